@@ -1,0 +1,46 @@
+# The two commands of the README: `make play` and `make test`. Each installs what is missing,
+# configures, builds, then plays or runs every test.
+
+SHELL := /bin/bash
+JOBS ?= $(shell nproc)
+
+# Debian packages the build, the game and the tests need.
+DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
+	libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev \
+	libfontconfig-dev fonts-noto-cjk \
+	nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libcli11-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
+	xvfb xauth xdotool imagemagick
+
+.PHONY: deps build play test bench assets clean
+
+deps:
+	@missing=$$(for package in $(DEBIAN_PACKAGES); do \
+		dpkg-query -W -f='$${Status}\n' $$package 2>/dev/null | grep -q 'install ok installed' || echo $$package; \
+	done); \
+	if [ -n "$$missing" ]; then \
+		sudo=""; [ "$$(id -u)" -ne 0 ] && sudo=sudo; \
+		echo "Installing missing Debian packages:" $$missing; \
+		$$sudo apt-get update -qq && \
+		DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+play: build
+	./build/bin/storyplayer $(ARGS)
+
+test: deps
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	@for benchmark in build/bench/bin/bench_*; do [ -x "$$benchmark" ] && "$$benchmark"; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,85 @@
+#include "game/Layout/PlayScreen.h"
+
+#include "game/Audio/AudioMgr.h"
+#include "game/DataPool.h"
+#include "game/GameManager.h"
+#include "game/LanguageMgr.h"
+#include "game/Layout/LayoutTools.h"
+#include "game/Layout/Palette.h"
+#include "game/TableReader.h"
+#include "game/TheatreMgr.h"
+#include "game/Tool/DeepSeekChat.h"
+#include "game/Tool/Timer_Tool.h"
+#include "game/UI/Panel/MainUI.h"
+#include "game/UI/UIManager.h"
+#include "runtime/AudioChannel.h"
+#include "runtime/Scene.h"
+#include "runtime/widgets/Canvas.h"
+
+namespace {
+
+void BuildManagers(rt::ScreenObject& root)
+{
+    rt::ScreenObject& managers = root.CreateChild("Managers");
+    auto& tableReader = managers.CreateChild("TableReader").Add<TableReader>();
+    managers.CreateChild("GameManager").Add<GameManager>().tableReader = &tableReader;
+    managers.CreateChild("DataPool").Add<DataPool>();
+    managers.CreateChild("LanguageMgr").Add<LanguageMgr>();
+    managers.CreateChild("UIManager").Add<UIManager>();
+
+    rt::ScreenObject& audio = managers.CreateChild("AudioMgr");
+    audio.Add<AudioMgr>();
+    auto& music = audio.CreateChild("BGM").Add<rt::AudioChannel>();
+    music.loop = true;
+    music.SetVolume(0.8f);
+    audio.CreateChild("Sound").Add<rt::AudioChannel>().SetVolume(0.8f);
+
+    managers.CreateChild("TheatreMgr").Add<TheatreMgr>();
+    managers.CreateChild("Timer_Tool").Add<Timer_Tool>();
+    managers.CreateChild("DeepSeekChat").Add<DeepSeekChat>();
+}
+
+rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface)
+{
+    rt::ScreenObject& panel = layout::Fill(interface, "BeginPanel");
+    layout::AddPicture(layout::Fill(panel, "Background"), "Sprite/UI/TitleBackground");
+    rt::ScreenObject& title = layout::Area(panel, "Title", {360, 640, 1200, 220});
+    layout::AddInterfaceLabel(title, interface_text::GameTitle, 120, palette::Ink).bold = true;
+    return panel;
+}
+
+// A screen whose contents come with the work on that screen; it exists so that the screen
+// manager can show and hide it from the first frame on. Screens are shown at load, so that the
+// managers on them are created before any start step; the title screen hides them in the first
+// frame, before anything is drawn.
+rt::ScreenObject& BuildScreen(rt::ScreenObject& interface, std::string name)
+{
+    return layout::Fill(interface, std::move(name));
+}
+
+void BuildInterface(rt::ScreenObject& root)
+{
+    rt::ScreenObject& interface = root.CreateChild("Interface");
+    interface.SetRect({kScreenWidth, kScreenHeight}, {0, 0});
+    interface.Add<rt::Canvas>().space = rt::Canvas::Space::Screen;
+
+    auto* screens = root.Find("Managers/UIManager")->Get<UIManager>();
+    screens->MainUI = &BuildScreen(interface, "MainUI");
+    screens->MainUI->Add<MainUI>();
+    screens->BeginPanel = &BuildTitleScreen(interface);
+    screens->StoryPanel = &BuildScreen(interface, "StoryPanel");
+    screens->SettingPanel = &BuildScreen(interface, "SettingPanel");
+    screens->StoryBacktrackPanel = &BuildScreen(interface, "StoryBacktrackPanel");
+    screens->CardInfoPanel = &BuildScreen(interface, "CardInfoPanel");
+    screens->BlackScreenPanel = &BuildScreen(interface, "BlackScreenPanel");
+}
+
+} // namespace
+
+rt::Builder PlayScreenLayout()
+{
+    return [](rt::ScreenObject& root) {
+        BuildManagers(root);
+        BuildInterface(root);
+    };
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// The one play screen: every manager and screen object of the game, where it stands, what it
+// shows. The only place that knows positions, templates, colours and label ids.
+
+#include "runtime/ScreenObject.h"
+
+// The layout function that Scene::Load runs.
+rt::Builder PlayScreenLayout();
+
+// The size of the logical screen every interface position is given in.
+inline constexpr float kScreenWidth = 1920;
+inline constexpr float kScreenHeight = 1080;

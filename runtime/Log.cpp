@@ -1,0 +1,147 @@
+#include "runtime/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace rt {
+
+namespace {
+
+constexpr std::string_view errorPrefix = "[error] ";
+
+// Writes through spdlog so the programs share its buffered, thread-safe file handling. The
+// logger is never registered globally: each sink owns its own and nothing else can reach it.
+class SpdlogSink final : public LogSink {
+public:
+    explicit SpdlogSink(std::shared_ptr<spdlog::sinks::sink> sink)
+        : m_logger(std::make_shared<spdlog::logger>("storyplayer", std::move(sink)))
+    {
+        m_logger->set_pattern("%v");
+        m_logger->set_level(spdlog::level::trace);
+        // A crash must not swallow the last lines before it, and those are the ones that matter.
+        m_logger->flush_on(spdlog::level::trace);
+    }
+
+    void Write(LogLevel level, std::string_view text) override
+    {
+        if (level == LogLevel::Error) {
+            std::string line;
+            line.reserve(errorPrefix.size() + text.size());
+            line.append(errorPrefix).append(text);
+            m_logger->log(spdlog::level::err, spdlog::string_view_t(line.data(), line.size()));
+        } else {
+            m_logger->log(spdlog::level::info, spdlog::string_view_t(text.data(), text.size()));
+        }
+    }
+
+private:
+    std::shared_ptr<spdlog::logger> m_logger;
+};
+
+} // namespace
+
+void Log::Info(std::string_view text)
+{
+    Write(LogLevel::Normal, text);
+}
+
+void Log::Error(std::string_view text)
+{
+    Write(LogLevel::Error, text);
+}
+
+void Log::Write(LogLevel level, std::string_view text)
+{
+    for (const auto& sink : m_sinks) {
+        sink->Write(level, text);
+    }
+}
+
+void Log::AddSink(std::shared_ptr<LogSink> sink)
+{
+    if (sink) {
+        m_sinks.push_back(std::move(sink));
+    }
+}
+
+void Log::RemoveSink(const std::shared_ptr<LogSink>& sink)
+{
+    std::erase(m_sinks, sink);
+}
+
+void Log::ClearSinks()
+{
+    m_sinks.clear();
+}
+
+void CaptureSink::Write(LogLevel level, std::string_view text)
+{
+    m_lines.push_back({level, std::string(text)});
+}
+
+std::vector<std::string> CaptureSink::Texts() const
+{
+    std::vector<std::string> texts;
+    texts.reserve(m_lines.size());
+    for (const auto& line : m_lines) {
+        texts.push_back(line.text);
+    }
+    return texts;
+}
+
+bool CaptureSink::Contains(std::string_view text) const
+{
+    return Count(text) > 0;
+}
+
+bool CaptureSink::ContainsPrefix(std::string_view prefix) const
+{
+    return std::any_of(m_lines.begin(), m_lines.end(),
+                       [prefix](const LogLine& line) { return line.text.starts_with(prefix); });
+}
+
+size_t CaptureSink::Count(std::string_view text) const
+{
+    return static_cast<size_t>(std::count_if(m_lines.begin(), m_lines.end(),
+                                             [text](const LogLine& line) { return line.text == text; }));
+}
+
+std::shared_ptr<LogSink> MakeStderrSink()
+{
+    return std::make_shared<SpdlogSink>(std::make_shared<spdlog::sinks::stderr_sink_mt>());
+}
+
+Result<std::shared_ptr<LogSink>> MakeFileSink(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), error);
+        if (error) {
+            return Error{"Could not create the folder of the log file " + file.string() + " (" + error.message() + ")"};
+        }
+    }
+    // Probe first so the message carries the system's reason alone; spdlog's own exception text
+    // repeats the file name in its own words.
+    std::FILE* probe = std::fopen(file.c_str(), "w");
+    if (probe == nullptr) {
+        return Error{"Could not open the log file " + file.string() + " (" + std::strerror(errno) + ")"};
+    }
+    std::fclose(probe);
+    try {
+        constexpr bool truncate = true;
+        return std::shared_ptr<LogSink>(
+            std::make_shared<SpdlogSink>(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), truncate)));
+    } catch (const spdlog::spdlog_ex& exception) {
+        return Error{"Could not open the log file " + file.string() + " (" + exception.what() + ")"};
+    }
+}
+
+} // namespace rt

@@ -1,0 +1,77 @@
+#pragma once
+
+// Content by path without extension under one resource root ("Sprite/Role/阿明" finds
+// Sprite/Role/阿明.png). A name that would leave the root (an absolute path, a ".." step, or a
+// link out of the root) is refused and logged, so a table can never make the game read files
+// elsewhere on the player's machine. Missing pictures and clips give none, without a message:
+// the callers decide what none means.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Result.h"
+
+namespace rt {
+
+class Log;
+
+// A picture as the play screen knows it: where it came from and its size in pixels. The front
+// end keeps its decoded texture in backendData the first time it draws the picture.
+struct Image {
+    std::string name;             // the resource path it was loaded by
+    std::filesystem::path file;   // the file on disk
+    int width = 0;
+    int height = 0;
+    mutable std::shared_ptr<void> backendData;
+};
+
+struct AudioClip {
+    std::string name;
+    std::filesystem::path file;
+    mutable std::shared_ptr<void> backendData;
+};
+
+class Resources {
+public:
+    Resources(std::filesystem::path root, Log& log);
+
+    const std::filesystem::path& Root() const { return m_root; }
+
+    // The text of "<path>.json" or "<path>.txt" (or the path itself when it has an extension
+    // already). The error names the resource and why it could not be read.
+    Result<std::string> LoadText(std::string_view path);
+    // .png, .jpg, .jpeg; the same path gives the same object on every call. A file whose
+    // header is not a PNG or JPEG one gives none and one error line.
+    std::shared_ptr<const Image> LoadPicture(std::string_view path);
+    // .ogg, .wav, .mp3, .flac.
+    std::shared_ptr<const AudioClip> LoadAudio(std::string_view path);
+
+    // The file a resource path names, or none when it is missing or refused.
+    std::optional<std::filesystem::path> Resolve(std::string_view path, const std::vector<std::string>& extensions);
+
+private:
+    // Where a lookup ended: the file found, or the reason the name was refused, and every file
+    // tried so a message can name them.
+    struct Lookup {
+        std::optional<std::filesystem::path> file;
+        std::optional<std::string> refusal;
+        std::vector<std::string> candidates;
+    };
+    // Logs a refusal, one line per lookup.
+    Lookup Locate(std::string_view path, const std::vector<std::string>& extensions);
+
+    std::filesystem::path m_root;
+    Log& m_log;
+    std::map<std::string, std::shared_ptr<const Image>, std::less<>> m_pictures;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> m_clips;
+};
+
+// Width and height from a PNG or JPEG header, without decoding the picture.
+std::optional<std::pair<int, int>> ReadPictureSize(const std::filesystem::path& file);
+
+} // namespace rt

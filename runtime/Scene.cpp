@@ -1,0 +1,537 @@
+#include "runtime/Scene.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "runtime/Input.h"
+#include "runtime/Log.h"
+#include "runtime/Tween.h"
+
+namespace rt {
+
+namespace {
+// Waits that reach their time within this margin count as reached, so that a fixed frame time
+// adding up to a wait exactly resumes on that frame despite float rounding.
+constexpr double kTimeTolerance = 1e-5;
+// Start steps may make objects that start in the same frame; this bounds a chain that never ends.
+constexpr int kMaxStartPasses = 64;
+} // namespace
+
+struct Scene::RoutineState {
+    uint64_t id;
+    Routine::Handle handle;
+    Behaviour* owner;
+    ObjectRef<ScreenObject> ownerObject;
+    uint64_t suspendedInFrame = 0;
+    bool running = false;
+    bool stopRequested = false;
+};
+
+namespace {
+// Marks a behaviour as executing for the guard of DestroyNow, also when a step throws.
+class ExecutingScope {
+public:
+    ExecutingScope(std::vector<const Behaviour*>& stack, const Behaviour* behaviour) : m_stack(stack)
+    {
+        m_stack.push_back(behaviour);
+    }
+    ~ExecutingScope() { m_stack.pop_back(); }
+    ExecutingScope(const ExecutingScope&) = delete;
+    ExecutingScope& operator=(const ExecutingScope&) = delete;
+
+private:
+    std::vector<const Behaviour*>& m_stack;
+};
+
+Log& FallbackLog()
+{
+    static Log log;
+    return log;
+}
+} // namespace
+
+Scene::Scene(Services services)
+    : m_services(services),
+      m_root(new ScreenObject(*this, "Scene", nullptr)),
+      m_input(std::make_unique<Input>()),
+      m_tweens(std::make_unique<TweenService>())
+{
+}
+
+Scene::~Scene()
+{
+    // Behaviours are told they are going (singletons let go of their instance), then every
+    // routine frame is freed before the objects whose members the routines may point into.
+    if (m_loaded)
+        RunDestructionSteps(*m_root, m_root->IsShownInHierarchy());
+    for (auto& state : m_routines)
+        if (state->handle)
+            state->handle.destroy();
+    m_routines.clear();
+    m_tweens.reset();
+    m_root.reset();
+}
+
+Log& Scene::GetLog() const
+{
+    return m_services.log ? *m_services.log : FallbackLog();
+}
+
+void Scene::AddSystem(std::unique_ptr<FrameSystem> system)
+{
+    m_systems.push_back(std::move(system));
+}
+
+// --- Loading and building
+
+void Scene::Load(const Builder& layout)
+{
+    if (m_loaded)
+        throw std::logic_error("Scene::Load(): the play screen is loaded once; build further objects with CreateChild or Copy");
+    ++m_buildDepth;
+    layout(*m_root);
+    --m_buildDepth;
+    m_loaded = true;
+    CreateAndEnable(*m_root);
+}
+
+ScreenObject& Scene::CreateTemplate(ScreenObject& parent, std::string name, Builder builder)
+{
+    ScreenObject& templateObject = parent.CreateChild(std::move(name));
+    templateObject.m_shown = false;
+    ++m_buildDepth;
+    builder(templateObject);
+    --m_buildDepth;
+    templateObject.m_builder = std::move(builder);
+    return templateObject;
+}
+
+ScreenObject& Scene::Copy(const ScreenObject& templateObject, ScreenObject& container)
+{
+    if (!templateObject.IsTemplate())
+        throw std::logic_error("Scene::Copy(): " + templateObject.Name() + " is not a template; make it with CreateTemplate");
+    ScreenObject& copy = container.CreateChild(templateObject.Name());
+    ++m_buildDepth;
+    templateObject.m_builder(copy);
+    --m_buildDepth;
+    if (m_loaded && m_buildDepth == 0)
+        CreateAndEnable(copy);
+    return copy;
+}
+
+void Scene::BehaviourAttached(Behaviour& behaviour)
+{
+    // While a layout or template builds, steps wait until the whole tree is there.
+    if (!m_loaded || m_buildDepth > 0)
+        return;
+    ScreenObject& object = behaviour.Object();
+    if (!object.IsShownInHierarchy())
+        return;
+    behaviour.m_created = true;
+    CallStep(behaviour, &Behaviour::CreationStep);
+    if (object.IsShownInHierarchy() && !behaviour.m_enabled) {
+        behaviour.m_enabled = true;
+        CallStep(behaviour, &Behaviour::EnableStep);
+    }
+}
+
+void Scene::CreateAndEnable(ScreenObject& object)
+{
+    if (!object.IsShownInHierarchy())
+        return;
+    ObjectRef<ScreenObject> self(&object);
+    // Index loops: a step may attach behaviours or add children while we walk.
+    for (size_t i = 0; i < object.m_behaviours.size(); ++i) {
+        Behaviour& behaviour = *object.m_behaviours[i];
+        if (!behaviour.m_created) {
+            behaviour.m_created = true;
+            CallStep(behaviour, &Behaviour::CreationStep);
+            if (!self)
+                return;
+        }
+        if (object.IsShownInHierarchy() && !behaviour.m_enabled) {
+            behaviour.m_enabled = true;
+            CallStep(behaviour, &Behaviour::EnableStep);
+            if (!self)
+                return;
+        }
+    }
+    for (size_t i = 0; i < object.m_children.size(); ++i)
+        CreateAndEnable(*object.m_children[i]);
+}
+
+void Scene::ShownChanged(ScreenObject& object, bool wasShownInHierarchy)
+{
+    bool nowShown = object.IsShownInHierarchy();
+    if (wasShownInHierarchy && !nowShown)
+        BecameHidden(object);
+    else if (!wasShownInHierarchy && nowShown)
+        BecameShown(object);
+}
+
+void Scene::BecameShown(ScreenObject& object)
+{
+    if (!m_loaded || m_buildDepth > 0)
+        return;
+    CreateAndEnable(object);
+}
+
+void Scene::BecameHidden(ScreenObject& object)
+{
+    if (!object.m_shown && object.m_parent && !object.m_parent->IsShownInHierarchy())
+        return;
+    ObjectRef<ScreenObject> self(&object);
+    for (size_t i = 0; i < object.m_behaviours.size(); ++i) {
+        Behaviour& behaviour = *object.m_behaviours[i];
+        if (!behaviour.m_enabled)
+            continue;
+        behaviour.m_enabled = false;
+        StopRoutinesOf(behaviour);
+        CallStep(behaviour, &Behaviour::DisableStep);
+        if (!self)
+            return;
+    }
+    for (size_t i = 0; i < object.m_children.size(); ++i)
+        if (object.m_children[i]->m_shown)
+            BecameHidden(*object.m_children[i]);
+}
+
+void Scene::CallStep(Behaviour& behaviour, void (Behaviour::*step)())
+{
+    ExecutingScope executing(m_executing, &behaviour);
+    (behaviour.*step)();
+}
+
+// --- Frames
+
+void Scene::Step(float deltaSeconds)
+{
+    if (!m_loaded)
+        throw std::logic_error("Scene::Step(): load the play screen before stepping it");
+    m_time.unscaledDeltaTime = deltaSeconds;
+    m_time.deltaTime = deltaSeconds * m_time.timeScale;
+    m_time.time += m_time.deltaTime;
+    ++m_time.frameCount;
+
+    RunStartSteps();
+    for (auto& system : m_systems)
+        system->BeforeFrameSteps(*this);
+    RunFrameSteps();
+    ResumeRoutines();
+    m_tweens->Advance(m_time.deltaTime);
+    for (auto& system : m_systems)
+        system->AfterRoutines(*this);
+    RunEndOfFrame();
+    m_input->EndFrame();
+}
+
+namespace {
+struct PendingStep {
+    ObjectRef<ScreenObject> object;
+    Behaviour* behaviour;
+};
+
+template <typename Select>
+void CollectSteps(ScreenObject& object, std::vector<PendingStep>& steps, const Select& select)
+{
+    if (!object.IsShownSelf())
+        return;
+    for (auto& behaviour : object.Behaviours())
+        if (select(*behaviour))
+            steps.push_back({object.Ref(), behaviour.get()});
+    for (auto* child : object.Children())
+        CollectSteps(*child, steps, select);
+}
+} // namespace
+
+void Scene::RunStartSteps()
+{
+    for (int pass = 0; pass < kMaxStartPasses; ++pass) {
+        std::vector<PendingStep> steps;
+        CollectSteps(*m_root, steps, [](const Behaviour& behaviour) {
+            return behaviour.IsCreated() && behaviour.m_enabled && !behaviour.HasStarted();
+        });
+        if (steps.empty())
+            return;
+        for (auto& step : steps) {
+            ScreenObject* object = step.object.Get();
+            if (!object || !object->IsShownInHierarchy() || step.behaviour->m_started || !step.behaviour->m_enabled)
+                continue;
+            step.behaviour->m_started = true;
+            CallStep(*step.behaviour, &Behaviour::StartStep);
+        }
+    }
+    GetLog().Error("Scene: start steps kept making new objects to start; the rest start next frame");
+}
+
+void Scene::RunFrameSteps()
+{
+    std::vector<PendingStep> steps;
+    CollectSteps(*m_root, steps, [](const Behaviour& behaviour) { return behaviour.HasStarted() && behaviour.m_enabled; });
+    for (auto& step : steps) {
+        ScreenObject* object = step.object.Get();
+        if (!object || !object->IsShownInHierarchy() || !step.behaviour->m_enabled)
+            continue;
+        CallStep(*step.behaviour, &Behaviour::FrameStep);
+    }
+}
+
+// --- Routines
+
+RoutineHandle Scene::StartRoutine(Behaviour& owner, Routine routine)
+{
+    if (!routine.IsValid())
+        return {};
+    ScreenObject& object = owner.Object();
+    if (!object.IsShownInHierarchy()) {
+        GetLog().Error("StartRoutine(): " + object.Name() + " is hidden, and a hidden object runs no routines");
+        return {};
+    }
+    auto state = std::make_unique<RoutineState>();
+    state->id = m_nextRoutineId++;
+    state->handle = routine.Release();
+    state->owner = &owner;
+    state->ownerObject = object.Ref();
+    state->handle.promise().scene = this;
+    RoutineState& started = *state;
+    uint64_t id = state->id;
+    m_routines.push_back(std::move(state));
+    ResumeRoutine(started);
+    FinishRoutineIfDone(id);
+    return RoutineHandle(this, id);
+}
+
+void Scene::ResumeRoutine(RoutineState& state)
+{
+    state.running = true;
+    state.handle.promise().wait = std::monostate{};
+    {
+        ExecutingScope executing(m_executing, state.owner);
+        state.handle.resume();
+    }
+    state.running = false;
+    state.suspendedInFrame = m_time.frameCount;
+}
+
+void Scene::FinishRoutineIfDone(uint64_t id)
+{
+    auto found = std::find_if(m_routines.begin(), m_routines.end(), [id](auto& state) { return state->id == id; });
+    if (found == m_routines.end())
+        return;
+    RoutineState& state = **found;
+    if (!state.handle.done() && !state.stopRequested)
+        return;
+    std::exception_ptr failure = state.handle.promise().failure;
+    state.handle.destroy();
+    m_routines.erase(found);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void Scene::StopRoutine(const RoutineHandle& handle)
+{
+    uint64_t id = handle.Id();
+    if (id == 0)
+        return;
+    auto found = std::find_if(m_routines.begin(), m_routines.end(), [id](auto& state) { return state->id == id; });
+    if (found == m_routines.end())
+        return;
+    if ((*found)->running) {
+        // A routine cannot free its own frame while it runs; it ends at its next wait.
+        (*found)->stopRequested = true;
+        return;
+    }
+    (*found)->handle.destroy();
+    m_routines.erase(found);
+}
+
+void Scene::StopRoutinesOf(const Behaviour& owner)
+{
+    std::vector<uint64_t> ids;
+    for (auto& state : m_routines)
+        if (state->owner == &owner)
+            ids.push_back(state->id);
+    for (uint64_t id : ids)
+        StopRoutine(RoutineHandle(this, id));
+}
+
+bool Scene::IsRoutineRunning(uint64_t id) const
+{
+    return std::any_of(m_routines.begin(), m_routines.end(),
+                       [id](auto& state) { return state->id == id && !state->stopRequested; });
+}
+
+void Scene::ResumeRoutines()
+{
+    std::vector<uint64_t> waiting;
+    waiting.reserve(m_routines.size());
+    for (auto& state : m_routines)
+        waiting.push_back(state->id);
+    for (uint64_t id : waiting) {
+        auto found = std::find_if(m_routines.begin(), m_routines.end(), [id](auto& state) { return state->id == id; });
+        if (found == m_routines.end())
+            continue;
+        RoutineState& state = **found;
+        if (state.running || state.stopRequested || state.suspendedInFrame >= m_time.frameCount)
+            continue;
+        ScreenObject* owner = state.ownerObject.Get();
+        if (!owner || !owner->IsShownInHierarchy()) {
+            StopRoutine(RoutineHandle(this, id));
+            continue;
+        }
+        bool ready = std::visit(
+            [this](auto& wait) {
+                using W = std::decay_t<decltype(wait)>;
+                if constexpr (std::is_same_v<W, Routine::SecondsWait>)
+                    return m_time.time >= wait.wakeTime - kTimeTolerance;
+                else if constexpr (std::is_same_v<W, Routine::FrameWait>)
+                    return m_time.frameCount >= wait.frame;
+                else if constexpr (std::is_same_v<W, Routine::ConditionWait>)
+                    return wait.condition();
+                else
+                    return false;
+            },
+            state.handle.promise().wait);
+        // The condition may have stopped this very routine.
+        found = std::find_if(m_routines.begin(), m_routines.end(), [id](auto& candidate) { return candidate->id == id; });
+        if (!ready || found == m_routines.end())
+            continue;
+        ResumeRoutine(**found);
+        FinishRoutineIfDone(id);
+    }
+}
+
+// --- Destruction
+
+void Scene::Destroy(ScreenObject& object)
+{
+    if (&object == m_root.get())
+        throw std::logic_error("Scene::Destroy(): the scene's root lives as long as the scene");
+    if (object.m_destroyPending)
+        return;
+    object.m_destroyPending = true;
+    m_destroyAtEndOfFrame.push_back(object.Ref());
+}
+
+void Scene::DestroyAfter(ScreenObject& object, float seconds)
+{
+    if (&object == m_root.get())
+        throw std::logic_error("Scene::DestroyAfter(): the scene's root lives as long as the scene");
+    m_destroyLater.push_back({object.Ref(), m_time.time + seconds});
+}
+
+void Scene::DestroyNow(ScreenObject& object)
+{
+    if (&object == m_root.get())
+        throw std::logic_error("Scene::DestroyNow(): the scene's root lives as long as the scene");
+    if (IsExecuting(object)) {
+        GetLog().Error("DestroyNow(): " + object.Name() +
+                       " is running a step or routine right now; it is destroyed at the end of the frame instead (use Destroy())");
+        Destroy(object);
+        return;
+    }
+    DestroyObject(object);
+}
+
+bool Scene::IsExecuting(const ScreenObject& object) const
+{
+    for (const Behaviour* behaviour : m_executing) {
+        const ScreenObject& owner = behaviour->Object();
+        if (&owner == &object || owner.IsDescendantOf(object))
+            return true;
+    }
+    return false;
+}
+
+void Scene::RunEndOfFrame()
+{
+    for (auto it = m_destroyLater.begin(); it != m_destroyLater.end();) {
+        if (m_time.time >= it->time - kTimeTolerance) {
+            if (ScreenObject* object = it->object.Get())
+                Destroy(*object);
+            it = m_destroyLater.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Destruction steps may ask for more destruction; those go in the same end of frame.
+    while (!m_destroyAtEndOfFrame.empty()) {
+        auto batch = std::move(m_destroyAtEndOfFrame);
+        m_destroyAtEndOfFrame.clear();
+        for (auto& reference : batch)
+            if (ScreenObject* object = reference.Get())
+                DestroyObject(*object);
+    }
+}
+
+void Scene::RunDestructionSteps(ScreenObject& object, bool shownInHierarchy)
+{
+    bool shown = shownInHierarchy && object.m_shown;
+    for (size_t i = 0; i < object.m_behaviours.size(); ++i) {
+        Behaviour& behaviour = *object.m_behaviours[i];
+        StopRoutinesOf(behaviour);
+        if (shown && behaviour.m_enabled) {
+            behaviour.m_enabled = false;
+            CallStep(behaviour, &Behaviour::DisableStep);
+        }
+        if (behaviour.m_created)
+            CallStep(behaviour, &Behaviour::DestructionStep);
+        StopRoutinesOf(behaviour);
+    }
+    for (size_t i = 0; i < object.m_children.size(); ++i)
+        RunDestructionSteps(*object.m_children[i], shown);
+}
+
+void Scene::DestroyObject(ScreenObject& object)
+{
+    object.m_destroyPending = true;
+    RunDestructionSteps(object, object.IsShownInHierarchy());
+    ScreenObject* parent = object.m_parent;
+    auto& siblings = parent->m_children;
+    auto found = std::find_if(siblings.begin(), siblings.end(), [&object](auto& child) { return child.get() == &object; });
+    if (found != siblings.end())
+        siblings.erase(found);
+}
+
+// --- Waits
+
+void WaitSeconds::await_suspend(Routine::Handle handle) const
+{
+    Scene& scene = *handle.promise().scene;
+    handle.promise().wait = Routine::SecondsWait{scene.m_time.time + seconds};
+}
+
+void NextFrame::await_suspend(Routine::Handle handle) const
+{
+    Scene& scene = *handle.promise().scene;
+    handle.promise().wait = Routine::FrameWait{scene.m_time.frameCount + 1};
+}
+
+void WaitUntil::await_suspend(Routine::Handle handle)
+{
+    handle.promise().wait = Routine::ConditionWait{std::move(condition)};
+}
+
+bool RoutineHandle::IsRunning() const
+{
+    return m_scene && m_id != 0 && m_scene->IsRoutineRunning(m_id);
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept
+{
+    if (this != &other) {
+        if (m_handle)
+            m_handle.destroy();
+        m_handle = other.m_handle;
+        other.m_handle = {};
+    }
+    return *this;
+}
+
+Routine::~Routine()
+{
+    if (m_handle)
+        m_handle.destroy();
+}
+
+} // namespace rt

@@ -1,0 +1,38 @@
+#pragma once
+
+// Text in the object's rectangle. A plain label shows its text literally; a rich-text label
+// (richText = true) understands the markup of TextLayout.h.
+
+#include <string>
+
+#include "runtime/widgets/Graphic.h"
+#include "runtime/widgets/TextLayout.h"
+
+namespace rt {
+
+enum class TextAlignment { TopLeft, Top, TopRight, Left, Centre, Right, BottomLeft, Bottom, BottomRight };
+
+class Label : public Graphic {
+public:
+    Label() { raycastTarget = false; }
+
+    std::string text;
+    float fontSize = 32;
+    bool bold = false;
+    bool richText = false;
+    bool wrap = true;
+    float lineSpacing = 1.0f;
+    TextAlignment alignment = TextAlignment::TopLeft;
+
+    const std::string& GetText() const { return text; }
+    void SetText(std::string value) { text = std::move(value); }
+    float GetFontSize() const { return fontSize; }
+    void SetFontSize(float size) { fontSize = size; }
+
+    TextStyle Style() const { return {fontSize, bold, false, richText, lineSpacing}; }
+    // The height the whole text needs at the current font size and the rectangle's width,
+    // measured by the scene's text measurer (0 without one).
+    float PreferredHeight() const;
+};
+
+} // namespace rt

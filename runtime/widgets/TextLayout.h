@@ -1,0 +1,64 @@
+#pragma once
+
+// Laying text out in lines: one algorithm for measuring (the preferred height of a label) and for
+// drawing, so that what fits when measured is what is drawn. Rich text understands <b>, </b>,
+// <i>, </i>, <color=#rrggbb[aa]> or <color=name>, </color>, <size=N>, </size>; anything else
+// between angle brackets is ordinary text. Plain text takes every character literally. Lines
+// break at '\n', at spaces, and between any two CJK characters; a word longer than the width is
+// broken where it overflows.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Math.h"
+
+namespace rt {
+
+struct TextStyle {
+    float fontSize = 32;
+    bool bold = false;
+    bool italic = false;
+    bool richText = false;
+    float lineSpacing = 1.0f;   // multiplies the font's line height
+};
+
+// A piece of a line drawn in one style.
+struct TextRun {
+    std::string text;   // UTF-8
+    float x = 0;        // from the start of the line
+    float width = 0;
+    float fontSize = 32;
+    bool bold = false;
+    bool italic = false;
+    bool hasColour = false;   // false: the label's own colour
+    Colour colour;
+};
+
+struct TextLine {
+    std::vector<TextRun> runs;
+    float width = 0;
+    float height = 0;    // line height of the largest size on the line
+    float ascent = 0;
+    float y = 0;         // from the top of the text to the top of the line
+};
+
+struct TextLayoutResult {
+    std::vector<TextLine> lines;
+    float width = 0;     // widest line
+    float height = 0;    // all lines
+};
+
+// What the layout needs from a font: the advance of a piece of text and the line metrics at a size.
+class GlyphMetrics {
+public:
+    virtual ~GlyphMetrics() = default;
+    virtual float Advance(std::string_view utf8, float fontSize, bool bold, bool italic) = 0;
+    virtual float LineHeight(float fontSize) = 0;
+    virtual float Ascent(float fontSize) = 0;
+};
+
+// width <= 0 means no wrapping.
+TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float width, GlyphMetrics& metrics);
+
+} // namespace rt

@@ -1,0 +1,203 @@
+#include "ProgramRunner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+
+std::filesystem::path ProgramPath(const std::string& name)
+{
+    return std::filesystem::path(STORYPLAYER_BINARY_DIR) / "bin" / name;
+}
+
+std::filesystem::path SourceDataFolder()
+{
+    return std::filesystem::path(STORYPLAYER_SOURCE_DIR) / "data";
+}
+
+namespace {
+
+std::vector<std::string> MergedEnvironment(const std::map<std::string, std::string>& overrides)
+{
+    std::map<std::string, std::string> merged;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string text = *entry;
+        auto equals = text.find('=');
+        if (equals != std::string::npos)
+            merged[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    for (auto& [name, value] : overrides) {
+        if (value.empty())
+            merged.erase(name);
+        else
+            merged[name] = value;
+    }
+    std::vector<std::string> result;
+    for (auto& [name, value] : merged)
+        result.push_back(name + "=" + value);
+    return result;
+}
+
+std::vector<char*> PointersTo(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (auto& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+} // namespace
+
+ProgramResult Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                  const std::map<std::string, std::string>& environment, int timeoutSeconds)
+{
+    int outputPipe[2], errorPipe[2];
+    if (pipe(outputPipe) != 0 || pipe(errorPipe) != 0)
+        throw std::runtime_error("pipe() failed");
+    std::vector<std::string> argumentTexts = {program.string()};
+    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environmentTexts = MergedEnvironment(environment);
+    auto argumentPointers = PointersTo(argumentTexts);
+    auto environmentPointers = PointersTo(environmentTexts);
+
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(outputPipe[1], STDOUT_FILENO);
+        dup2(errorPipe[1], STDERR_FILENO);
+        int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, STDIN_FILENO);
+        close(outputPipe[0]);
+        close(errorPipe[0]);
+        execve(argumentPointers[0], argumentPointers.data(), environmentPointers.data());
+        _exit(127);
+    }
+    close(outputPipe[1]);
+    close(errorPipe[1]);
+
+    ProgramResult result;
+    std::array<pollfd, 2> streams{{{outputPipe[0], POLLIN, 0}, {errorPipe[0], POLLIN, 0}}};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    int open = 2;
+    bool killed = false;
+    while (open > 0) {
+        if (std::chrono::steady_clock::now() > deadline && !killed) {
+            kill(child, SIGKILL);
+            killed = true;
+        }
+        if (poll(streams.data(), streams.size(), 200) <= 0)
+            continue;
+        for (size_t i = 0; i < streams.size(); ++i) {
+            if (streams[i].fd < 0 || !(streams[i].revents & (POLLIN | POLLHUP)))
+                continue;
+            char buffer[4096];
+            ssize_t count = read(streams[i].fd, buffer, sizeof buffer);
+            if (count <= 0) {
+                close(streams[i].fd);
+                streams[i].fd = -1;
+                --open;
+                continue;
+            }
+            (i == 0 ? result.output : result.errors).append(buffer, size_t(count));
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string ReadFile(const std::filesystem::path& file)
+{
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text)
+{
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream << text;
+}
+
+TemporaryFolder::TemporaryFolder()
+{
+    std::random_device random;
+    m_path = std::filesystem::temp_directory_path() / ("storyplayer-e2e-" + std::to_string(random()));
+    std::filesystem::create_directories(m_path);
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::filesystem::path CopyContent(const TemporaryFolder& folder)
+{
+    auto target = folder / "data";
+    std::filesystem::copy(SourceDataFolder(), target, std::filesystem::copy_options::recursive);
+    return target;
+}
+
+VirtualDisplay::VirtualDisplay()
+{
+    const char* xvfb = "/usr/bin/Xvfb";
+    if (access(xvfb, X_OK) != 0)
+        return;
+    // A display number of our own, so parallel tests never share a server.
+    for (int number = 90 + int(getpid() % 400); number < 1000; number += 7) {
+        std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+        if (access(lock.c_str(), F_OK) == 0)
+            continue;
+        std::string display = ":" + std::to_string(number);
+        pid_t child = fork();
+        if (child == 0) {
+            int nothing = open("/dev/null", O_RDWR);
+            dup2(nothing, STDOUT_FILENO);
+            dup2(nothing, STDERR_FILENO);
+            execl(xvfb, xvfb, display.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", nullptr);
+            _exit(127);
+        }
+        std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        for (int wait = 0; wait < 100; ++wait) {
+            if (access(socket.c_str(), F_OK) == 0) {
+                m_pid = child;
+                m_display = display;
+                return;
+            }
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == child)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+} // namespace e2e

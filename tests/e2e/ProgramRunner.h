@@ -1,0 +1,60 @@
+#pragma once
+
+// Runs one of the real programs the way a player or an author would, and keeps what it said.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct ProgramResult {
+    int exitStatus = -1;     // -1 when the program did not exit normally (a crash)
+    std::string output;      // stdout
+    std::string errors;      // stderr
+};
+
+std::filesystem::path ProgramPath(const std::string& name);   // build/.../bin/<name>
+std::filesystem::path SourceDataFolder();                     // the shipped content
+
+// Runs the program with the arguments; `environment` entries are set on top of ours (an empty
+// value unsets the variable). Waits at most `timeoutSeconds`, then kills it.
+ProgramResult Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                  const std::map<std::string, std::string>& environment = {}, int timeoutSeconds = 120);
+
+std::string ReadFile(const std::filesystem::path& file);
+void WriteFile(const std::filesystem::path& file, const std::string& text);
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// A copy of the shipped content that a test may break.
+std::filesystem::path CopyContent(const TemporaryFolder& folder);
+
+// An X server of our own for window tests; Display() is empty when Xvfb is not installed.
+class VirtualDisplay {
+public:
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+    const std::string& Display() const { return m_display; }
+
+private:
+    int m_pid = -1;
+    std::string m_display;
+};
+
+} // namespace e2e
