@@ -248,8 +248,9 @@ void Scene::RunStartSteps()
 {
     for (int pass = 0; pass < kMaxStartPasses; ++pass) {
         std::vector<PendingStep> steps;
+        // An object on its way out never starts: a replaced manager must not run its start-up.
         CollectSteps(*m_root, steps, [](const Behaviour& behaviour) {
-            return behaviour.IsCreated() && behaviour.m_enabled && !behaviour.HasStarted();
+            return behaviour.IsCreated() && behaviour.m_enabled && !behaviour.HasStarted() && !behaviour.Object().IsDestroyPending();
         });
         if (steps.empty())
             return;

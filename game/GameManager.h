@@ -1,0 +1,31 @@
+#pragma once
+
+// The start-up object of the play screen. Created, it registers itself and sets the frame rate;
+// started, it reads the story table and the multilingual table, lets the language manager choose
+// the language and opens the title screen, in that order. A table that cannot be read stops
+// start-up there: one error line, and the platform is told that the game cannot go on (the
+// program ends with exit status 2 and the message).
+
+#include <string>
+
+#include "runtime/Behaviour.h"
+
+class TableReader;
+
+class GameManager : public rt::Behaviour {
+public:
+    static inline GameManager* I = nullptr;
+
+    // The table reader of the same screen; given by the layout, never set by code.
+    TableReader* tableReader = nullptr;
+
+    static constexpr int kFrameRate = 60;
+
+protected:
+    void CreationStep() override;
+    void StartStep() override;
+    void DestructionStep() override;
+
+private:
+    void StopStartUp(const std::string& message);
+};

@@ -1,0 +1,127 @@
+#include "game/LanguageMgr.h"
+
+#include "runtime/Log.h"
+#include "runtime/Platform.h"
+#include "runtime/Scene.h"
+
+namespace {
+
+// The last row whose SimChinese equals key, or none. The scan runs to the end on purpose: when
+// several rows carry the same key, the table's later row is the one authors mean.
+const Language* FindLastBySimChinese(const std::vector<Language>& rows, std::string_view key)
+{
+    const Language* last = nullptr;
+    for (const Language& row : rows)
+        if (row.SimChinese == key)
+            last = &row;
+    return last;
+}
+
+int LanguageIndexFor(rt::SystemLanguage language)
+{
+    switch (language) {
+    case rt::SystemLanguage::ChineseSimplified: return 1;
+    case rt::SystemLanguage::ChineseTraditional: return 2;
+    case rt::SystemLanguage::English: return 3;
+    case rt::SystemLanguage::Japanese: return 4;
+    // Plain Chinese tells neither script, so it gets the language every other one gets.
+    default: return 3;
+    }
+}
+
+} // namespace
+
+void LanguageMgr::OnStart()
+{
+    const rt::Platform* platform = GetScene().GetServices().platform;
+    // A screen built without a platform (a tool) has no system language to go by.
+    rt::SystemLanguage language = platform ? platform->GetSystemLanguage() : rt::SystemLanguage::Unknown;
+    GetLog().Info("当前游戏语言: " + std::string(rt::SystemLanguageName(language)));
+    languageIndex = LanguageIndexFor(language);
+}
+
+std::string LanguageMgr::CurrentColumn(const Language& row) const
+{
+    switch (languageIndex) {
+    case 1: return row.SimChinese;
+    case 2: return row.TraChinese;
+    case 3: return row.English;
+    case 4: return row.Japanese;
+    default: return "";
+    }
+}
+
+// --- Interface texts
+
+const Language* LanguageMgr::FindLanguage_Interface(int id) const
+{
+    for (const Language& row : InterfaceLanguage)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
+
+std::string LanguageMgr::GetInterfaceText(int id) const
+{
+    if (!IsKnownLanguageIndex())
+        return "";
+    const Language* row = FindLanguage_Interface(id);
+    return row ? CurrentColumn(*row) : "";
+}
+
+// --- Chapter titles
+
+const Language* LanguageMgr::CheckChapterText(std::string_view chapter) const
+{
+    GetLog().Info("CheckChapterText() chapter: " + std::string(chapter));
+    for (const Language& row : ChapterLanguage)
+        if (row.SimChinese == chapter || row.TraChinese == chapter || row.English == chapter || row.Japanese == chapter)
+            return &row;
+    return nullptr;
+}
+
+std::string LanguageMgr::GetChapterText(std::string_view chapter) const
+{
+    const Language* row = CheckChapterText(chapter);
+    return row ? CurrentColumn(*row) : "";
+}
+
+// --- Emote and card texts
+
+std::string LanguageMgr::GetEmojiText(std::string_view emoji) const
+{
+    const Language* row = FindLastBySimChinese(EmojiLanguage, emoji);
+    return row ? CurrentColumn(*row) : "";
+}
+
+std::string LanguageMgr::GetCardText(std::string_view text, int type) const
+{
+    auto list = CardLanguages.find(type);
+    if (list == CardLanguages.end())
+        return "";
+    const Language* row = FindLastBySimChinese(list->second, text);
+    return row ? CurrentColumn(*row) : "";
+}
+
+std::string LanguageMgr::GetBlackScreenName(std::string_view name) const
+{
+    // Place descriptions are not display names; the chapter lookup (and its log line) comes only
+    // when no card text matched.
+    for (int type : {1, 2, 3})
+        if (std::string text = GetCardText(name, type); !text.empty())
+            return text;
+    return GetChapterText(name);
+}
+
+// --- Line texts
+
+std::string LanguageMgr::GetStoryText(int storyNumber, int index) const
+{
+    GetLog().Info("GetStoryText() storyNumber: " + std::to_string(storyNumber));
+    if (!IsKnownLanguageIndex())
+        return "";
+    auto story = StoryLanguages.find(storyNumber);
+    if (story == StoryLanguages.end() || index < 0 || static_cast<size_t>(index) >= story->second.size())
+        return "";
+    return CurrentColumn(story->second[static_cast<size_t>(index)]);
+}

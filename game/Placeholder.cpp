@@ -1,1 +1,0 @@
-// Removed once the game classes land.

@@ -1,0 +1,261 @@
+#include "game/TableReader.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "game/DataPool.h"
+#include "game/LanguageMgr.h"
+#include "game/TableJson.h"
+#include "runtime/Log.h"
+#include "runtime/Resources.h"
+#include "runtime/Scene.h"
+
+namespace {
+
+using table_json::ReadRows;
+using table_json::Row;
+
+// Roles, places and emotes share one row shape.
+template <typename CardRow>
+CardRow ReadCardRow(const Row& row)
+{
+    // Braced initialisation reads the members left to right, so the first fault in table order
+    // is the one reported.
+    return CardRow{row.Integer("id"), row.Text("name"), row.Text("icon"), row.Text("info")};
+}
+
+TableReader::BGMStruct ReadBGMRow(const Row& row)
+{
+    return {row.Integer("id"), row.Text("abbreviation"), row.Text("name"), row.Text("bgm"), row.Text("info")};
+}
+
+TableReader::SoundStruct ReadSoundRow(const Row& row)
+{
+    return {row.Integer("id"), row.Text("abbreviation"), row.Text("name"), row.Text("sound"), row.Text("info")};
+}
+
+TableReader::StoryStruct ReadStoryRow(const Row& row)
+{
+    return {row.Integer("id"),     row.Text("bgm"),     row.Text("sound"), row.Text("name"),
+            row.Text("action"),    row.Text("emotion"), row.Text("info"),  row.Text("para")};
+}
+
+TableReader::LanguageStruct ReadLanguageRow(const Row& row)
+{
+    return {row.Integer("id"), row.Text("SimChinese"), row.Text("TraChinese"), row.Text("English"), row.Text("Japanese")};
+}
+
+Story MakeStory(const TableReader::StoryStruct& row)
+{
+    return Story{row.id, row.bgm, row.sound, row.name, row.action, row.emotion, row.info, row.para};
+}
+
+Language MakeLanguage(const TableReader::LanguageStruct& row)
+{
+    return Language{row.id, row.SimChinese, row.TraChinese, row.English, row.Japanese};
+}
+
+void AppendLanguages(std::vector<Language>& list, const std::vector<TableReader::LanguageStruct>& rows)
+{
+    for (const auto& row : rows)
+        list.push_back(MakeLanguage(row));
+}
+
+} // namespace
+
+// --- Reading
+
+rt::Result<TableReader::TableRoot> TableReader::ReadTableRoot(std::string_view text, std::string_view resourceName)
+{
+    return table_json::ReadTable<TableRoot>(text, resourceName, [](const nlohmann::json& root) {
+        TableRoot table;
+        table.Role = ReadRows<RoleStruct>(root, "Role", ReadCardRow<RoleStruct>);
+        table.Place = ReadRows<PlaceStruct>(root, "Place", ReadCardRow<PlaceStruct>);
+        table.Emoji = ReadRows<EmojiStruct>(root, "Emoji", ReadCardRow<EmojiStruct>);
+        table.BGM = ReadRows<BGMStruct>(root, "BGM", ReadBGMRow);
+        table.Sound = ReadRows<SoundStruct>(root, "Sound", ReadSoundRow);
+        table.Story_01 = ReadRows<StoryStruct>(root, "Story_01", ReadStoryRow);
+        table.Story_02 = ReadRows<StoryStruct>(root, "Story_02", ReadStoryRow);
+        table.Story_03 = ReadRows<StoryStruct>(root, "Story_03", ReadStoryRow);
+        table.ExtraStory_01 = ReadRows<StoryStruct>(root, "ExtraStory_01", ReadStoryRow);
+        return table;
+    });
+}
+
+rt::Result<TableReader::MultilingualismRoot> TableReader::ReadMultilingualismRoot(std::string_view text,
+                                                                                 std::string_view resourceName)
+{
+    return table_json::ReadTable<MultilingualismRoot>(text, resourceName, [](const nlohmann::json& root) {
+        MultilingualismRoot table;
+        table.Interface = ReadRows<LanguageStruct>(root, "Interface", ReadLanguageRow);
+        table.Chapter = ReadRows<LanguageStruct>(root, "Chapter", ReadLanguageRow);
+        table.Emoji = ReadRows<LanguageStruct>(root, "Emoji", ReadLanguageRow);
+        table.RoleName = ReadRows<LanguageStruct>(root, "RoleName", ReadLanguageRow);
+        table.RoleInfo = ReadRows<LanguageStruct>(root, "RoleInfo", ReadLanguageRow);
+        table.PlaceName = ReadRows<LanguageStruct>(root, "PlaceName", ReadLanguageRow);
+        table.PlaceInfo = ReadRows<LanguageStruct>(root, "PlaceInfo", ReadLanguageRow);
+        table.Story_01 = ReadRows<LanguageStruct>(root, "Story_01", ReadLanguageRow);
+        table.Story_02 = ReadRows<LanguageStruct>(root, "Story_02", ReadLanguageRow);
+        table.Story_03 = ReadRows<LanguageStruct>(root, "Story_03", ReadLanguageRow);
+        table.ExtraStory_01 = ReadRows<LanguageStruct>(root, "ExtraStory_01", ReadLanguageRow);
+        return table;
+    });
+}
+
+// --- Loading
+
+rt::Result<TableReader::TableText> TableReader::LoadTableText(std::string_view path)
+{
+    rt::Resources* resources = GetScene().GetServices().resources;
+    if (resources == nullptr)
+        return rt::Error{std::string(path) + ": the play screen has no resource loader to read it with"};
+    auto text = resources->LoadText(path);
+    if (!text)
+        return rt::Error{text.ErrorMessage()};
+    // Messages name the file the author edits, extension included.
+    std::string name(path);
+    if (auto file = resources->Resolve(path, {".json", ".txt"}); file && !std::filesystem::path(path).has_extension())
+        name += file->extension().string();
+    return TableText{std::move(name), std::move(text.Value())};
+}
+
+void TableReader::RecordFailure(std::string message)
+{
+    // The first fault stops start-up; a later one would only be a consequence of it.
+    if (!failure)
+        failure = std::move(message);
+}
+
+void TableReader::OnStart()
+{
+    DataPool* pool = DataPool::I;
+    if (pool == nullptr) {
+        RecordFailure(std::string(kStoryTable) + ": the play screen has no DataPool to load it into");
+        return;
+    }
+    auto text = LoadTableText(kStoryTable);
+    if (!text) {
+        RecordFailure(text.ErrorMessage());
+        return;
+    }
+    auto table = ReadTableRoot(text->text, text->name);
+    if (!table) {
+        RecordFailure(table.ErrorMessage());
+        return;
+    }
+    Table = std::move(table.Value());
+
+    rt::Resources& resources = *GetScene().GetServices().resources;
+    for (const RoleStruct& o : Table.Role) {
+        RoleData data;
+        data.id = o.id;
+        data.name = o.name;
+        data.icon = resources.LoadPicture("Sprite/Role/" + o.icon);
+        GetLog().Info("o.icon:  " + o.icon);
+        data.info = o.info;
+        pool->AllCards.emplace(o.name, 1);
+        pool->RoleCards.push_back(std::move(data));
+    }
+    for (const PlaceStruct& o : Table.Place) {
+        PlaceData data;
+        data.id = o.id;
+        data.name = o.name;
+        data.icon = resources.LoadPicture("Sprite/Place/" + o.icon);
+        data.info = o.info;
+        pool->AllCards.emplace(o.name, 2);
+        pool->PlaceCards.push_back(std::move(data));
+    }
+    for (const EmojiStruct& o : Table.Emoji) {
+        EmojiData data;
+        data.id = o.id;
+        data.name = o.name;
+        data.icon = resources.LoadPicture("Sprite/Emoji/" + o.icon);
+        data.info = o.info;
+        pool->EmojiCards.push_back(std::move(data));
+    }
+    for (const BGMStruct& o : Table.BGM) {
+        BGM data;
+        data.id = o.id;
+        data.abbreviation = o.abbreviation;
+        data.name = o.name;
+        data.bgm = resources.LoadAudio("Audio/BGM/" + o.bgm);
+        data.info = o.info;
+        pool->BGMs.push_back(std::move(data));
+    }
+    for (const SoundStruct& o : Table.Sound) {
+        Sound data;
+        data.id = o.id;
+        data.abbreviation = o.abbreviation;
+        data.name = o.name;
+        data.sound = resources.LoadAudio("Audio/Sound/" + o.sound);
+        data.info = o.info;
+        pool->Sounds.push_back(std::move(data));
+    }
+    OnStart_Story();
+}
+
+void TableReader::OnStart_Story()
+{
+    DataPool* pool = DataPool::I;
+    if (pool == nullptr) {
+        RecordFailure(std::string(kStoryTable) + ": the play screen has no DataPool to load the stories into");
+        return;
+    }
+    const std::pair<int, const std::vector<StoryStruct>*> stories[] = {
+        {1, &Table.Story_01}, {2, &Table.Story_02}, {3, &Table.Story_03}, {4, &Table.ExtraStory_01}};
+    for (const auto& [storyNumber, rows] : stories) {
+        std::vector<Story>& lines = pool->Stories[storyNumber];
+        lines.clear();
+        lines.reserve(rows->size());
+        for (const StoryStruct& row : *rows)
+            lines.push_back(MakeStory(row));
+    }
+}
+
+void TableReader::OnStart_Language()
+{
+    LanguageMgr* languages = LanguageMgr::I;
+    if (languages == nullptr) {
+        RecordFailure(std::string(kMultilingualTable) + ": the play screen has no LanguageMgr to load it into");
+        return;
+    }
+    auto text = LoadTableText(kMultilingualTable);
+    if (!text) {
+        RecordFailure(text.ErrorMessage());
+        return;
+    }
+    auto table = ReadMultilingualismRoot(text->text, text->name);
+    if (!table) {
+        RecordFailure(table.ErrorMessage());
+        return;
+    }
+    Multilingualism = std::move(table.Value());
+
+    AppendLanguages(languages->InterfaceLanguage, Multilingualism.Interface);
+    AppendLanguages(languages->ChapterLanguage, Multilingualism.Chapter);
+    AppendLanguages(languages->EmojiLanguage, Multilingualism.Emoji);
+    const std::pair<int, const std::vector<LanguageStruct>*> cards[] = {
+        {1, &Multilingualism.RoleName}, {2, &Multilingualism.RoleInfo}, {3, &Multilingualism.PlaceName}, {4, &Multilingualism.PlaceInfo}};
+    for (const auto& [type, rows] : cards) {
+        std::vector<Language>& list = languages->CardLanguages[type];
+        list.clear();
+        AppendLanguages(list, *rows);
+    }
+    OnStart_Language_Story();
+}
+
+void TableReader::OnStart_Language_Story()
+{
+    LanguageMgr* languages = LanguageMgr::I;
+    if (languages == nullptr) {
+        RecordFailure(std::string(kMultilingualTable) + ": the play screen has no LanguageMgr to load the story texts into");
+        return;
+    }
+    const std::pair<int, const std::vector<LanguageStruct>*> stories[] = {
+        {1, &Multilingualism.Story_01}, {2, &Multilingualism.Story_02}, {3, &Multilingualism.Story_03}, {4, &Multilingualism.ExtraStory_01}};
+    for (const auto& [storyNumber, rows] : stories) {
+        std::vector<Language>& list = languages->StoryLanguages[storyNumber];
+        list.clear();
+        AppendLanguages(list, *rows);
+    }
+}
