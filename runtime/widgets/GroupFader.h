@@ -8,11 +8,19 @@
 
 namespace rt {
 
+class ScreenObject;
+
 class GroupFader : public Behaviour {
 public:
     float alpha = 1;
     bool interactable = true;
     bool blocksPointer = true;
+
+    // --- What every fader on an object and its parents adds up to
+    // The product of their alphas.
+    static float CombinedAlpha(const ScreenObject& object);
+    // False when any of them has interactable off.
+    static bool AllowsInteraction(const ScreenObject& object);
 };
 
 } // namespace rt

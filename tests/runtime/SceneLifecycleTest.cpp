@@ -303,3 +303,20 @@ TEST_F(SceneLifecycle, CornersOfARectangleComeBottomLeftTopLeftTopRightBottomRig
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneLifecycle, ObjectAwaitingDestructionNeverStarts)
+{
+    ScreenObject* replaced = nullptr;
+    scene.Load([&](ScreenObject& root) {
+        replaced = &root.CreateChild("replaced");
+        replaced->Add<Recorder>(journal, "replaced");
+    });
+    replaced->Destroy();
+    TakeJournal();
+    Step();
+    EXPECT_EQ(TakeJournal(), (Journal{"replaced.disable", "replaced.destroy"}));
+}
+
+} // namespace

@@ -81,8 +81,9 @@ class TweenTimingTest : public TweenTest, public ::testing::WithParamInterface<T
 TEST_P(TweenTimingTest, ReachesItsExactEndOnTheFrameItsDurationAddsUpTo)
 {
     const TimingCase& row = GetParam();
-    const rt::Vec3 start{0.1f, -3.3f, 2.0f};
-    const rt::Vec3 target{0.7f, 12.1f, -5.9f};
+    // start + (target - start) in floats misses these targets, so only an exact end write meets them.
+    const rt::Vec3 start{1234.5f, -3.3f, 100.7f};
+    const rt::Vec3 target{0.001f, 0.333f, 0.013f};
     card->SetWorldPosition(start);
     int completions = 0;
     rt::TweenHandle handle;

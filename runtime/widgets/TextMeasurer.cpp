@@ -1,0 +1,15 @@
+#include "runtime/widgets/TextMeasurer.h"
+
+#include "runtime/widgets/Utf8.h"
+
+namespace rt {
+
+float FixedWidthTextMeasurer::Advance(std::string_view utf8, float fontSize, bool, bool)
+{
+    float advance = 0;
+    for (size_t offset = 0; offset < utf8.size();)
+        advance += DecodeUtf8(utf8, offset) <= 0xFF ? fontSize * 0.5f : fontSize;
+    return advance;
+}
+
+} // namespace rt
