@@ -5,6 +5,11 @@ set(STORYPLAYER_SANITIZE "" CACHE STRING "Sanitizers for our own code, e.g. addr
 
 function(storyplayer_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  # g++ 12 reports overlapping copies inside std::string when optimising, where there are none
+  # (its bug 105329); the warning stays on for every other compiler.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(STORYPLAYER_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

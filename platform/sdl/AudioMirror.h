@@ -1,0 +1,65 @@
+#pragma once
+
+// Plays the play screen's sound: every AudioChannel of the scene is mirrored onto a mixer
+// channel of its own once a frame. The runtime's channel says what should be heard (clip,
+// volume, a new Play, Stop); the mixer says when a one-shot clip has finished, and the mirror
+// passes that back with ClipEnded(). Without a sound device it logs one line and mirrors
+// nothing, and the channels keep their state as they do headless.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/BackendHandles.h"
+#include "runtime/AudioChannel.h"
+#include "runtime/ScreenObject.h"
+
+namespace rt {
+class Log;
+class Scene;
+} // namespace rt
+
+namespace sdl {
+
+class AudioMirror {
+public:
+    static std::unique_ptr<AudioMirror> Open(rt::Log& log);
+    ~AudioMirror();
+    AudioMirror(const AudioMirror&) = delete;
+    AudioMirror& operator=(const AudioMirror&) = delete;
+
+    bool HasDevice() const { return m_device; }
+    void Sync(rt::Scene& scene);
+
+private:
+    AudioMirror(rt::Log& log, bool device) : m_log(log), m_device(device) {}
+
+    struct Mirrored {
+        rt::ObjectRef<rt::AudioChannel> channel;
+        int mixerChannel = -1;
+        unsigned playCount = 0;
+        int volume = -1;
+        const rt::AudioClip* clip = nullptr;   // what the mixer channel plays; not owned
+        bool playing = false;
+        bool looping = false;
+    };
+
+    void SyncChannel(rt::AudioChannel& channel, Mirrored& mirrored);
+    void Start(rt::AudioChannel& channel, Mirrored& mirrored);
+    void Halt(Mirrored& mirrored);
+    // Forgets channels whose objects are gone and silences their mixer channels.
+    void ForgetGoneChannels(const std::vector<rt::AudioChannel*>& present);
+    Mirrored& Track(rt::AudioChannel& channel);
+    int TakeMixerChannel();
+    void* ChunkOf(const rt::AudioClip& clip);
+
+    rt::Log& m_log;
+    bool m_device;
+    std::unordered_map<const rt::AudioChannel*, Mirrored> m_channels;
+    std::vector<int> m_freeMixerChannels;
+    int m_mixerChannelCount = 0;
+    BackendHandleOwner m_chunks;
+};
+
+} // namespace sdl

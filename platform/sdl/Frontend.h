@@ -1,0 +1,84 @@
+#pragma once
+
+// The programs' one entry point to the SDL2 front end: a window (or nothing, headless), the
+// fonts, drawing, sound and input of the play screen. The frame loop of a program is
+//   PollEvents, scene.Step, SyncAudio, Draw, WaitForNextFrame
+// and the scene knows nothing of any of it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/PixelImage.h"
+#include "runtime/Result.h"
+#include "runtime/ScreenObject.h"
+
+namespace rt {
+class Log;
+class Platform;
+class Scene;
+class TextMeasurer;
+} // namespace rt
+
+namespace sdl {
+
+class AudioMirror;
+class RenderTarget;
+class SceneRenderer;
+class TtfTextMeasurer;
+
+struct FrontendOptions {
+    // No window, no sound, no pacing: only the real font, for measuring.
+    bool headless = false;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    std::string title = "storyplayer";
+    // Draw into an offscreen frame even when headless, so that a screenshot can be taken.
+    bool offscreenRendering = false;
+};
+
+class Frontend {
+public:
+    // Fails with a message the user can act on: no font, no display (SDL's own reason).
+    static rt::Result<std::unique_ptr<Frontend>> Create(const FrontendOptions& options, rt::Log& log);
+    ~Frontend();
+    Frontend(const Frontend&) = delete;
+    Frontend& operator=(const Frontend&) = delete;
+
+    // --- Services for the scene
+    rt::TextMeasurer& Measurer();
+
+    // --- One frame
+    // Writes what the player did since the last frame into the scene's input; the window's
+    // close button asks the platform to quit.
+    void PollEvents(rt::Scene& scene, rt::Platform& platform);
+    // Mirrors the scene's audio channels onto the sound device.
+    void SyncAudio(rt::Scene& scene);
+    // Draws and shows the scene in the window. Offscreen the frame is drawn when it is captured.
+    void Draw(rt::Scene& scene);
+    // Sleeps until the next frame is due at this rate; never when headless.
+    void WaitForNextFrame(int framesPerSecond);
+
+    // --- The last frame drawn
+    // At the logical screen's size, drawn from the scene last given to Draw as it stands now;
+    // an error when that scene is gone or nothing was drawn.
+    rt::Result<PixelImage> CaptureFrame();
+    rt::Status SaveScreenshot(const std::filesystem::path& file);
+
+private:
+    explicit Frontend(const FrontendOptions& options);
+
+    FrontendOptions m_options;
+    // Declared in the order they are built; they are torn down in reverse, so textures and
+    // sounds go before their renderer and mixer, and the fonts last.
+    std::unique_ptr<TtfTextMeasurer> m_measurer;
+    std::unique_ptr<RenderTarget> m_target;
+    std::unique_ptr<SceneRenderer> m_renderer;
+    std::unique_ptr<AudioMirror> m_audio;
+    rt::ObjectRef<rt::ScreenObject> m_lastDrawnRoot;
+    uint64_t m_nextFrameDue = 0;
+};
+
+} // namespace sdl

@@ -1,0 +1,28 @@
+#pragma once
+
+// Draws a Picture widget: its picture stretched over the rectangle (kept in proportion, or with
+// a nine-slice border), or a plain rectangle in its colour when it has no picture.
+
+#include "platform/sdl/PictureTextures.h"
+#include "platform/sdl/QuadGrid.h"
+
+namespace rt {
+class Picture;
+}
+
+namespace sdl {
+
+class ObjectProjection;
+
+class PictureDrawer {
+public:
+    PictureDrawer(SDL_Renderer* renderer, rt::Log& log) : m_renderer(renderer), m_textures(renderer, log) {}
+
+    void Draw(const rt::Picture& picture, const ObjectProjection& projection, VertexColour colour);
+
+private:
+    SDL_Renderer* m_renderer;   // not owned
+    PictureTextures m_textures;
+};
+
+} // namespace sdl

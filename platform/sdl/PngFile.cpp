@@ -1,0 +1,31 @@
+#include "platform/sdl/PngFile.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <string>
+
+namespace sdl {
+
+rt::Status SavePng(const PixelImage& image, const std::filesystem::path& file)
+{
+    auto failure = [&file](const std::string& reason) {
+        return rt::Error{"The screenshot " + file.string() + " could not be saved: " + reason};
+    };
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+        return failure("the frame is empty");
+    // SDL only reads the pixels here; the surface borrows them for the call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Rgba*>(image.pixels.data()), image.width, image.height, 32,
+        image.width * static_cast<int>(sizeof(Rgba)), SDL_PIXELFORMAT_RGBA32);
+    if (!surface)
+        return failure(SDL_GetError());
+    int saved = IMG_SavePNG(surface, file.c_str());
+    SDL_FreeSurface(surface);
+    if (saved != 0)
+        return failure(IMG_GetError());
+    return rt::Ok{};
+}
+
+} // namespace sdl

@@ -1,0 +1,147 @@
+#include "platform/sdl/RenderTarget.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/sdl/LogicalScreen.h"
+
+namespace sdl {
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePointer = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+std::string SdlError(const char* what)
+{
+    return std::string(what) + ": " + SDL_GetError();
+}
+
+PixelImage ToPixelImage(const SDL_Surface& surface)
+{
+    PixelImage image;
+    image.width = surface.w;
+    image.height = surface.h;
+    image.pixels.resize(static_cast<size_t>(surface.w) * static_cast<size_t>(surface.h));
+    for (int row = 0; row < surface.h; ++row) {
+        const auto* source = static_cast<const uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(row) * surface.pitch;
+        std::memcpy(&image.pixels[static_cast<size_t>(row) * static_cast<size_t>(surface.w)], source,
+                    static_cast<size_t>(surface.w) * sizeof(Rgba));
+    }
+    // A screen has no transparency; a window's frame buffer may report any alpha.
+    for (Rgba& pixel : image.pixels)
+        pixel.a = 255;
+    return image;
+}
+
+// Where SDL shows the logical screen inside an output of this size: as large as fits, centred,
+// with bars on the two sides that are too long.
+SDL_Rect LetterboxedArea(int outputWidth, int outputHeight)
+{
+    double scale = std::min(double(outputWidth) / kLogicalWidth, double(outputHeight) / kLogicalHeight);
+    int width = std::clamp(static_cast<int>(kLogicalWidth * scale), 1, outputWidth);
+    int height = std::clamp(static_cast<int>(kLogicalHeight * scale), 1, outputHeight);
+    return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+} // namespace
+
+rt::Result<std::unique_ptr<RenderTarget>> RenderTarget::OpenWindow(const WindowSettings& settings)
+{
+    std::unique_ptr<RenderTarget> target(new RenderTarget());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return rt::Error{SdlError("The window could not be opened (SDL video did not start)")};
+    target->m_videoStarted = true;
+
+    // Smooth scaling of pictures and of the whole screen into the window.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    target->m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        settings.width, settings.height, flags);
+    if (!target->m_window)
+        return rt::Error{SdlError("The window could not be opened")};
+    target->m_renderer =
+        SDL_CreateRenderer(target->m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!target->m_renderer)   // no graphics driver (a virtual display, a remote session)
+        target->m_renderer = SDL_CreateRenderer(target->m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!target->m_renderer)
+        return rt::Error{SdlError("The window's renderer could not be created")};
+    target->Prepare();
+    return target;
+}
+
+rt::Result<std::unique_ptr<RenderTarget>> RenderTarget::OpenOffscreen()
+{
+    std::unique_ptr<RenderTarget> target(new RenderTarget());
+    target->m_surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!target->m_surface)
+        return rt::Error{SdlError("The offscreen frame could not be created")};
+    target->m_renderer = SDL_CreateSoftwareRenderer(target->m_surface);
+    if (!target->m_renderer)
+        return rt::Error{SdlError("The offscreen renderer could not be created")};
+    target->Prepare();
+    return target;
+}
+
+RenderTarget::~RenderTarget()
+{
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_surface)
+        SDL_FreeSurface(m_surface);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    if (m_videoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void RenderTarget::Prepare()
+{
+    SDL_RenderSetLogicalSize(m_renderer, kLogicalWidth, kLogicalHeight);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void RenderTarget::Present()
+{
+    if (m_window)
+        SDL_RenderPresent(m_renderer);
+}
+
+rt::Result<PixelImage> RenderTarget::ReadFrame()
+{
+    int outputWidth = 0, outputHeight = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight) != 0)
+        return rt::Error{SdlError("The frame could not be read")};
+    SurfacePointer output(SDL_CreateRGBSurfaceWithFormat(0, outputWidth, outputHeight, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!output)
+        return rt::Error{SdlError("The frame could not be read")};
+    // Reading follows the viewport, which the logical size shrinks to the letterboxed part and
+    // whose rounding is SDL's own; without it the whole output is read, exactly the buffer's size.
+    SDL_RenderSetLogicalSize(m_renderer, 0, 0);
+    int read = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, output->pixels, output->pitch);
+    Prepare();
+    if (read != 0)
+        return rt::Error{SdlError("The frame could not be read")};
+
+    SDL_Rect shown = LetterboxedArea(outputWidth, outputHeight);
+    if (shown.x == 0 && shown.y == 0 && shown.w == kLogicalWidth && shown.h == kLogicalHeight &&
+        outputWidth == kLogicalWidth && outputHeight == kLogicalHeight)
+        return ToPixelImage(*output);
+    SurfacePointer logical(
+        SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!logical)
+        return rt::Error{SdlError("The frame could not be scaled")};
+    if (SDL_SoftStretchLinear(output.get(), &shown, logical.get(), nullptr) != 0 &&
+        SDL_BlitScaled(output.get(), &shown, logical.get(), nullptr) != 0)
+        return rt::Error{SdlError("The frame could not be scaled")};
+    return ToPixelImage(*logical);
+}
+
+} // namespace sdl

@@ -1,0 +1,52 @@
+#pragma once
+
+// Where frames are drawn: a window, or a software surface of the logical screen's size for
+// headless screenshots and tests. Either way the renderer draws in logical pixels.
+
+#include <memory>
+#include <string>
+
+#include "platform/sdl/PixelImage.h"
+#include "runtime/Result.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace sdl {
+
+struct WindowSettings {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string title;
+};
+
+class RenderTarget {
+public:
+    // Starts SDL's video; the error carries SDL's reason (no display, no driver, ...).
+    static rt::Result<std::unique_ptr<RenderTarget>> OpenWindow(const WindowSettings& settings);
+    static rt::Result<std::unique_ptr<RenderTarget>> OpenOffscreen();
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    SDL_Renderer* Renderer() const { return m_renderer; }
+    bool IsWindow() const { return m_window != nullptr; }
+    // Shows the frame in the window; a window's frame cannot be read back after this.
+    void Present();
+    // What has been drawn so far, at the logical screen's size whatever the window's size.
+    rt::Result<PixelImage> ReadFrame();
+
+private:
+    RenderTarget() = default;
+    // Sets the logical size and blending that every frame relies on.
+    void Prepare();
+
+    bool m_videoStarted = false;
+    SDL_Window* m_window = nullptr;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+};
+
+} // namespace sdl

@@ -1,0 +1,180 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/sdl/ObjectProjection.h"
+#include "runtime/Camera.h"
+#include "runtime/Light.h"
+#include "runtime/Scene.h"
+#include "runtime/ScreenObject.h"
+#include "runtime/widgets/Canvas.h"
+#include "runtime/widgets/CanvasOrder.h"
+#include "runtime/widgets/GroupFader.h"
+#include "runtime/widgets/Label.h"
+#include "runtime/widgets/Mask.h"
+#include "runtime/widgets/Picture.h"
+#include "runtime/widgets/WidgetGeometry.h"
+
+namespace sdl {
+
+namespace {
+
+float FaderAlpha(const rt::ScreenObject& object)
+{
+    float alpha = 1;
+    for (const rt::GroupFader* fader : object.GetAll<rt::GroupFader>())
+        alpha *= fader->alpha;
+    return alpha;
+}
+
+// Night darkens and tints what stands in the world: the light's colour times its intensity.
+rt::Colour LightOf(rt::Scene& scene)
+{
+    const rt::Light* light = scene.FindFirst<rt::Light>();
+    if (!light)
+        return rt::Colour::White();
+    float intensity = std::max(light->intensity, 0.0f);
+    return {light->colour.r * intensity, light->colour.g * intensity, light->colour.b * intensity, 1};
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TtfTextMeasurer& measurer, rt::Log& log)
+    : m_renderer(renderer), m_pictures(renderer, log), m_labels(renderer, measurer)
+{
+}
+
+void SceneRenderer::Draw(rt::Scene& scene)
+{
+    ApplyClip(std::nullopt);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    // Plain rectangles blend by the renderer's draw mode, pictures by their textures' mode.
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+
+    const rt::Camera* camera = rt::Camera::Main(scene);
+    m_mainCamera = camera;
+    const rt::Colour light = LightOf(scene);
+    // The pointer walks the same layers in the same order, so what is seen on top takes it.
+    for (const rt::Canvas* canvas : rt::CanvasesInDrawOrder(scene)) {
+        if (canvas->space == rt::Canvas::Space::World) {
+            if (camera)
+                DrawLayer(canvas->Object(), Pass{camera, light, &canvas->Object()});
+        } else {
+            DrawLayer(canvas->Object(), Pass{nullptr, rt::Colour::White(), &canvas->Object()});
+        }
+    }
+    ApplyClip(std::nullopt);
+    m_labels.EndFrame();
+    m_mainCamera = nullptr;
+}
+
+void SceneRenderer::DrawLayer(const rt::ScreenObject& layerRoot, const Pass& pass)
+{
+    // A layer inside another still answers to the faders and masks above it.
+    Branch branch;
+    if (const rt::ScreenObject* parent = layerRoot.Parent())
+        branch.alpha = rt::GroupFader::CombinedAlpha(*parent);
+    for (const rt::ScreenObject* above = layerRoot.Parent(); above; above = above->Parent()) {
+        if (!above->Get<rt::Mask>() || !above->HasRect())
+            continue;
+        const rt::Canvas* outer = rt::CanvasOf(*above);
+        const bool inWorld = outer && outer->space == rt::Canvas::Space::World;
+        if (inWorld && !m_mainCamera)
+            return;
+        branch.clip = MaskClip(*above, Pass{inWorld ? m_mainCamera : nullptr, pass.light, nullptr}, branch);
+        if (!branch.clip)
+            return;
+    }
+    ApplyClip(branch.clip);
+    DrawObject(layerRoot, pass, branch);
+    ApplyClip(std::nullopt);
+}
+
+void SceneRenderer::DrawObject(const rt::ScreenObject& object, const Pass& pass, Branch branch)
+{
+    if (!object.IsShownSelf() || object.IsDestroyPending() || rt::StartsOwnLayer(object, *pass.layerRoot))
+        return;
+    branch.alpha *= FaderAlpha(object);
+    // Nothing below a fully faded fader can show.
+    if (branch.alpha <= 0)
+        return;
+
+    const bool masks = object.Get<rt::Mask>() && object.HasRect();
+    const std::optional<ClipRect> inheritedClip = branch.clip;
+    if (masks) {
+        auto clip = MaskClip(object, pass, branch);
+        if (!clip)
+            return;
+        branch.clip = clip;
+        ApplyClip(branch.clip);
+    }
+
+    ObjectProjection projection(object, pass.camera);
+    Shading shading{pass.light, branch.alpha};
+    for (const auto& behaviour : object.Behaviours()) {
+        if (const auto* picture = dynamic_cast<const rt::Picture*>(behaviour.get())) {
+            if (picture->rendererEnabled)
+                m_pictures.Draw(*picture, projection, Shade(picture->colour, shading));
+        } else if (const auto* label = dynamic_cast<const rt::Label*>(behaviour.get())) {
+            if (label->rendererEnabled)
+                m_labels.Draw(*label, projection, shading);
+        }
+    }
+
+    for (const rt::ScreenObject* child : object.Children())
+        DrawObject(*child, pass, branch);
+
+    if (masks)
+        ApplyClip(inheritedClip);
+}
+
+std::optional<SceneRenderer::ClipRect> SceneRenderer::MaskClip(const rt::ScreenObject& object, const Pass& pass,
+                                                const Branch& branch) const
+{
+    ObjectProjection projection(object, pass.camera);
+    rt::Rect rect = object.LocalRect();
+    float left = 0, right = 0, top = 0, bottom = 0;
+    bool first = true;
+    for (rt::Vec2 corner : {rt::Vec2{rect.x, rect.y}, rt::Vec2{rect.x, rect.y + rect.height},
+                            rt::Vec2{rect.x + rect.width, rect.y + rect.height}, rt::Vec2{rect.x + rect.width, rect.y}}) {
+        auto point = projection.Project(corner);
+        if (!point)
+            return std::nullopt;
+        left = first ? point->x : std::min(left, point->x);
+        right = first ? point->x : std::max(right, point->x);
+        top = first ? point->y : std::min(top, point->y);
+        bottom = first ? point->y : std::max(bottom, point->y);
+        first = false;
+    }
+    int clipLeft = static_cast<int>(std::lround(left));
+    int clipTop = static_cast<int>(std::lround(top));
+    int clipRight = static_cast<int>(std::lround(right));
+    int clipBottom = static_cast<int>(std::lround(bottom));
+    if (branch.clip) {
+        clipLeft = std::max(clipLeft, branch.clip->x);
+        clipTop = std::max(clipTop, branch.clip->y);
+        clipRight = std::min(clipRight, branch.clip->x + branch.clip->width);
+        clipBottom = std::min(clipBottom, branch.clip->y + branch.clip->height);
+    }
+    // Nothing of the mask is on the screen, so nothing below it can be.
+    if (clipRight <= clipLeft || clipBottom <= clipTop)
+        return std::nullopt;
+    return ClipRect{clipLeft, clipTop, clipRight - clipLeft, clipBottom - clipTop};
+}
+
+void SceneRenderer::ApplyClip(const std::optional<ClipRect>& clip)
+{
+    if (!clip) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    SDL_Rect rect{clip->x, clip->y, clip->width, clip->height};
+    SDL_RenderSetClipRect(m_renderer, &rect);
+}
+
+} // namespace sdl

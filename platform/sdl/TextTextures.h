@@ -1,0 +1,55 @@
+#pragma once
+
+// Rasterised pieces of text, kept so that text that does not change costs no rasterising from
+// frame to frame. Bounded, least recently used first out: a typewriter line makes a new piece
+// every frame and the old ones must not pile up. Pieces are rasterised in white; the renderer
+// tints them, so a colour fade rasterises nothing either.
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace sdl {
+
+class TtfFontCache;
+
+struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+class TextTextures {
+public:
+    TextTextures(SDL_Renderer* renderer, TtfFontCache& fonts);
+    ~TextTextures();
+    TextTextures(const TextTextures&) = delete;
+    TextTextures& operator=(const TextTextures&) = delete;
+
+    // nullptr for empty text or when the font cannot render it. Valid until the next call.
+    const TextTexture* Get(std::string_view text, float fontSize, bool bold, bool italic);
+    size_t Count() const { return m_entries.size(); }
+    size_t RasterisedCount() const { return m_rasterised; }
+
+private:
+    struct Entry {
+        std::string key;
+        TextTexture texture;
+        size_t bytes = 0;
+    };
+    void EvictBeyondBounds();
+
+    SDL_Renderer* m_renderer;   // not owned
+    TtfFontCache& m_fonts;
+    std::list<Entry> m_entries;   // most recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> m_index;
+    size_t m_bytes = 0;
+    size_t m_rasterised = 0;
+};
+
+} // namespace sdl

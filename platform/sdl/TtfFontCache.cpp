@@ -1,0 +1,87 @@
+#include "platform/sdl/TtfFontCache.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace sdl {
+
+namespace {
+// Sizes in use at one time are few (the layout's text styles); a tween of a font size would
+// open a new font every frame, and this keeps that from holding every one of them open.
+constexpr size_t kMostOpenFonts = 32;
+constexpr float kProbeSize = 32;
+} // namespace
+
+rt::Result<std::unique_ptr<TtfFontCache>> TtfFontCache::Open(FontFiles files)
+{
+    if (TTF_Init() != 0)
+        return rt::Error{std::string("SDL_ttf could not be started: ") + TTF_GetError()};
+    std::unique_ptr<TtfFontCache> cache(new TtfFontCache(std::move(files)));
+    if (!cache->Font(kProbeSize, false, false))
+        return rt::Error{"The font " + cache->m_files.regular.file.string() + " (face " +
+                         std::to_string(cache->m_files.regular.index) + ") could not be opened: " + TTF_GetError()};
+    return cache;
+}
+
+TtfFontCache::TtfFontCache(FontFiles files) : m_files(std::move(files)) {}
+
+TtfFontCache::~TtfFontCache()
+{
+    for (auto& [key, entry] : m_fonts)
+        TTF_CloseFont(entry.font);
+    m_fonts.clear();
+    TTF_Quit();
+}
+
+int TtfFontCache::PixelSize(float fontSize)
+{
+    if (!(fontSize >= 1))   // also catches NaN
+        return 1;
+    return static_cast<int>(std::lround(std::min(fontSize, 4096.0f)));
+}
+
+TTF_Font* TtfFontCache::Font(float fontSize, bool bold, bool italic)
+{
+    Key key{PixelSize(fontSize), bold, italic};
+    auto found = m_fonts.find(key);
+    if (found == m_fonts.end()) {
+        TTF_Font* font = OpenFont(key);
+        if (!font)
+            return nullptr;
+        if (m_fonts.size() >= kMostOpenFonts)
+            EvictLeastRecentlyUsed();
+        found = m_fonts.emplace(key, Entry{font, 0}).first;
+    }
+    found->second.lastUse = ++m_uses;
+    return found->second.font;
+}
+
+TTF_Font* TtfFontCache::OpenFont(const Key& key) const
+{
+    const FontFace& face = key.bold && m_files.bold ? *m_files.bold : m_files.regular;
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), key.pixelSize, face.index);
+    if (!font)
+        return nullptr;
+    int style = TTF_STYLE_NORMAL;
+    if (key.bold && !m_files.bold)
+        style |= TTF_STYLE_BOLD;
+    if (key.italic)
+        style |= TTF_STYLE_ITALIC;
+    TTF_SetFontStyle(font, style);
+    return font;
+}
+
+void TtfFontCache::EvictLeastRecentlyUsed()
+{
+    auto oldest = std::min_element(m_fonts.begin(), m_fonts.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    if (oldest == m_fonts.end())
+        return;
+    TTF_CloseFont(oldest->second.font);
+    m_fonts.erase(oldest);
+}
+
+} // namespace sdl

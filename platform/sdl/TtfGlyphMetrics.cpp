@@ -1,0 +1,38 @@
+#include "platform/sdl/TtfGlyphMetrics.h"
+
+#include <SDL_ttf.h>
+
+#include <string>
+
+#include "platform/sdl/TtfFontCache.h"
+
+namespace sdl {
+
+float TtfGlyphMetrics::Advance(std::string_view utf8, float fontSize, bool bold, bool italic)
+{
+    if (utf8.empty())
+        return 0;
+    TTF_Font* font = m_fonts.Font(fontSize, bold, italic);
+    if (!font)
+        return 0;
+    // SDL_ttf wants a terminated string and the view is usually a piece of a longer one.
+    std::string text(utf8);
+    int width = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &width, nullptr) != 0)
+        return 0;
+    return static_cast<float>(width);
+}
+
+float TtfGlyphMetrics::LineHeight(float fontSize)
+{
+    TTF_Font* font = m_fonts.Font(fontSize, false, false);
+    return font ? static_cast<float>(TTF_FontLineSkip(font)) : 0.0f;
+}
+
+float TtfGlyphMetrics::Ascent(float fontSize)
+{
+    TTF_Font* font = m_fonts.Font(fontSize, false, false);
+    return font ? static_cast<float>(TTF_FontAscent(font)) : 0.0f;
+}
+
+} // namespace sdl

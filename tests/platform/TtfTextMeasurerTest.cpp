@@ -1,0 +1,93 @@
+#include "platform/sdl/TtfTextMeasurer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/widgets/TextMeasurer.h"
+#include "PlatformTestSupport.h"
+
+namespace {
+
+// Measures with the installed CJK font and no window or SDL video at all, as storytool does.
+class TtfTextMeasurerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SKIP_WITHOUT_CJK_FONT();
+        auto created = sdl::TtfTextMeasurer::Create();
+        ASSERT_TRUE(created) << created.ErrorMessage();
+        measurer = std::move(created.Value());
+    }
+
+    float Advance(std::string_view text, float size = 32, bool bold = false)
+    {
+        return measurer->Metrics().Advance(text, size, bold, false);
+    }
+
+    std::unique_ptr<sdl::TtfTextMeasurer> measurer;
+};
+
+TEST_F(TtfTextMeasurerTest, ChineseCharactersAdvanceByAFullEm)
+{
+    EXPECT_NEAR(Advance("中文字"), 3 * 32.0f, 2.0f);
+    EXPECT_NEAR(Advance("中文字", 48), 3 * 48.0f, 3.0f);
+}
+
+TEST_F(TtfTextMeasurerTest, LatinTextAdvancesByItsOwnGlyphs)
+{
+    float narrow = Advance("iiii");
+    float wide = Advance("WWWW");
+    EXPECT_GT(narrow, 0);
+    EXPECT_LT(narrow * 2, wide) << "a proportional font, not a fixed-width one";
+    rt::FixedWidthTextMeasurer fixedWidth;
+    EXPECT_NE(Advance("Hello"), fixedWidth.Metrics().Advance("Hello", 32, false, false));
+}
+
+TEST_F(TtfTextMeasurerTest, BoldLatinIsWiderThanRegular)
+{
+    EXPECT_GT(Advance("Bold words", 32, true), Advance("Bold words", 32, false));
+}
+
+TEST_F(TtfTextMeasurerTest, FractionalSizesMeasureAtTheWholePixelSizeTheyAreDrawnAt)
+{
+    EXPECT_EQ(Advance("中文 text", 31.6f), Advance("中文 text", 32));
+}
+
+TEST_F(TtfTextMeasurerTest, LinesAreTallerThanTheFontSizeAndGrowWithIt)
+{
+    rt::GlyphMetrics& metrics = measurer->Metrics();
+    EXPECT_GT(metrics.LineHeight(32), 32);
+    EXPECT_GT(metrics.LineHeight(64), metrics.LineHeight(32) * 1.8f);
+    EXPECT_GT(metrics.Ascent(32), 0);
+    EXPECT_LT(metrics.Ascent(32), metrics.LineHeight(32));
+}
+
+TEST_F(TtfTextMeasurerTest, NarrowerRoomNeedsMoreLines)
+{
+    const std::string chinese = "夜深了，桌上的灯还亮着。阿明把最后一张卡片放下，轻轻地叹了口气。";
+    const std::string english = "The lamp on the table was still burning when the last card was laid down.";
+    rt::TextStyle style;
+    style.fontSize = 32;
+    for (const std::string& text : {chinese, english}) {
+        float oneLine = measurer->PreferredHeight(text, style, 0);
+        float wide = measurer->PreferredHeight(text, style, 800);
+        float narrow = measurer->PreferredHeight(text, style, 300);
+        EXPECT_NEAR(oneLine, measurer->Metrics().LineHeight(32), 0.01f) << text;
+        EXPECT_GT(wide, oneLine) << text;
+        EXPECT_GT(narrow, wide) << text;
+    }
+}
+
+TEST_F(TtfTextMeasurerTest, EveryLineOfAWrappedTextFitsTheRoom)
+{
+    rt::TextStyle style;
+    style.fontSize = 40;
+    auto layout = measurer->Layout("故事从一张旧照片开始。It begins with an old photograph on the table.", style, 420);
+    ASSERT_GT(layout.lines.size(), 1u);
+    // A closing mark (。) may hang past the edge, as in print, but nothing more.
+    for (const rt::TextLine& line : layout.lines)
+        EXPECT_LE(line.width, 420.5f + 40);
+}
+
+} // namespace
