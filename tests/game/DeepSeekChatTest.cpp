@@ -1,0 +1,556 @@
+// The translation assistant against a real HTTP server on 127.0.0.1: what goes over the wire,
+// what the answer file and the log hold afterwards, and that every failure loses nothing. Frames
+// are stepped with a fixed frame time; only the wait for the worker thread sleeps between frames,
+// because that wait is on a socket, not on the clock of the play screen.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "LocalChatService.h"
+#include "game/Tool/DeepSeekChat.h"
+#include "runtime/Log.h"
+#include "runtime/Platform.h"
+#include "runtime/Scene.h"
+#include "runtime/TemporaryFolder.h"
+
+namespace {
+
+using chat_test::LocalChatService;
+using chat_test::PortNobodyListensOn;
+using chat_test::ReceivedRequest;
+using State = DeepSeekChat::State;
+
+const std::string kKey = "sk-test-5f0c2a9e7d41b3";
+const std::string kInstructionStart =
+    "你是一个会中文和英文的小学生，请将用户输入的中文翻译成英文，要求意思简单直白，如同出自一位小学生之手。"
+    "遇到空行保持空行。尽量一次性翻译得多一点内容。";
+const std::filesystem::path kStoryFolder = "_Project/Resources/Story";
+constexpr float kFrameTime = 1 / 60.f;
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t found; (found = text.find(separator, start)) != std::string::npos; start = found + separator.size())
+        parts.push_back(text.substr(start, found - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+std::vector<std::string> MemberNames(const nlohmann::ordered_json& object)
+{
+    std::vector<std::string> names;
+    for (const auto& item : object.items())
+        names.push_back(item.key());
+    return names;
+}
+
+nlohmann::ordered_json Messages(const ReceivedRequest& request)
+{
+    return nlohmann::ordered_json::parse(request.body).at("messages");
+}
+
+std::vector<std::string> Roles(const ReceivedRequest& request)
+{
+    std::vector<std::string> roles;
+    for (const auto& message : Messages(request))
+        roles.push_back(message.at("role").get<std::string>());
+    return roles;
+}
+
+class DeepSeekChatTest : public ::testing::Test {
+protected:
+    DeepSeekChatTest()
+    {
+        settings["DEEPSEEK_API_KEY"] = kKey;
+        settings["DEEPSEEK_BASE_URL"] = service.BaseUrl();
+        log.AddSink(capture);
+    }
+    ~DeepSeekChatTest() override
+    {
+        service.Release();
+        scene.reset();
+    }
+
+    void Load()
+    {
+        scene = std::make_unique<rt::Scene>(rt::Services{&log, nullptr, nullptr, &platform, nullptr});
+        auto environment = [settings = settings](const char* name) -> std::optional<std::string> {
+            auto found = settings.find(name);
+            return found == settings.end() ? std::nullopt : std::optional<std::string>(found->second);
+        };
+        scene->Load([&](rt::ScreenObject& root) { chat = &root.CreateChild("DeepSeekChat").Add<DeepSeekChat>(environment); });
+    }
+
+    void WriteSource(std::string_view text) { folder.Write(kStoryFolder / "OriginalText.txt", text); }
+    void WriteAnswerFile(std::string_view text) { folder.Write(kStoryFolder / "TempTranslation.txt", text); }
+    std::filesystem::path AnswerFile() const { return folder.Path() / kStoryFolder / "TempTranslation.txt"; }
+    std::string AnswerText() const { return rt::test::ReadWholeFile(AnswerFile()); }
+
+    void Step(int frames = 1)
+    {
+        for (int frame = 0; frame < frames; ++frame)
+            scene->Step(kFrameTime);
+    }
+    // Steps frames until the request has come back; the sleep only gives the socket time.
+    void StepUntilAnswered()
+    {
+        for (int frame = 0; frame < 3000 && chat->GetState() == State::Waiting; ++frame) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_NE(chat->GetState(), State::Waiting) << "no answer arrived";
+    }
+
+    std::vector<std::string> ErrorLines() const
+    {
+        std::vector<std::string> errors;
+        for (const auto& line : capture->Lines())
+            if (line.level == rt::LogLevel::Error)
+                errors.push_back(line.text);
+        return errors;
+    }
+    bool LogMentions(const std::string& text) const
+    {
+        for (const auto& line : capture->Texts())
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> StoryFolderEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path() / kStoryFolder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    LocalChatService service;
+    rt::test::TemporaryFolder folder;
+    std::map<std::string, std::string> settings;
+    rt::Log log;
+    std::shared_ptr<rt::CaptureSink> capture = std::make_shared<rt::CaptureSink>();
+    rt::Platform platform{folder.Path(), rt::SystemLanguage::ChineseSimplified};
+    std::unique_ptr<rt::Scene> scene;
+    DeepSeekChat* chat = nullptr;
+};
+
+// --- The request
+
+TEST_F(DeepSeekChatTest, RequestIsCompactOrderedJsonInUtf8WithBothHeaders)
+{
+    // A byte-order mark, Chinese, quotes, backslashes, a tab, a carriage return, control
+    // characters and blank lines: all of it must arrive as the author wrote it.
+    const std::string text = "第一行：他说\"你好\"。\n\n路径 C:\\故事\\ 在这里\t制表\r\n响铃\x01\x1f结束\n\n\n";
+    WriteSource("\xEF\xBB\xBF" + text);
+    Load();
+    chat->OnStart();
+    StepUntilAnswered();
+
+    ASSERT_EQ(service.RequestCount(), 1u);
+    ReceivedRequest request = service.Requests().front();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/chat/completions");
+    EXPECT_EQ(request.contentType, "application/json");
+    EXPECT_EQ(request.authorization, "Bearer " + kKey);
+
+    nlohmann::ordered_json body = nlohmann::ordered_json::parse(request.body);
+    EXPECT_EQ(MemberNames(body), (std::vector<std::string>{"model", "messages", "stream"}));
+    EXPECT_EQ(body["model"], "deepseek-chat");
+    EXPECT_TRUE(body["stream"].is_boolean());
+    EXPECT_EQ(body["stream"], false);
+    ASSERT_EQ(body["messages"].size(), 2u);
+    for (const auto& message : body["messages"])
+        EXPECT_EQ(MemberNames(message), (std::vector<std::string>{"role", "content"}));
+    EXPECT_EQ(Roles(request), (std::vector<std::string>{"system", "user"}));
+    EXPECT_EQ(body["messages"][1]["content"], text) << "the mark is not part of the text";
+
+    // Compact, and the Chinese as raw UTF-8 rather than \u escapes.
+    EXPECT_EQ(request.body, body.dump());
+    EXPECT_NE(request.body.find(R"("content":"第一行：他说\"你好\"。\n\n路径 C:\\故事\\ 在这里\t制表\r\n响铃\u0001\u001f结束\n\n\n")"),
+              std::string::npos)
+        << request.body;
+}
+
+// The roles of the story table that ships with the game.
+std::vector<std::string> ShippedRoleNames()
+{
+    std::filesystem::path table = std::filesystem::path(STORYPLAYER_SOURCE_DIR) / "data" / kStoryFolder / "Story.json";
+    nlohmann::json story = nlohmann::json::parse(rt::test::ReadWholeFile(table));
+    std::vector<std::string> names;
+    for (const auto& role : story.at("Role"))
+        names.push_back(role.at("name").get<std::string>());
+    return names;
+}
+
+TEST_F(DeepSeekChatTest, InstructionNamesFiveMenAndSixWomenOfTheShippedCastAfterTheTranslationRules)
+{
+    WriteSource("妈妈起床了。");
+    Load();
+    chat->OnStart();
+    StepUntilAnswered();
+
+    ASSERT_EQ(service.RequestCount(), 1u);
+    std::string instruction = Messages(service.Requests().front())[0]["content"];
+    ASSERT_TRUE(instruction.starts_with(kInstructionStart)) << instruction;
+    std::string cast = instruction.substr(kInstructionStart.size());
+    std::vector<std::string> sentences = Split(cast, "都为男性。");
+    ASSERT_EQ(sentences.size(), 2u) << cast;
+    ASSERT_TRUE(sentences[1].ends_with("都为女性。")) << cast;
+    std::vector<std::string> men = Split(sentences[0], "、");
+    std::vector<std::string> women = Split(sentences[1].substr(0, sentences[1].size() - std::string("都为女性。").size()), "、");
+    EXPECT_EQ(men.size(), 5u) << cast;
+    EXPECT_EQ(women.size(), 6u) << cast;
+    for (const auto& name : men)
+        EXPECT_TRUE(!name.empty() && name.find_first_of(" \n") == std::string::npos) << "[" << name << "]";
+    for (const auto& name : women)
+        EXPECT_TRUE(!name.empty() && name.find_first_of(" \n") == std::string::npos) << "[" << name << "]";
+
+    // Every role of the story, each once: a role renamed in the table and not here would be
+    // translated with a guessed gender.
+    std::vector<std::string> named = men;
+    named.insert(named.end(), women.begin(), women.end());
+    std::vector<std::string> roles = ShippedRoleNames();
+    std::sort(named.begin(), named.end());
+    std::sort(roles.begin(), roles.end());
+    EXPECT_EQ(named, roles);
+}
+
+struct BaseAddress {
+    const char* name;
+    std::string suffix;   // after http://127.0.0.1:<port>
+    std::string expectedPath;
+};
+
+class DeepSeekChatBaseAddress : public DeepSeekChatTest, public ::testing::WithParamInterface<BaseAddress> {};
+
+TEST_P(DeepSeekChatBaseAddress, EndpointIsTheBaseFollowedByChatCompletions)
+{
+    settings["DEEPSEEK_BASE_URL"] = service.BaseUrl() + GetParam().suffix;
+    WriteSource("你好");
+    Load();
+    chat->OnStart();
+    StepUntilAnswered();
+    ASSERT_EQ(service.RequestCount(), 1u);
+    EXPECT_EQ(service.Requests().front().path, GetParam().expectedPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, DeepSeekChatBaseAddress,
+                         ::testing::Values(BaseAddress{"bare", "", "/chat/completions"},
+                                           BaseAddress{"trailing_slash", "/", "/chat/completions"},
+                                           BaseAddress{"two_trailing_slashes", "//", "/chat/completions"},
+                                           BaseAddress{"with_a_path", "/v1", "/v1/chat/completions"},
+                                           BaseAddress{"with_a_path_and_slash", "/v1/", "/v1/chat/completions"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// --- Answers
+
+TEST_F(DeepSeekChatTest, AnswerReplacesALongerOldFileWholeAndIsLoggedInOrder)
+{
+    const std::string answer = "Mum gets up first.\n\nShe says \"good morning\" to me.\n";
+    WriteSource("妈妈总是第一个起床。\n\n她对我说“早上好”。\n");
+    WriteAnswerFile(std::string(20000, 'x') + "\nan old, much longer translation\n");
+    service.SetReply(200, LocalChatService::AnswerBody(answer));
+    Load();
+    chat->OnStart();
+    StepUntilAnswered();
+
+    EXPECT_EQ(chat->GetState(), State::Succeeded);
+    EXPECT_EQ(chat->LastError(), "");
+    EXPECT_EQ(AnswerText(), answer);
+    EXPECT_EQ(capture->Texts(), (std::vector<std::string>{"OnSendButtonClicked()", "CallDeepSeekAPI()",
+                                                          "\n DeepSeek: " + answer, "文件已覆写完成。"}));
+    EXPECT_TRUE(ErrorLines().empty());
+    // The temporary file of the replacement is gone.
+    EXPECT_EQ(StoryFolderEntries(), (std::vector<std::string>{"OriginalText.txt", "TempTranslation.txt"}));
+}
+
+TEST_F(DeepSeekChatTest, AnswerFileIsCreatedWhenThereWasNone)
+{
+    WriteSource("你好");
+    service.SetReply(200, LocalChatService::AnswerBody("Hello."));
+    Load();
+    chat->OnStart();
+    StepUntilAnswered();
+    EXPECT_EQ(chat->GetState(), State::Succeeded);
+    EXPECT_EQ(AnswerText(), "Hello.");
+}
+
+TEST_F(DeepSeekChatTest, SecondOnStartSendsTheWholeConversationInOrder)
+{
+    WriteSource("第一段。");
+    service.SetReply(200, LocalChatService::AnswerBody("The first part."));
+    Load();
+    chat->OnStart();
+    StepUntilAnswered();
+    WriteSource("第二段。");
+    service.SetReply(200, LocalChatService::AnswerBody("The second part."));
+    chat->OnStart();
+    StepUntilAnswered();
+
+    ASSERT_EQ(service.RequestCount(), 2u);
+    ReceivedRequest second = service.Requests()[1];
+    EXPECT_EQ(Roles(second), (std::vector<std::string>{"system", "user", "assistant", "system", "user"}));
+    nlohmann::ordered_json messages = Messages(second);
+    EXPECT_EQ(messages[0]["content"], messages[3]["content"]);
+    EXPECT_EQ(messages[1]["content"], "第一段。");
+    EXPECT_EQ(messages[2]["content"], "The first part.");
+    EXPECT_EQ(messages[4]["content"], "第二段。");
+    EXPECT_EQ(AnswerText(), "The second part.");
+}
+
+TEST_F(DeepSeekChatTest, FramesGoOnWhileTheServiceThinks)
+{
+    WriteSource("你好");
+    service.HoldReplies();
+    Load();
+    chat->OnStart();
+    ASSERT_TRUE(service.WaitForRequest());
+    Step(30);
+
+    EXPECT_EQ(scene->GetTime().frameCount, 30u);
+    EXPECT_EQ(service.AnswersSent(), 0u);
+    EXPECT_EQ(chat->GetState(), State::Waiting);
+    EXPECT_FALSE(capture->Contains("CallDeepSeekAPI()"));
+
+    service.Release();
+    StepUntilAnswered();
+    EXPECT_EQ(chat->GetState(), State::Succeeded);
+    EXPECT_TRUE(capture->Contains("CallDeepSeekAPI()"));
+}
+
+TEST_F(DeepSeekChatTest, DestroyingTheAssistantWhileWaitingWritesNothing)
+{
+    WriteSource("你好");
+    WriteAnswerFile("the old translation");
+    service.HoldReplies();
+    Load();
+    chat->OnStart();
+    ASSERT_TRUE(service.WaitForRequest());
+    Step(3);
+    scene.reset();   // aborts the transfer; its thread must not outlive the object
+    service.Release();
+
+    EXPECT_EQ(AnswerText(), "the old translation");
+    EXPECT_FALSE(capture->Contains("文件已覆写完成。"));
+    EXPECT_EQ(DeepSeekChat::I, nullptr);
+}
+
+TEST_F(DeepSeekChatTest, AnswerThatEchoesTheKeyHasItBlottedOutEverywhere)
+{
+    WriteSource("你好");
+    service.SetReply(200, LocalChatService::AnswerBody("Your header was {authorization}."));
+    Load();
+    chat->OnStart();
+    StepUntilAnswered();
+    EXPECT_EQ(chat->GetState(), State::Succeeded);
+    EXPECT_EQ(AnswerText().find(kKey), std::string::npos) << AnswerText();
+    EXPECT_FALSE(LogMentions(kKey));
+}
+
+// --- Failures: one error line, the answer file as it was, nothing added to the conversation
+
+struct FailedExchange {
+    const char* name;
+    int status;
+    std::string body;
+    bool refuseConnection;
+    std::string expectedEnding;   // of the error line
+};
+
+class DeepSeekChatFailure : public DeepSeekChatTest, public ::testing::WithParamInterface<FailedExchange> {};
+
+TEST_P(DeepSeekChatFailure, LeavesTheAnswerFileAndTheConversationAsTheyWere)
+{
+    const FailedExchange& exchange = GetParam();
+    std::optional<PortNobodyListensOn> refusingPort;
+    if (exchange.refuseConnection) {
+        refusingPort.emplace();
+        settings["DEEPSEEK_BASE_URL"] = refusingPort->BaseUrl();
+    }
+    WriteSource("原文。");
+    WriteAnswerFile("the old translation\nof two lines\n");
+    service.SetReply(exchange.status, exchange.body);
+    Load();
+    chat->OnStart();
+    StepUntilAnswered();
+
+    EXPECT_EQ(chat->GetState(), State::Failed);
+    EXPECT_EQ(AnswerText(), "the old translation\nof two lines\n");
+    std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(capture->Texts());
+    EXPECT_TRUE(errors[0].starts_with("Error: ")) << errors[0];
+    EXPECT_TRUE(errors[0].ends_with(exchange.expectedEnding)) << errors[0];
+    EXPECT_EQ("Error: " + chat->LastError(), errors[0]);
+    EXPECT_EQ(capture->Texts(), (std::vector<std::string>{"OnSendButtonClicked()", "CallDeepSeekAPI()", errors[0]}));
+    EXPECT_FALSE(LogMentions(kKey));
+    EXPECT_EQ(chat->LastError().find(kKey), std::string::npos);
+
+    // The next request shows what the conversation holds: nothing of the failed answer.
+    std::optional<LocalChatService> laterService;
+    if (refusingPort) {
+        refusingPort->GiveBack();
+        laterService.emplace(refusingPort->Port());
+    }
+    LocalChatService& answering = laterService ? *laterService : service;
+    answering.SetReply(200, LocalChatService::AnswerBody("The text."));
+    chat->OnStart();
+    StepUntilAnswered();
+    ASSERT_EQ(chat->GetState(), State::Succeeded);
+    ReceivedRequest next = answering.Requests().back();
+    EXPECT_EQ(Roles(next), (std::vector<std::string>{"system", "user", "system", "user"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exchanges, DeepSeekChatFailure,
+    ::testing::Values(
+        FailedExchange{"server_error", 500, "upstream overloaded\n", false, "HTTP 500: upstream overloaded"},
+        FailedExchange{"long_error_page_is_shortened", 502, "<html>\n" + std::string(5000, 'x') + "\n</html>", false,
+                       "HTTP 502: <html> " + std::string(193, 'x') + "…"},
+        FailedExchange{"refusal_explained_by_the_service", 402,
+                       R"({"error": {"message": "Insufficient Balance", "type": "unknown_error"}})", false,
+                       "HTTP 402: Insufficient Balance"},
+        FailedExchange{"error_page_that_echoes_the_key", 401, "<html>bad credentials: {authorization}</html>", false,
+                       "HTTP 401: <html>bad credentials: Bearer ***</html>"},
+        FailedExchange{"refused_connection", 200, "", true, "Couldn't connect to server"},
+        FailedExchange{"not_json", 200, "<html>Bad gateway</html>", false,
+                       "the answer is not JSON (unreadable at byte 1): <html>Bad gateway</html>"},
+        FailedExchange{"empty_answer", 200, "", false, "the answer is not JSON (unreadable at byte 1): it is empty"},
+        FailedExchange{"json_but_not_an_object", 200, "[1, 2]", false,
+                       "not an object, so it holds no choices[0].message.content"},
+        FailedExchange{"no_choices", 200, R"({"id": "x"})", false,
+                       "has no \"choices\", so it holds no choices[0].message.content"},
+        FailedExchange{"choices_not_a_list", 200, R"({"choices": {"0": {}}})", false,
+                       "\"choices\" is not a list, so it holds no choices[0].message.content"},
+        FailedExchange{"empty_choices", 200, R"({"choices": []})", false,
+                       "\"choices\" is empty: the service gave no translation"},
+        FailedExchange{"choice_without_message", 200, R"({"choices": [{"index": 0}]})", false,
+                       "first choice has no \"message\", so it holds no choices[0].message.content"},
+        FailedExchange{"content_null", 200, R"({"choices": [{"message": {"role": "assistant", "content": null}}]})", false,
+                       "first choice has no text in message.content"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DeepSeekChatTest, AnswerFileThatCannotBeReplacedIsOneErrorAndLeavesNoTemporaryFile)
+{
+    WriteSource("你好");
+    std::filesystem::create_directories(AnswerFile());   // a folder where the file belongs
+    Load();
+    chat->OnStart();
+    StepUntilAnswered();
+
+    EXPECT_EQ(chat->GetState(), State::Failed);
+    std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("could not write"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("TempTranslation.txt"), std::string::npos) << errors[0];
+    EXPECT_FALSE(capture->Contains("文件已覆写完成。"));
+    EXPECT_EQ(StoryFolderEntries(), (std::vector<std::string>{"OriginalText.txt", "TempTranslation.txt"}));
+}
+
+// --- Nothing to send
+
+struct UnusableKey {
+    const char* name;
+    std::optional<std::string> key;
+    std::string expectedInError;
+};
+
+class DeepSeekChatWithoutKey : public DeepSeekChatTest, public ::testing::WithParamInterface<UnusableKey> {};
+
+TEST_P(DeepSeekChatWithoutKey, SaysSoOnceAndSendsNothing)
+{
+    if (GetParam().key)
+        settings["DEEPSEEK_API_KEY"] = *GetParam().key;
+    else
+        settings.erase("DEEPSEEK_API_KEY");
+    WriteSource("你好");
+    Load();
+    chat->OnStart();
+    Step(10);
+
+    EXPECT_EQ(chat->GetState(), State::NotSent);
+    std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(GetParam().expectedInError), std::string::npos) << errors[0];
+    if (GetParam().key && !GetParam().key->empty()) {
+        EXPECT_FALSE(LogMentions(*GetParam().key));
+    }
+    EXPECT_FALSE(capture->Contains("OnSendButtonClicked()"));
+    EXPECT_EQ(service.RequestCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, DeepSeekChatWithoutKey,
+    ::testing::Values(UnusableKey{"unset", std::nullopt, "DEEPSEEK_API_KEY is not set"},
+                      UnusableKey{"empty", "", "DEEPSEEK_API_KEY is not set"},
+                      UnusableKey{"blanks_only", " \t\n", "DEEPSEEK_API_KEY is not set"},
+                      UnusableKey{"header_smuggled_in", "sk-abc\r\nX-Forwarded-For: 1.2.3.4", "DEEPSEEK_API_KEY holds"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct EmptySource {
+    const char* name;
+    std::string text;
+};
+
+class DeepSeekChatEmptySource : public DeepSeekChatTest, public ::testing::WithParamInterface<EmptySource> {};
+
+TEST_P(DeepSeekChatEmptySource, SendsNothingAndLogsNothing)
+{
+    WriteSource(GetParam().text);
+    Load();
+    chat->OnStart();
+    Step(10);
+    EXPECT_EQ(chat->GetState(), State::Idle);
+    EXPECT_TRUE(capture->Lines().empty()) << testing::PrintToString(capture->Texts());
+    EXPECT_EQ(service.RequestCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, DeepSeekChatEmptySource,
+                         ::testing::Values(EmptySource{"empty", ""}, EmptySource{"only_a_byte_order_mark", "\xEF\xBB\xBF"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DeepSeekChatTest, MissingSourceIsOneErrorAndTheInstructionStays)
+{
+    Load();
+    chat->OnStart();
+    Step(5);
+    EXPECT_EQ(chat->GetState(), State::NotSent);
+    std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("OriginalText.txt"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("No such file"), std::string::npos) << errors[0];
+    EXPECT_EQ(service.RequestCount(), 0u);
+
+    WriteSource("后来写好的。");
+    chat->BeginTranslate();
+    StepUntilAnswered();
+    ASSERT_EQ(service.RequestCount(), 1u);
+    EXPECT_EQ(Roles(service.Requests().front()), (std::vector<std::string>{"system", "user"}));
+}
+
+TEST_F(DeepSeekChatTest, SourceThatIsNotUtf8IsRefusedBeforeAnythingIsSent)
+{
+    WriteSource("\xFF\xFE\x2C\x7B");   // saved as UTF-16 by mistake
+    Load();
+    chat->OnStart();
+    Step(5);
+    EXPECT_EQ(chat->GetState(), State::NotSent);
+    std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("not UTF-8"), std::string::npos) << errors[0];
+    EXPECT_EQ(service.RequestCount(), 0u);
+}
+
+} // namespace
