@@ -12,6 +12,9 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
 	xvfb xauth xdotool imagemagick
 
+# What the picture and audio generators under tools/ need.
+ASSET_PACKAGES := python3-pil python3-numpy sox vorbis-tools imagemagick fonts-noto-cjk
+
 .PHONY: deps build play test bench assets clean
 
 deps:
@@ -41,6 +44,21 @@ bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	@for benchmark in build/bench/bin/bench_*; do [ -x "$$benchmark" ] && "$$benchmark"; done
+
+# Redraws the pictures and re-synthesizes the audio from the story table; run it again after
+# roles, places, emotes, music or sounds change there. The outputs are committed.
+assets:
+	@missing=$$(for package in $(ASSET_PACKAGES); do \
+		dpkg-query -W -f='$${Status}\n' $$package 2>/dev/null | grep -q 'install ok installed' || echo $$package; \
+	done); \
+	if [ -n "$$missing" ]; then \
+		sudo=""; [ "$$(id -u)" -ne 0 ] && sudo=sudo; \
+		echo "Installing missing Debian packages:" $$missing; \
+		$$sudo apt-get update -qq && \
+		DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+	/usr/bin/python3 tools/make_pictures.py
+	/usr/bin/python3 tools/make_audio.py
 
 clean:
 	rm -rf build

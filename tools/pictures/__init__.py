@@ -1,0 +1,1 @@
+"""The drawing code behind make_pictures.py, one module per kind of picture."""
