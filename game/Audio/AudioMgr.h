@@ -1,7 +1,75 @@
 #pragma once
 
 // The music and sound player: background music with fades and one-shot sound effects.
+//
+// Every change of the music's volume is a fade process, a routine; at most one is held as the
+// current one, and a new request stops it. The handle is stored only after the new process's
+// first step, so a fade started from inside that first step is displaced before it is stored:
+// it runs to its end and can no longer be stopped. Several fades may then write the volume in
+// one frame; the one that resumes last (the one started last) decides.
+//
+// A missing clip (nullptr) is the caller's to report. Here it is played like any clip: the
+// channel ends up without a clip and not playing, with its volume faded as for real music, and
+// the next music start rises from the floor because no clip is set.
+//
+// The routines belong to this behaviour: hiding its object ends every fade at once (the volume
+// stays where it was, a pending clip is never set), and while it is hidden a music request
+// starts nothing (the runtime logs it). A screen without a music or sound channel plays nothing.
+
+#include <memory>
 
 #include "game/SingletonBase.h"
+#include "runtime/Resources.h"
+#include "runtime/Routine.h"
 
-class AudioMgr : public SingletonBase<AudioMgr> {};
+namespace rt {
+class AudioChannel;
+}
+
+class AudioMgr : public SingletonBase<AudioMgr> {
+public:
+    // --- Given by the layout
+    rt::AudioChannel* bgmSource = nullptr;
+    rt::AudioChannel* soundSource = nullptr;
+    std::shared_ptr<const rt::AudioClip> themeSong;
+    float bgmVolume = 1;
+
+    // --- Music
+    void PlayBGM(std::shared_ptr<const rt::AudioClip> bgm);
+    void FadeIn(std::shared_ptr<const rt::AudioClip> clip);
+    void PlayThemeSong();
+    void FadeOut();
+    void StopBGM();
+    void StopThemeSong();
+
+    // --- Sound
+    void PlaySound(std::shared_ptr<const rt::AudioClip> sound);
+
+    // --- Fade processes
+    void SetFadeProcess(rt::Routine enumerator);
+    rt::Routine FadeIn_Process(std::shared_ptr<const rt::AudioClip> clip);
+    rt::Routine FadeVolume(float startVolume, float endVolume, float duration, bool isFadeOut);
+
+    // --- For tests
+    bool IsFading() const { return isFading; }
+
+    static constexpr float kFadeFloor = 0.01f;
+    static constexpr float kSilence = 0.02f;
+    static constexpr float kFadeOutSeconds = 3;
+    static constexpr float kChangeFadeDownSeconds = 1;
+    static constexpr float kChangePauseSeconds = 1.1f;
+    static constexpr float kChangeFadeUpSeconds = 1;
+    static constexpr float kFirstFadeUpSeconds = 2;
+
+protected:
+    // The layout has set the music channel's starting volume by now: it becomes the volume
+    // that fades rise to.
+    void OnCreated() override;
+
+private:
+    void StartMusic(std::shared_ptr<const rt::AudioClip> clip);
+    void StopMusic();
+
+    bool isFading = false;
+    rt::RoutineHandle fadeVolumeProcess;
+};

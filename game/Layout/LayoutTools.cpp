@@ -15,6 +15,14 @@ rt::ScreenObject& Area(rt::ScreenObject& parent, std::string name, rt::Rect area
     return object;
 }
 
+rt::ScreenObject& OnScreen(rt::ScreenObject& parent, std::string name, rt::Rect screenArea)
+{
+    rt::ScreenObject& object = parent.CreateChild(std::move(name));
+    object.SetRect({screenArea.width, screenArea.height}, {0, 0});
+    object.SetWorldPosition({screenArea.x, screenArea.y, 0});
+    return object;
+}
+
 rt::ScreenObject& Fill(rt::ScreenObject& parent, std::string name)
 {
     rt::Vec2 size = parent.HasRect() ? parent.Size() : rt::Vec2{};
@@ -30,7 +38,8 @@ std::shared_ptr<const rt::Image> LoadPicture(rt::ScreenObject& anyObject, std::s
 rt::Picture& AddPicture(rt::ScreenObject& object, std::string_view path, rt::Colour colour)
 {
     auto& picture = object.Add<rt::Picture>();
-    picture.picture = LoadPicture(object, path);
+    if (!path.empty())
+        picture.picture = LoadPicture(object, path);
     picture.colour = colour;
     return picture;
 }

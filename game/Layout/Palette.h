@@ -24,5 +24,18 @@ constexpr int Stories = 3;
 constexpr int Settings = 4;
 constexpr int Quit = 5;
 constexpr int GameTitle = 6;
+constexpr int Back = 7;
+constexpr int AutoPlay = 8;
+constexpr int History = 9;
+constexpr int Language = 10;
+constexpr int MusicVolume = 17;
+constexpr int SoundVolume = 18;
+constexpr int Emotes = 19;
+constexpr int Close = 20;
+constexpr int BackToTitle = 21;
+constexpr int ChooseStory = 22;
+constexpr int ChooseChapter = 23;
+constexpr int ReadEssay = 24;
+constexpr int EssayFullText = 35;
 
 } // namespace interface_text

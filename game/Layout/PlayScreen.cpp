@@ -6,6 +6,7 @@
 #include "game/LanguageMgr.h"
 #include "game/Layout/LayoutTools.h"
 #include "game/Layout/Palette.h"
+#include "game/Layout/Screens.h"
 #include "game/TableReader.h"
 #include "game/TheatreMgr.h"
 #include "game/Tool/DeepSeekChat.h"
@@ -13,10 +14,14 @@
 #include "game/UI/Panel/MainUI.h"
 #include "game/UI/UIManager.h"
 #include "runtime/AudioChannel.h"
+#include "runtime/Resources.h"
 #include "runtime/Scene.h"
 #include "runtime/widgets/Canvas.h"
 
 namespace {
+
+constexpr float kStartingMusicVolume = 0.8f;
+constexpr float kStartingSoundVolume = 0.8f;
 
 void BuildManagers(rt::ScreenObject& root)
 {
@@ -28,11 +33,16 @@ void BuildManagers(rt::ScreenObject& root)
     managers.CreateChild("UIManager").Add<UIManager>();
 
     rt::ScreenObject& audio = managers.CreateChild("AudioMgr");
-    audio.Add<AudioMgr>();
+    auto& player = audio.Add<AudioMgr>();
     auto& music = audio.CreateChild("BGM").Add<rt::AudioChannel>();
     music.loop = true;
-    music.SetVolume(0.8f);
-    audio.CreateChild("Sound").Add<rt::AudioChannel>().SetVolume(0.8f);
+    music.SetVolume(kStartingMusicVolume);
+    auto& sound = audio.CreateChild("Sound").Add<rt::AudioChannel>();
+    sound.SetVolume(kStartingSoundVolume);
+    player.bgmSource = &music;
+    player.soundSource = &sound;
+    if (rt::Resources* resources = root.GetScene().GetServices().resources)
+        player.themeSong = resources->LoadAudio("Audio/BGM/主题");
 
     managers.CreateChild("TheatreMgr").Add<TheatreMgr>();
     managers.CreateChild("Timer_Tool").Add<Timer_Tool>();
@@ -63,14 +73,15 @@ void BuildInterface(rt::ScreenObject& root)
     interface.SetRect({kScreenWidth, kScreenHeight}, {0, 0});
     interface.Add<rt::Canvas>().space = rt::Canvas::Space::Screen;
 
+    // Later screens are drawn over earlier ones: the settings over the history, the black screen
+    // over everything.
     auto* screens = root.Find("Managers/UIManager")->Get<UIManager>();
-    screens->MainUI = &BuildScreen(interface, "MainUI");
-    screens->MainUI->Add<MainUI>();
+    screens->MainUI = &BuildDialogueScreen(interface);
+    screens->CardInfoPanel = &BuildCardInfoPanel(interface);
     screens->BeginPanel = &BuildTitleScreen(interface);
     screens->StoryPanel = &BuildScreen(interface, "StoryPanel");
-    screens->SettingPanel = &BuildScreen(interface, "SettingPanel");
     screens->StoryBacktrackPanel = &BuildScreen(interface, "StoryBacktrackPanel");
-    screens->CardInfoPanel = &BuildScreen(interface, "CardInfoPanel");
+    screens->SettingPanel = &BuildScreen(interface, "SettingPanel");
     screens->BlackScreenPanel = &BuildScreen(interface, "BlackScreenPanel");
 }
 
@@ -80,6 +91,7 @@ rt::Builder PlayScreenLayout()
 {
     return [](rt::ScreenObject& root) {
         BuildManagers(root);
+        BuildStage(root);
         BuildInterface(root);
     };
 }

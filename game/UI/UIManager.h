@@ -22,4 +22,20 @@ public:
 
     // Shows the title screen and hides every other screen.
     void OnBegin();
+
+    // --- Between stories and at the end of the game: the black screen comes up over the
+    // dialogue screen. The transitions it runs are BlackScreenPanel's.
+    void OnContinueGame_BlackScreen();
+    void OnEndGame_BlackScreen();
+
+    // --- The history screen
+    // Switches auto-play off, then shows the history screen.
+    void ShowStoryBacktrackPanel();
+    bool IsOpenedStoryBacktrackPanel() const;
+
+    // --- The card description panel. "Opened" is the panel's own shown flag, not whether its
+    // parents are shown.
+    bool IsOpenedCardInfoPanel() const;
+    void ShowCardInfoPanel();
+    void HideCardInfoPanel();
 };

@@ -2,7 +2,127 @@
 
 // The dialogue screen: the dialogue box with its typewriter, the presentations of the kinds of
 // line, auto-play and the ways to the history.
+//
+// A line is typed into `dialogue` one 16-bit unit at a time; the label itself is the buffer.
+// Labels hold UTF-8, so a character outside the basic plane (two units) appears whole at its
+// first unit, and its second unit is a step that adds nothing but still takes its wait.
+// When the whole line is typed, 0.2 s have passed and no card is on its way onto the table, the
+// click is released and the pointer shows; 2 s later auto-play may advance.
+
+#include <memory>
+#include <string>
 
 #include "game/SingletonBase.h"
+#include "runtime/Resources.h"
+#include "runtime/Routine.h"
 
-class MainUI : public SingletonBase<MainUI> {};
+struct Story;
+
+namespace rt {
+class Button;
+class Label;
+class Picture;
+class ScreenObject;
+} // namespace rt
+
+class MainUI : public SingletonBase<MainUI> {
+public:
+    // --- Given by the layout
+    rt::Picture* dialogueBackground = nullptr;   // its object carries the Button that advances
+    rt::Picture* pointer = nullptr;
+    rt::Label* talker = nullptr;
+    rt::Label* placeName = nullptr;
+    rt::Label* dialogue = nullptr;               // a rich-text label
+    rt::Picture* role = nullptr;
+    rt::Picture* emoji = nullptr;
+    rt::Picture* place = nullptr;
+    rt::ScreenObject* emojiCard = nullptr;
+    rt::ScreenObject* roleCardParent = nullptr;
+    rt::ScreenObject* placeCardParent = nullptr;
+    rt::Button* autoPlayBtn = nullptr;
+    rt::Button* memoryBtn = nullptr;
+    std::shared_ptr<const rt::Image> autoPlay;
+    std::shared_ptr<const rt::Image> pausePlay;
+    rt::Picture* essayPanel = nullptr;
+    rt::Picture* essayImage = nullptr;
+    rt::Picture* essayText = nullptr;            // its object carries a Button that closes it
+    rt::Button* readBtn = nullptr;
+    rt::ScreenObject* beginPos = nullptr;
+    rt::ScreenObject* formalPos = nullptr;
+
+    // --- The dialogue box and the typewriter
+    void ShowDialogue();
+    void OnClick_NextDialogue();
+    rt::Routine DialogueTextAni(std::string text);
+    void RefreshDialogueLength();
+    void AdjustDialogueOverLength();
+    void ShowPointer();
+    void HidePointer();
+    void RefreshTypewriterSpeed();
+    void ClearDialogue();
+    void Init();
+    void OnStart();
+    void StartStory();
+
+    // --- Line presentations
+    void ShowNarration();
+    void ShowChapterRow();
+    bool IsEmptyInfo() const;
+    void ShowActionEmptyInfo();
+    void ShowPlaceInfo();
+    void ShowRole(const std::shared_ptr<const rt::Image>& image);
+    void ShowPlace(const std::shared_ptr<const rt::Image>& image);
+    void ShowEmoji(const std::string& name);
+    void ShowEssayImage();
+    void HideEssayImage();
+    void ShowEssayText();
+    void HideEssayText();
+
+    // --- Auto-play, history button and wheel
+    void InitAutoPlayButton();
+    void OnClick_AutoPlay();
+    void CloseAutoPlay();
+    void OnClick_Memory();
+    void ScrollWheelEvent();
+
+    // --- For tests and tools
+    bool IsReleaseClickDialogueLimit() const { return isReleaseClickDialogueLimit; }
+    float TypewriterOffsetTime() const { return typewriterOffsetTime; }
+    // A typewriter run is in progress: from its start until it has set the auto-play readiness,
+    // or until it is stopped or ends with the hidden screen.
+    bool IsTyping() const;
+    // The picture that shows the face of autoPlayBtn: the button's target graphic when that is a
+    // Picture, otherwise a Picture on the button's own object; none when the layout gives neither.
+    rt::Picture* AutoPlayFace() const;
+
+    // The smallest font size the over-length reduction goes down to: a text that fits at the
+    // full size is never touched, and a very long one stays readable.
+    static constexpr float kDialogueFontSize = 50;
+    static constexpr float kMinimumDialogueFontSize = 20;
+    // How much one over-length step lowers the font size.
+    static constexpr float kOverLengthFontStep = 5;
+    // The pause between the last typed unit and the release of the click.
+    static constexpr float kReleaseWaitTime = 0.2f;
+    // How long the essay page takes to slide from beginPos to formalPos.
+    static constexpr float kEssaySlideTime = 0.5f;
+
+protected:
+    // Binds the buttons of the screen, once, when the screen first becomes active.
+    void OnCreated() override;
+    // The wheel check, every frame while the screen is shown.
+    void FrameStep() override;
+
+private:
+    void StartTypewriter(std::string text);
+    // The current line, or none when the dialogue index stands outside the current story.
+    const Story* CurrentLine() const;
+    // The current line's text in the current language; "" when there is none.
+    std::string CurrentLineText() const;
+    void SetAutoPlayFace(const std::shared_ptr<const rt::Image>& face);
+    bool IsBlackScreenShown() const;
+
+    rt::RoutineHandle dialogueTextAniProcess;
+    bool isReleaseClickDialogueLimit = false;
+    float typewriterOffsetTime = 0.07f;
+    float readyAutoRunTheatreTime = 2;
+};

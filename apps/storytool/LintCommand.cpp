@@ -1,0 +1,70 @@
+// storytool lint: checks the story table, the multilingual table and the resource folders against
+// each other and prints one line per problem, then a line that counts them. The report goes to
+// stdout; stderr only says why the content could not be found or the log not opened.
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "apps/common/ContentFolder.h"
+#include "apps/storytool/Commands.h"
+#include "game/Tool/PlayScreenTexts.h"
+#include "game/Tool/StoryLint.h"
+#include "runtime/Log.h"
+
+namespace storytool {
+
+namespace {
+
+constexpr int kExitBadInput = 2;
+
+struct LintOptions {
+    std::optional<std::filesystem::path> dataFolder;
+    std::optional<std::filesystem::path> logFile;
+};
+
+int Fail(const std::string& message)
+{
+    std::cerr << "storytool lint: " << message << "\n";
+    return kExitBadInput;
+}
+
+int Lint(const LintOptions& options)
+{
+    rt::Log log;
+    if (options.logFile) {
+        auto sink = rt::MakeFileSink(*options.logFile);
+        if (!sink)
+            return Fail(sink.ErrorMessage());
+        log.AddSink(sink.Value());
+    }
+    // /proc/self/exe names the program; the path given here is only its fallback.
+    auto content = apps::FindContentFolder(options.dataFolder, "");
+    if (!content)
+        return Fail(content.ErrorMessage());
+
+    std::filesystem::path resources = content.Value() / "_Project" / "Resources";
+    LintReport report = StoryLint::Check(resources, log, InterfaceIdsOfPlayScreen(resources, log));
+    for (const std::string& line : report.Lines())
+        std::cout << line << "\n";
+    std::cout << report.Summary() << "\n";
+    return report.ExitStatus();
+}
+
+} // namespace
+
+Command AddLintCommand(CLI::App& program)
+{
+    auto options = std::make_shared<LintOptions>();
+    CLI::App* command = program.add_subcommand(
+        "lint",
+        "check Story/Story.json, Story/Multilingualism.json and the picture and audio folders against each other; "
+        "exit status 0 without errors, 1 with errors, 2 when a table cannot be read");
+    command->add_option("--data", options->dataFolder, "the content folder (the one holding _Project/Resources)");
+    command->add_option("--log", options->logFile, "write the diagnostic log to FILE (nothing is logged otherwise)");
+    return [options] { return Lint(*options); };
+}
+
+} // namespace storytool

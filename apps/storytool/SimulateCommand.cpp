@@ -1,0 +1,89 @@
+// storytool simulate: plays stories headless at simulated time and tells how it went.
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "apps/common/ContentFolder.h"
+#include "apps/storytool/Commands.h"
+#include "game/Tool/StorySimulator.h"
+#include "platform/sdl/TtfTextMeasurer.h"
+#include "runtime/Log.h"
+#include "runtime/widgets/TextMeasurer.h"
+
+namespace storytool {
+
+namespace {
+
+struct SimulateOptions {
+    std::optional<std::filesystem::path> dataFolder;
+    std::optional<std::filesystem::path> logFile;
+    std::optional<int> story;
+    bool all = false;
+};
+
+int RunSimulate(const SimulateOptions& options)
+{
+    auto content = apps::FindContentFolder(options.dataFolder, "/proc/self/exe");
+    if (!content) {
+        std::cerr << "storytool simulate: " << content.ErrorMessage() << "\n";
+        return 2;
+    }
+    rt::Log log;
+    if (options.logFile) {
+        auto sink = rt::MakeFileSink(*options.logFile);
+        if (!sink) {
+            std::cerr << "storytool simulate: " << sink.ErrorMessage() << "\n";
+            return 2;
+        }
+        log.AddSink(sink.Value());
+    }
+
+    // The real font decides when a long line shrinks; without one the plays still run.
+    std::unique_ptr<rt::TextMeasurer> measurer;
+    if (auto real = sdl::TtfTextMeasurer::Create())
+        measurer = std::move(real.Value());
+    else {
+        std::cerr << "storytool simulate: " << real.ErrorMessage() << "; measuring text with fixed widths\n";
+        measurer = std::make_unique<rt::FixedWidthTextMeasurer>();
+    }
+
+    SimulationSetup setup;
+    setup.contentFolder = content.Value();
+    setup.measurer = measurer.get();
+    setup.log = &log;
+    StorySimulator simulator(setup);
+
+    std::vector<int> stories = options.story ? std::vector<int>{*options.story} : std::vector<int>{1, 2, 3, 4};
+    StoryRunSummary total;
+    bool allFinished = true;
+    for (int story : stories) {
+        StoryRunSummary summary = simulator.PlayStory(story);
+        std::cout << Describe(summary) << std::endl;
+        allFinished = allFinished && summary.finished;
+        total.linesShown += summary.linesShown;
+        total.chapters += summary.chapters;
+        total.cardsEntered += summary.cardsEntered;
+        total.simulatedSeconds += summary.simulatedSeconds;
+        total.wallSeconds += summary.wallSeconds;
+    }
+    std::printf("total: %d lines shown, %d chapters, %d cards entered, %.1f s simulated in %.2f s (%.0fx)\n", total.linesShown,
+                total.chapters, total.cardsEntered, total.simulatedSeconds, total.wallSeconds, total.Ratio());
+    return allFinished ? 0 : 1;
+}
+
+} // namespace
+
+Command AddSimulateCommand(CLI::App& program)
+{
+    auto options = std::make_shared<SimulateOptions>();
+    CLI::App* command = program.add_subcommand("simulate", "play stories headless with auto-play at simulated time");
+    command->add_option("--data", options->dataFolder, "the content folder (the one holding _Project/Resources)");
+    command->add_option("--log", options->logFile, "write the diagnostic log of the plays to FILE");
+    auto* story = command->add_option("--story", options->story, "play only story N (1 to 4)")->check(CLI::Range(1, 4));
+    command->add_flag("--all", options->all, "play all four stories (the default)")->excludes(story);
+    return [options] { return RunSimulate(*options); };
+}
+
+} // namespace storytool

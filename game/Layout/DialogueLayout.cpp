@@ -1,0 +1,149 @@
+#include "game/Layout/LayoutTools.h"
+#include "game/Layout/Palette.h"
+#include "game/Layout/Screens.h"
+#include "game/UI/Panel/CardInfoPanel.h"
+#include "game/UI/Panel/MainUI.h"
+#include "runtime/widgets/Button.h"
+#include "runtime/widgets/GroupFader.h"
+
+// The dialogue screen, over the table: the dialogue box along the bottom of the screen with the
+// speaker's portrait (or the place's picture) at its left, the name tag above the text, the
+// auto-play and history buttons above its right end, the emote beside the portrait, and the
+// essay view over everything. Positions are pixels of the 1920x1080 screen, from its
+// bottom-left corner.
+
+namespace {
+
+constexpr rt::Rect kDialogueBox{150, 20, 1620, 310};
+constexpr rt::Rect kDialogueText{470, 52, 1200, 196};   // the typewriter's rectangle
+constexpr rt::Rect kPortrait{176, 34, 240, 336};
+constexpr rt::Rect kPlacePicture{170, 60, 280, 200};
+constexpr rt::Rect kNameTag{462, 262, 360, 80};
+constexpr rt::Rect kEmoji{372, 300, 120, 120};
+constexpr rt::Rect kPointer{1690, 40, 56, 56};
+constexpr rt::Rect kAutoPlayButton{1560, 338, 96, 96};
+constexpr rt::Rect kHistoryButton{1672, 338, 96, 96};
+// The essay page comes to rest above the dialogue box, so the line that shows it stays readable.
+constexpr rt::Rect kEssayShade{0, 340, 1920, 740};
+constexpr float kEssayPageX = 691;
+constexpr rt::Vec2 kEssayPageSize{538, 700};   // the essay page's 1000x1300, scaled
+constexpr float kEssayRestY = 356;
+constexpr float kEssayStartY = -760;
+constexpr rt::Rect kReadButton{1300, 420, 300, 96};
+
+rt::Picture& AddSlicedPicture(rt::ScreenObject& object, std::string_view path, float border)
+{
+    rt::Picture& picture = layout::AddPicture(object, path);
+    picture.sliceLeft = picture.sliceRight = picture.sliceTop = picture.sliceBottom = border;
+    return picture;
+}
+
+rt::Button& AddIconButton(rt::ScreenObject& parent, std::string name, rt::Rect area, std::string_view face)
+{
+    rt::ScreenObject& object = layout::Area(parent, std::move(name), area);
+    rt::Picture& picture = layout::AddPicture(object, face);
+    auto& button = object.Add<rt::Button>();
+    button.targetGraphic = &picture;
+    return button;
+}
+
+void BuildEssayView(rt::ScreenObject& screen, MainUI& dialogue)
+{
+    // Neither the shade nor the page takes the pointer: a click on the dialogue box below still
+    // advances the story, which closes the essay view.
+    rt::ScreenObject& panel = layout::Area(screen, "Essay", kEssayShade);
+    dialogue.essayPanel = &layout::AddPlainRectangle(panel, palette::Shade);
+    dialogue.essayPanel->raycastTarget = false;
+
+    rt::ScreenObject& page = layout::OnScreen(panel, "EssayPage", {kEssayPageX, kEssayRestY, kEssayPageSize.x, kEssayPageSize.y});
+    dialogue.essayImage = &layout::AddPicture(page, "Sprite/UI/EssayPage");
+    dialogue.essayImage->raycastTarget = false;
+
+    dialogue.beginPos = &screen.CreateChild("EssayStart");
+    dialogue.beginPos->SetLocalPosition({kEssayPageX, kEssayStartY, 0});
+    dialogue.formalPos = &screen.CreateChild("EssayRest");
+    dialogue.formalPos->SetLocalPosition({kEssayPageX, kEssayRestY, 0});
+
+    rt::ScreenObject& read = layout::OnScreen(panel, "ReadButton", kReadButton);
+    layout::AddPicture(read, "Sprite/UI/Button");
+    layout::AddInterfaceLabel(read, interface_text::ReadEssay, 40, palette::Ink);
+    dialogue.readBtn = &read.Add<rt::Button>();
+
+    // The whole essay, in the current language, over the page; a click anywhere on it closes it.
+    rt::ScreenObject& text = layout::OnScreen(panel, "EssayText", {210, 60, 1500, 960});
+    dialogue.essayText = &AddSlicedPicture(text, "Sprite/UI/Panel", 64);
+    text.Add<rt::Button>();
+    rt::ScreenObject& words = layout::Area(text, "Words", {80, 70, 1340, 820});
+    auto& label = layout::AddInterfaceLabel(words, interface_text::EssayFullText, 30, palette::Ink, rt::TextAlignment::TopLeft);
+    label.lineSpacing = 1.2f;
+}
+
+} // namespace
+
+rt::ScreenObject& BuildDialogueScreen(rt::ScreenObject& interface)
+{
+    rt::ScreenObject& screen = layout::Fill(interface, "MainUI");
+    auto& dialogue = screen.Add<MainUI>();
+
+    // Hiding the box hides the text, the portrait, the emote and the pointer with it.
+    rt::ScreenObject& box = layout::Area(screen, "DialogueBox", kDialogueBox);
+    dialogue.dialogueBackground = &AddSlicedPicture(box, "Sprite/UI/DialogueBox", 48);
+    box.Add<rt::Button>();
+
+    rt::ScreenObject& text = layout::OnScreen(box, "Dialogue", kDialogueText);
+    dialogue.dialogue = &layout::AddLabel(text, "", MainUI::kDialogueFontSize, palette::Ink, rt::TextAlignment::TopLeft);
+    dialogue.dialogue->richText = true;
+    dialogue.dialogue->lineSpacing = 1.1f;
+
+    rt::ScreenObject& roleGroup = box.CreateChild("RoleGroup");
+    dialogue.roleCardParent = &roleGroup;
+    dialogue.role = &layout::AddPicture(layout::OnScreen(roleGroup, "Portrait", kPortrait), "");
+    dialogue.role->preserveAspect = true;
+    dialogue.role->raycastTarget = false;
+    rt::ScreenObject& talkerTag = layout::OnScreen(roleGroup, "NameTag", kNameTag);
+    layout::AddPicture(talkerTag, "Sprite/UI/NameTag").raycastTarget = false;
+    dialogue.talker = &layout::AddLabel(layout::Fill(talkerTag, "Name"), "", 38, palette::Paper);
+    dialogue.talker->bold = true;
+
+    rt::ScreenObject& placeGroup = box.CreateChild("PlaceGroup");
+    dialogue.placeCardParent = &placeGroup;
+    dialogue.place = &layout::AddPicture(layout::OnScreen(placeGroup, "Picture", kPlacePicture), "");
+    dialogue.place->preserveAspect = true;
+    dialogue.place->raycastTarget = false;
+    rt::ScreenObject& placeTag = layout::OnScreen(placeGroup, "NameTag", kNameTag);
+    layout::AddPicture(placeTag, "Sprite/UI/NameTag").raycastTarget = false;
+    dialogue.placeName = &layout::AddLabel(layout::Fill(placeTag, "Name"), "", 38, palette::Paper);
+    dialogue.placeName->bold = true;
+
+    rt::ScreenObject& emojiHolder = layout::OnScreen(box, "Emoji", kEmoji);
+    dialogue.emojiCard = &emojiHolder;
+    dialogue.emoji = &layout::AddPicture(emojiHolder, "");
+    dialogue.emoji->raycastTarget = false;
+
+    rt::ScreenObject& pointer = layout::OnScreen(box, "Pointer", kPointer);
+    dialogue.pointer = &layout::AddPicture(pointer, "Sprite/UI/Pointer");
+    dialogue.pointer->raycastTarget = false;
+
+    dialogue.autoPlay = layout::LoadPicture(screen, "Sprite/UI/AutoPlay");
+    dialogue.pausePlay = layout::LoadPicture(screen, "Sprite/UI/PausePlay");
+    dialogue.autoPlayBtn = &AddIconButton(screen, "AutoPlayButton", kAutoPlayButton, "Sprite/UI/AutoPlay");
+    dialogue.memoryBtn = &AddIconButton(screen, "HistoryButton", kHistoryButton, "Sprite/UI/History");
+
+    BuildEssayView(screen, dialogue);
+    return screen;
+}
+
+rt::ScreenObject& BuildCardInfoPanel(rt::ScreenObject& interface)
+{
+    rt::ScreenObject& panel = interface.CreateChild("CardInfoPanel");
+    // The panel's position is the point beside the pressed card; its rectangle hangs from there.
+    panel.SetRect({520, 300}, {0, 1});
+    auto& info = panel.Add<CardInfoPanel>();
+    layout::AddPicture(panel, "Sprite/UI/CardInfoPanel").raycastTarget = false;
+    rt::ScreenObject& name = layout::Area(panel, "Name", {36, 212, 448, 64});
+    info.cardName = &layout::AddLabel(name, "", 40, palette::Ink, rt::TextAlignment::Left);
+    info.cardName->bold = true;
+    rt::ScreenObject& description = layout::Area(panel, "Info", {36, 28, 448, 176});
+    info.cardInfo = &layout::AddLabel(description, "", 30, palette::Ink, rt::TextAlignment::TopLeft);
+    return panel;
+}

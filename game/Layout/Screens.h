@@ -1,0 +1,18 @@
+#pragma once
+
+// The builders of the parts of the play screen; PlayScreen.cpp puts them together.
+
+namespace rt {
+class ScreenObject;
+}
+
+// The camera, the stage light, the table with its card positions, entry and exit points, and the
+// card templates; wires them into TheatreMgr::I's object, found below root.
+void BuildStage(rt::ScreenObject& root);
+
+// The dialogue screen inside the interface canvas; returns the screen object, with its MainUI
+// wired to every label, picture and button.
+rt::ScreenObject& BuildDialogueScreen(rt::ScreenObject& interface);
+
+// The card description panel over the table.
+rt::ScreenObject& BuildCardInfoPanel(rt::ScreenObject& interface);

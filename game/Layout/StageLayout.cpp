@@ -1,0 +1,97 @@
+#include <string>
+
+#include "game/Layout/LayoutTools.h"
+#include "game/Layout/Palette.h"
+#include "game/Layout/Screens.h"
+#include "game/Model/PlaceCard.h"
+#include "game/Model/RoleCard.h"
+#include "game/TheatreMgr.h"
+#include "runtime/Camera.h"
+#include "runtime/Light.h"
+#include "runtime/Scene.h"
+#include "runtime/widgets/Canvas.h"
+
+// The table lies in the world's x-z plane; cards lie on it at height 0.1, the resting height of
+// a card, face up. The camera looks down on it from the player's side (+z), so a card's top edge
+// points away from the player.
+
+namespace {
+
+constexpr float kCardHeight = 0.1f;
+constexpr rt::Vec3 kLyingFlat{-90, 0, 0};
+
+// Role cards stand in a row near the player; place cards behind them, like a backdrop.
+constexpr float kRoleRowZ = 1.1f;
+constexpr float kPlaceRowZ = -1.9f;
+constexpr float kRoleSpacing = 2.3f;
+constexpr float kPlaceSpacing = 3.1f;
+constexpr int kRolePositions = 5;
+constexpr int kPlacePositions = 3;
+
+constexpr rt::Vec2 kRoleCardSize{1.6f, 2.24f};    // the portraits' 400x560
+constexpr rt::Vec2 kPlaceCardSize{2.8f, 2.0f};    // the places' 560x400
+
+rt::ScreenObject& Marker(rt::ScreenObject& parent, std::string name, rt::Vec3 position)
+{
+    rt::ScreenObject& marker = parent.CreateChild(std::move(name));
+    marker.SetLocalPosition(position);
+    return marker;
+}
+
+template <typename CardKind>
+void BuildCard(rt::ScreenObject& card, rt::Vec2 size)
+{
+    card.SetRect(size, {0.5f, 0.5f});
+    card.SetLocalRotation(kLyingFlat);
+    auto& picture = card.Add<rt::Picture>();
+    picture.preserveAspect = false;
+    card.Add<CardKind>().iconPicture = &picture;
+}
+
+} // namespace
+
+void BuildStage(rt::ScreenObject& root)
+{
+    rt::Scene& scene = root.GetScene();
+
+    rt::ScreenObject& cameraObject = root.CreateChild("Main Camera");
+    auto& camera = cameraObject.Add<rt::Camera>();
+    camera.fieldOfView = 38;
+    camera.SetLookAt({0, 9.0f, 10.5f}, {0, 0, -1.2f});
+
+    auto& light = root.CreateChild("Stage Light").Add<rt::Light>();
+    light.colour = palette::DayLight;
+    light.intensity = 1;
+
+    rt::ScreenObject& world = root.CreateChild("Table");
+    world.Add<rt::Canvas>().space = rt::Canvas::Space::World;
+
+    rt::ScreenObject& table = world.CreateChild("Tabletop");
+    table.SetRect({19.0f, 7.4f}, {0.5f, 0.5f});
+    table.SetLocalRotation(kLyingFlat);
+    table.SetLocalPosition({0, 0, -0.35f});
+    auto& tabletop = layout::AddPicture(table, "Sprite/UI/Table");
+    tabletop.raycastTarget = false;
+
+    rt::ScreenObject& cards = world.CreateChild("Cards");
+
+    TheatreMgr* stage = root.Find("Managers/TheatreMgr")->Get<TheatreMgr>();
+    stage->worldCanvas = &cards;
+    rt::ScreenObject& positions = world.CreateChild("Positions");
+    for (int i = 0; i < kRolePositions; ++i)
+        stage->roleCardPoses.push_back(&Marker(positions, "Role " + std::to_string(i),
+                                               {(float(i) - (kRolePositions - 1) / 2.0f) * kRoleSpacing, kCardHeight, kRoleRowZ}));
+    for (int i = 0; i < kPlacePositions; ++i)
+        stage->placeCardPoses.push_back(&Marker(positions, "Place " + std::to_string(i),
+                                                {(float(i) - (kPlacePositions - 1) / 2.0f) * kPlaceSpacing, kCardHeight, kPlaceRowZ}));
+    stage->beginCardPos = &Marker(positions, "Enter", {-13.0f, kCardHeight, kRoleRowZ});
+    stage->leaveCardPos = &Marker(positions, "Leave", {13.0f, kCardHeight, kRoleRowZ});
+
+    rt::ScreenObject& templates = world.CreateChild("Templates");
+    templates.Hide();
+    stage->roleCardTemplate = &scene.CreateTemplate(templates, "RoleCard", [](rt::ScreenObject& card) { BuildCard<RoleCard>(card, kRoleCardSize); });
+    stage->placeCardTemplate = &scene.CreateTemplate(templates, "PlaceCard", [](rt::ScreenObject& card) { BuildCard<PlaceCard>(card, kPlaceCardSize); });
+
+    stage->dayColor = palette::DayLight;
+    stage->nightColor = palette::NightLight;
+}

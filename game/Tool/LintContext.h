@@ -1,0 +1,150 @@
+#pragma once
+
+// What the passes of StoryLint share: the two tables as read (either may be missing when it
+// could not be read), lookups over them built once, the resource loader, and the report the
+// passes add their findings to. Each pass checks one idea and lives in a file of its own:
+//
+//     CheckEntries          roles, places, emotes, music and sounds, their pictures and clips
+//     CheckStoryLines       every line of the four stories, group actions, chapter rows
+//     CheckStage            the cards on the table while each story plays from its start
+//     CheckLanguageTable    the multilingual table against the story table
+//     CheckResourceFolders  the theme song, and files in the folders that nothing names
+//
+// The keywords are the exact texts the stage compares lines with.
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/TableReader.h"
+#include "game/Tool/LintReport.h"
+
+namespace rt {
+class CaptureSink;
+class Resources;
+}
+
+namespace story_lint {
+
+// --- Keywords of the story lines
+inline constexpr std::string_view kEnter = "进入";
+inline constexpr std::string_view kLeave = "离开";
+inline constexpr std::string_view kTogetherEnter = "一起进入";
+inline constexpr std::string_view kTogetherLeave = "一起离开";
+inline constexpr char kGroupSeparator = '_';
+inline constexpr std::string_view kStopMusic = "停";
+inline constexpr std::string_view kNight = "天黑";
+inline constexpr std::string_view kDay = "天亮";
+inline constexpr std::string_view kSwitchLight = "我的房间_夜";
+inline constexpr std::string_view kShowEssay = "（展示作文原文）";
+
+// A line whose name this is counts as a chapter row, by the registry's rule (the chapter list,
+// the chapter numbers, where a story is entered).
+bool IsChapterRowName(std::string_view name);
+
+// The extensions the resource loader tries, in its order, for pictures and for clips.
+extern const std::vector<std::string> kPictureExtensions;
+extern const std::vector<std::string> kAudioExtensions;
+
+// "Story_02[17].name"; without a member, "Story_02[17]".
+std::string RowPlace(std::string_view array, size_t row, std::string_view member = {});
+// The text in double quotes, as messages show texts of the tables.
+std::string Quoted(std::string_view text);
+// ".png, .jpg or .jpeg"
+std::string ListOfExtensions(const std::vector<std::string>& extensions);
+
+// A "para" that asks for a group action: the keyword, "_", a decimal count, and perhaps more
+// fields, which the stage ignores.
+struct GroupDirection {
+    bool isGroup = false;             // the first field is one of the two keywords
+    std::optional<int> count;         // none when the count is missing or not a decimal number
+    std::string countField;           // the text given as the count
+    bool hasCountField = false;
+    bool hasFieldsAfterCount = false;
+};
+GroupDirection ReadGroupDirection(std::string_view para);
+
+// One story of the story table under its array name, with how it plays from its start.
+struct StoryScript {
+    std::string_view array;                                  // "Story_01" ... "ExtraStory_01"
+    const std::vector<TableReader::StoryStruct>* lines = nullptr;
+    // For each line: the line whose group action acts on it, or none when the line is shown.
+    std::vector<std::optional<size_t>> actedOnBy;
+    // For each line: how many following lines its group action takes (0 without one); a count
+    // that reaches past the story is cut to the lines that follow, as the stage does.
+    std::vector<size_t> groupSize;
+};
+
+// Where a resource path leads: the file, or why the loader refused the name.
+struct ResourceLookup {
+    std::optional<std::filesystem::path> file;
+    std::optional<std::string> refusal;
+};
+
+class LintContext {
+public:
+    LintContext(const TableReader::TableRoot* storyTable, std::string storyFileName,
+                const TableReader::MultilingualismRoot* languageTable, std::string languageFileName,
+                rt::Resources& resources, const rt::CaptureSink& resourceLog, LintReport& report);
+
+    // --- The tables; either is none when it could not be read
+    const TableReader::TableRoot* story;
+    const TableReader::MultilingualismRoot* languages;
+    const std::string storyFile;       // "Story/Story.json"
+    const std::string languageFile;    // "Story/Multilingualism.json"
+    LintReport& report;
+    // The "Interface" ids that the labels of the screens show.
+    std::vector<int> labelInterfaceIds;
+
+    const std::vector<StoryScript>& Stories() const { return stories; }
+
+    // --- Lookups over the story table: the first row with the name, as the registry finds it
+    std::optional<size_t> FindRole(std::string_view name) const { return Find(roles, name); }
+    std::optional<size_t> FindPlace(std::string_view name) const { return Find(places, name); }
+    std::optional<size_t> FindEmote(std::string_view name) const { return Find(emotes, name); }
+    std::optional<size_t> FindMusic(std::string_view abbreviation) const { return Find(music, abbreviation); }
+    std::optional<size_t> FindSound(std::string_view abbreviation) const { return Find(sounds, abbreviation); }
+    bool IsCard(std::string_view name) const { return FindRole(name) || FindPlace(name); }
+    // A title in any language column of "Chapter"; always false without the multilingual table.
+    bool IsChapterTitle(std::string_view name) const { return chapterTitles.contains(name); }
+    // Whether some line of the four stories names this in the member.
+    bool IsNamedByLine(std::string_view name) const { return lineNames.contains(name); }
+    bool IsEmotionOfLine(std::string_view name) const { return lineEmotions.contains(name); }
+    bool IsMusicOfLine(std::string_view abbreviation) const { return lineMusic.contains(abbreviation); }
+    bool IsSoundOfLine(std::string_view abbreviation) const { return lineSounds.contains(abbreviation); }
+
+    // --- Resources
+    // Looks the path up as the game does and remembers the file as named by the tables.
+    ResourceLookup FindResource(std::string_view path, const std::vector<std::string>& extensions);
+    // Files under the root that a row or the layout names, lexically normal.
+    const std::set<std::filesystem::path>& NamedFiles() const { return namedFiles; }
+    const std::filesystem::path& ResourceRoot() const;
+
+private:
+    using Index = std::map<std::string, size_t, std::less<>>;
+    static std::optional<size_t> Find(const Index& index, std::string_view key);
+    void IndexStoryTable();
+    void WalkStory(StoryScript& script) const;
+
+    rt::Resources& resources;
+    const rt::CaptureSink& resourceLog;
+    std::vector<StoryScript> stories;
+    Index roles, places, emotes, music, sounds;
+    std::set<std::string, std::less<>> chapterTitles;
+    std::set<std::string, std::less<>> lineNames, lineEmotions, lineMusic, lineSounds;
+    std::set<std::filesystem::path> namedFiles;
+};
+
+// --- The passes, in the order StoryLint runs them
+void CheckEntries(LintContext& context);
+void CheckStoryLines(LintContext& context);
+void CheckStage(LintContext& context);
+void CheckLanguageTable(LintContext& context);
+void CheckResourceFolders(LintContext& context);
+
+} // namespace story_lint

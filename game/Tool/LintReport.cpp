@@ -1,0 +1,74 @@
+#include "game/Tool/LintReport.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+std::string Counted(int count, const std::string& singular, const std::string& plural)
+{
+    return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+} // namespace
+
+std::string LintFinding::ToString() const
+{
+    std::string line;
+    for (const std::string* part : {&file, &place})
+        if (!part->empty())
+            line += *part + ": ";
+    if (severity == LintSeverity::Warning)
+        line += "warning: ";
+    return line + message;
+}
+
+void LintReport::AddError(std::string file, std::string place, std::string message)
+{
+    findings.push_back({LintSeverity::Error, std::move(file), std::move(place), std::move(message)});
+}
+
+void LintReport::AddWarning(std::string file, std::string place, std::string message)
+{
+    findings.push_back({LintSeverity::Warning, std::move(file), std::move(place), std::move(message)});
+}
+
+void LintReport::AddUnreadableTable(std::string message)
+{
+    findings.push_back({LintSeverity::Error, "", "", std::move(message)});
+    unreadableTable = true;
+}
+
+std::vector<std::string> LintReport::Lines() const
+{
+    std::vector<std::string> lines;
+    lines.reserve(findings.size());
+    for (const LintFinding& finding : findings)
+        lines.push_back(finding.ToString());
+    return lines;
+}
+
+int LintReport::ErrorCount() const
+{
+    return int(std::count_if(findings.begin(), findings.end(),
+                             [](const LintFinding& finding) { return finding.severity == LintSeverity::Error; }));
+}
+
+int LintReport::WarningCount() const
+{
+    return int(findings.size()) - ErrorCount();
+}
+
+std::string LintReport::Summary() const
+{
+    if (findings.empty())
+        return "no problems found";
+    return Counted(ErrorCount(), "error", "errors") + ", " + Counted(WarningCount(), "warning", "warnings");
+}
+
+int LintReport::ExitStatus() const
+{
+    if (unreadableTable)
+        return 2;
+    return ErrorCount() > 0 ? 1 : 0;
+}

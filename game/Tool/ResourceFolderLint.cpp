@@ -1,0 +1,77 @@
+// The resource folders themselves: the clip the title screen loads without a row, and the
+// pictures and clips that no row names, which the game never loads. Runs after the passes that
+// look up what the rows name, since those lookups are what marks a file as named.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "game/Tool/LintContext.h"
+#include "game/Tool/StoryLint.h"
+
+namespace story_lint {
+
+namespace {
+
+struct ContentFolder {
+    std::string_view path;
+    std::string_view unnamedMessage;
+};
+constexpr ContentFolder kContentFolders[] = {
+    {"Sprite/Role", "no role names this picture"},
+    {"Sprite/Place", "no place names this picture"},
+    {"Sprite/Emoji", "no emote names this picture"},
+    {"Audio/BGM", "no music entry names this clip"},
+    {"Audio/Sound", "no sound entry names this clip"},
+};
+
+void CheckThemeSong(LintContext& context)
+{
+    ResourceLookup lookup = context.FindResource(StoryLint::kThemeSong, kAudioExtensions);
+    std::string file(StoryLint::kThemeSong);
+    if (lookup.refusal)
+        context.report.AddError(file, "", "the title screen's theme song is refused: " + *lookup.refusal);
+    else if (!lookup.file)
+        context.report.AddError(file, "", "the title screen's theme song does not exist (no " + ListOfExtensions(kAudioExtensions) + " file)");
+}
+
+void CheckUnnamedFiles(LintContext& context, const ContentFolder& folder)
+{
+    const std::filesystem::path root = context.ResourceRoot().lexically_normal();
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator walk(root / folder.path, error);
+    if (error)
+        return;   // no such folder: nothing in it goes unused
+    std::vector<std::string> unnamed;
+    for (const auto& entry : walk) {
+        std::string name = entry.path().filename().string();
+        // Editors and file managers leave hidden files beside the content.
+        if (name.starts_with("."))
+            continue;
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError))
+            continue;
+        std::filesystem::path file = entry.path().lexically_normal();
+        if (!context.NamedFiles().contains(file))
+            unnamed.push_back(file.lexically_relative(root).generic_string());
+    }
+    std::sort(unnamed.begin(), unnamed.end());
+    for (const std::string& file : unnamed)
+        context.report.AddWarning(file, "", std::string(folder.unnamedMessage));
+}
+
+} // namespace
+
+void CheckResourceFolders(LintContext& context)
+{
+    CheckThemeSong(context);
+    // Without the story table nothing is known to be named.
+    if (context.story == nullptr)
+        return;
+    for (const ContentFolder& folder : kContentFolders)
+        CheckUnnamedFiles(context, folder);
+}
+
+} // namespace story_lint
