@@ -14,6 +14,8 @@ namespace rt {
 
 class AudioChannel : public Behaviour {
 public:
+    AudioChannel() { SkipFrameSteps(); }
+
     // --- Clip
     const std::shared_ptr<const AudioClip>& Clip() const { return m_clip; }
     void SetClip(std::shared_ptr<const AudioClip> clip) { m_clip = std::move(clip); }

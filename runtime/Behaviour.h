@@ -36,6 +36,10 @@ public:
     bool HasStarted() const { return m_started; }
 
 protected:
+    // A behaviour without a per-frame step says so in its constructor, so the scene's walk of
+    // every frame passes it by (pictures, labels, markers: most of the screen).
+    void SkipFrameSteps() { m_receivesFrameSteps = false; }
+
     // --- Steps, in the order Scene.h documents
     virtual void CreationStep() {}
     virtual void EnableStep() {}
@@ -52,6 +56,7 @@ private:
     bool m_created = false;
     bool m_started = false;
     bool m_enabled = false;   // between an enable step and the matching disable step
+    bool m_receivesFrameSteps = true;
 };
 
 } // namespace rt

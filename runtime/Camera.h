@@ -29,6 +29,8 @@ struct Ray {
 
 class Camera : public Behaviour {
 public:
+    Camera() { SkipFrameSteps(); }
+
     // --- Settings
     bool isMain = true;
     bool orthographic = false;

@@ -11,6 +11,8 @@ namespace rt {
 
 class Light : public Behaviour {
 public:
+    Light() { SkipFrameSteps(); }
+
     float intensity = 1;
     Colour colour = Colour::White();
 };

@@ -131,6 +131,7 @@ void Scene::BehaviourAttached(Behaviour& behaviour)
     CallStep(behaviour, &Behaviour::CreationStep);
     if (object.IsShownInHierarchy() && !behaviour.m_enabled) {
         behaviour.m_enabled = true;
+        m_startsPending = m_startsPending || !behaviour.m_started;
         CallStep(behaviour, &Behaviour::EnableStep);
     }
 }
@@ -151,6 +152,7 @@ void Scene::CreateAndEnable(ScreenObject& object)
         }
         if (object.IsShownInHierarchy() && !behaviour.m_enabled) {
             behaviour.m_enabled = true;
+            m_startsPending = m_startsPending || !behaviour.m_started;
             CallStep(behaviour, &Behaviour::EnableStep);
             if (!self)
                 return;
@@ -225,35 +227,33 @@ void Scene::Step(float deltaSeconds)
     m_input->EndFrame();
 }
 
-namespace {
-struct PendingStep {
-    ObjectRef<ScreenObject> object;
-    Behaviour* behaviour;
-};
-
-template <typename Select>
-void CollectSteps(ScreenObject& object, std::vector<PendingStep>& steps, const Select& select)
+void Scene::CollectSteps(ScreenObject& object, bool forStart)
 {
-    if (!object.IsShownSelf())
+    if (!object.m_shown)
         return;
-    for (auto& behaviour : object.Behaviours())
-        if (select(*behaviour))
-            steps.push_back({object.Ref(), behaviour.get()});
-    for (auto* child : object.Children())
-        CollectSteps(*child, steps, select);
+    for (auto& behaviour : object.m_behaviours) {
+        const Behaviour& candidate = *behaviour;
+        bool wanted = forStart ? candidate.m_created && candidate.m_enabled && !candidate.m_started && !object.m_destroyPending
+                               : candidate.m_started && candidate.m_enabled && candidate.m_receivesFrameSteps;
+        if (wanted)
+            m_pendingSteps.push_back({object.Ref(), behaviour.get()});
+    }
+    for (auto& child : object.m_children)
+        CollectSteps(*child, forStart);
 }
-} // namespace
 
 void Scene::RunStartSteps()
 {
     for (int pass = 0; pass < kMaxStartPasses; ++pass) {
-        std::vector<PendingStep> steps;
-        // An object on its way out never starts: a replaced manager must not run its start-up.
-        CollectSteps(*m_root, steps, [](const Behaviour& behaviour) {
-            return behaviour.IsCreated() && behaviour.m_enabled && !behaviour.HasStarted() && !behaviour.Object().IsDestroyPending();
-        });
-        if (steps.empty())
+        // Only enable steps make new work here; most frames have none and skip the walk.
+        if (!m_startsPending)
             return;
+        m_startsPending = false;
+        // An object on its way out never starts: a replaced manager must not run its start-up.
+        m_pendingSteps.clear();
+        CollectSteps(*m_root, true);
+        auto steps = std::move(m_pendingSteps);
+        m_pendingSteps.clear();
         for (auto& step : steps) {
             ScreenObject* object = step.object.Get();
             if (!object || !object->IsShownInHierarchy() || step.behaviour->m_started || !step.behaviour->m_enabled)
@@ -267,14 +267,22 @@ void Scene::RunStartSteps()
 
 void Scene::RunFrameSteps()
 {
+    m_pendingSteps.clear();
+    CollectSteps(*m_root, false);
+    // Steps may add objects (they start next frame) and so the tree walk would see them; the
+    // list taken here is the frame's.
     std::vector<PendingStep> steps;
-    CollectSteps(*m_root, steps, [](const Behaviour& behaviour) { return behaviour.HasStarted() && behaviour.m_enabled; });
+    steps.swap(m_pendingSteps);
     for (auto& step : steps) {
         ScreenObject* object = step.object.Get();
         if (!object || !object->IsShownInHierarchy() || !step.behaviour->m_enabled)
             continue;
         CallStep(*step.behaviour, &Behaviour::FrameStep);
     }
+    // Keep the storage for the next frame.
+    steps.clear();
+    if (m_pendingSteps.capacity() < steps.capacity())
+        m_pendingSteps.swap(steps);
 }
 
 // --- Routines

@@ -154,6 +154,11 @@ private:
     void CreateAndEnable(ScreenObject& object);
     void CallStep(Behaviour& behaviour, void (Behaviour::*step)());
 
+    struct PendingStep {
+        ObjectRef<ScreenObject> object;
+        Behaviour* behaviour;
+    };
+    void CollectSteps(ScreenObject& object, bool forStart);
     void RunStartSteps();
     void RunFrameSteps();
     void ResumeRoutines();
@@ -181,6 +186,8 @@ private:
     std::vector<std::unique_ptr<RoutineState>> m_routines;
     uint64_t m_nextRoutineId = 1;
     std::vector<const Behaviour*> m_executing;   // behaviours whose step or routine is running now
+    std::vector<PendingStep> m_pendingSteps;
+    bool m_startsPending = false;                // a behaviour was enabled that has not started
 
     struct TimedDestruction {
         ObjectRef<ScreenObject> object;
@@ -203,7 +210,7 @@ void Scene::Collect(const ScreenObject& object, std::vector<T*>& found, bool inc
                     return;
             }
     }
-    for (auto* child : object.Children()) {
+    for (auto& child : object.m_children) {
         Collect(*child, found, includeHidden, firstOnly);
         if (firstOnly && !found.empty())
             return;

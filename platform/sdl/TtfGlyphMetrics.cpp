@@ -8,10 +8,29 @@
 
 namespace sdl {
 
+namespace {
+// Enough for every word and character of a story at the sizes it is shown in.
+constexpr size_t kMaximumCachedAdvances = 16384;
+} // namespace
+
 float TtfGlyphMetrics::Advance(std::string_view utf8, float fontSize, bool bold, bool italic)
 {
     if (utf8.empty())
         return 0;
+    std::string key(utf8);
+    key += '\0';
+    key += std::to_string(static_cast<int>(fontSize * 4)) + (bold ? "b" : "") + (italic ? "i" : "");
+    if (auto found = m_advances.find(key); found != m_advances.end())
+        return found->second;
+    float width = MeasureWithFont(utf8, fontSize, bold, italic);
+    if (m_advances.size() >= kMaximumCachedAdvances)
+        m_advances.clear();
+    m_advances.emplace(std::move(key), width);
+    return width;
+}
+
+float TtfGlyphMetrics::MeasureWithFont(std::string_view utf8, float fontSize, bool bold, bool italic)
+{
     TTF_Font* font = m_fonts.Font(fontSize, bold, italic);
     if (!font)
         return 0;

@@ -13,6 +13,8 @@ namespace rt {
 
 class Canvas : public Behaviour {
 public:
+    Canvas() { SkipFrameSteps(); }
+
     enum class Space { Screen, World };
 
     Space space = Space::Screen;

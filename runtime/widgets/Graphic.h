@@ -10,6 +10,8 @@ namespace rt {
 
 class Graphic : public Behaviour {
 public:
+    Graphic() { SkipFrameSteps(); }
+
     Colour colour = Colour::White();
     // Takes the pointer: the topmost shown graphic with this set under the pointer is what the
     // pointer is over.

@@ -12,6 +12,8 @@ class ScreenObject;
 
 class GroupFader : public Behaviour {
 public:
+    GroupFader() { SkipFrameSteps(); }
+
     float alpha = 1;
     bool interactable = true;
     bool blocksPointer = true;

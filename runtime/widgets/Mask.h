@@ -7,6 +7,9 @@
 
 namespace rt {
 
-class Mask : public Behaviour {};
+class Mask : public Behaviour {
+public:
+    Mask() { SkipFrameSteps(); }
+};
 
 } // namespace rt
