@@ -16,3 +16,18 @@ rt::ScreenObject& BuildDialogueScreen(rt::ScreenObject& interface);
 
 // The card description panel over the table.
 rt::ScreenObject& BuildCardInfoPanel(rt::ScreenObject& interface);
+
+// The title screen: background, the game's title, the five buttons.
+rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface);
+
+// The black screen of the transitions, over everything.
+rt::ScreenObject& BuildBlackScreen(rt::ScreenObject& interface);
+
+// Story and chapter selection, over the title screen.
+rt::ScreenObject& BuildStoryScreen(rt::ScreenObject& interface);
+
+// The settings, over the title or the history screen.
+rt::ScreenObject& BuildSettingScreen(rt::ScreenObject& interface);
+
+// The history screen, over the dialogue screen.
+rt::ScreenObject& BuildHistoryScreen(rt::ScreenObject& interface);

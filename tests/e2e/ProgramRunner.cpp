@@ -40,6 +40,9 @@ std::vector<std::string> MergedEnvironment(const std::map<std::string, std::stri
         if (equals != std::string::npos)
             merged[text.substr(0, equals)] = text.substr(equals + 1);
     }
+    // The programs under test are built with the sanitizers; system libraries' own leaks are
+    // suppressed as in the test programs themselves, also when a test runs outside CTest.
+    merged.try_emplace("LSAN_OPTIONS", "suppressions=" STORYPLAYER_SOURCE_DIR "/tests/lsan.supp");
     for (auto& [name, value] : overrides) {
         if (value.empty())
             merged.erase(name);

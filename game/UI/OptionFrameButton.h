@@ -1,0 +1,26 @@
+#pragma once
+
+// Shows a frame around a button while the pointer is over it.
+
+#include "runtime/Behaviour.h"
+#include "runtime/widgets/PointerReceiver.h"
+
+namespace rt {
+class Picture;
+}
+
+class OptionFrameButton : public rt::Behaviour, public rt::PointerReceiver {
+public:
+    void PointerEnter(const rt::PointerEvent& event) override;
+    void PointerLeave(const rt::PointerEvent& event) override;
+    // It only watches the hover: presses go on to the button.
+    bool TakesPress() const override { return false; }
+    bool TakesDrag() const override { return false; }
+
+protected:
+    void EnableStep() override;
+    void StartStep() override;
+
+private:
+    rt::Picture* frame = nullptr;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+// The title screen: start, continue, story selection, settings and quit. It plays the theme song
+// one frame after it is shown and offers continue only when the saved record holds a position.
+
+#include "runtime/Behaviour.h"
+#include "runtime/Routine.h"
+
+namespace rt {
+class Button;
+}
+
+class BeginPanel : public rt::Behaviour {
+public:
+    // --- Given by the layout
+    rt::Button* start = nullptr;
+    rt::Button* continueBtn = nullptr;
+    rt::Button* story = nullptr;
+    rt::Button* setting = nullptr;
+    rt::Button* exit = nullptr;
+
+    void Start_OnClick();
+    void Continue_OnClick();
+    void Story_OnClick();
+    void Setting_OnClick();
+    void Exit_OnClick();
+    void RefreshMultilingualismText();
+
+private:
+    rt::Routine ShowContinueButton();
+    rt::Routine PlayMusic_Delay();
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+// The settings: the language of every text, the music and sound volumes and the emote icons.
+// Nothing here is saved; every launch starts from the system language and the laid-out volumes.
+
+#include "runtime/Behaviour.h"
+
+namespace rt {
+class Button;
+class Label;
+class Slider;
+class Toggle;
+} // namespace rt
+
+class SettingPanel : public rt::Behaviour {
+public:
+    // --- Given by the layout
+    rt::Label* language = nullptr;
+    rt::Button* languageLeft = nullptr;
+    rt::Button* languageRight = nullptr;
+    rt::Button* exitButton = nullptr;
+    rt::Slider* bgmSlider = nullptr;
+    rt::Slider* soundSlider = nullptr;
+    rt::Toggle* emojiToggle = nullptr;
+
+    void OnChangelanguage_Left();
+    void OnChangelanguage_Right();
+    // Value-change handlers of the sliders and the toggle, attached by the layout.
+    void OnChangeBGM();
+    void OnChangeSound();
+    void OnChangeEmoji();
+
+private:
+    void RefreshPanel();
+    void RefreshLanguageText();
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+// The history screen: the lines of the current story up to the line on screen, newest first, in
+// rows of three styles; back to the title, settings, close.
+
+#include "runtime/Behaviour.h"
+
+namespace rt {
+class Button;
+class ScreenObject;
+} // namespace rt
+
+class StoryBacktrackPanel : public rt::Behaviour {
+public:
+    // --- Given by the layout
+    rt::ScreenObject* textParent = nullptr;
+    rt::ScreenObject* storyBacktrackTextTemplate = nullptr;   // a template; copies carry a StoryBacktrackTextSlip
+    rt::Button* backToMainPageBtn = nullptr;
+    rt::Button* settingBtn = nullptr;
+    rt::Button* exitButton = nullptr;
+
+    void ShowStoryBacktrack();
+    void RefreshMultilingualismText();
+    void OnClick_BackToMainPage();
+    void OnClick_Setting();
+};

@@ -1,0 +1,40 @@
+// storytool simulate, run as an author would: a story played to its end, a broken one reported.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "ProgramRunner.h"
+
+namespace {
+
+TEST(StorytoolSimulate, PlaysAStoryToItsEndAndPrintsItsSummaryAndTheTotal)
+{
+    e2e::ProgramResult result = e2e::Run(e2e::ProgramPath("storytool"), {"simulate", "--story", "4", "--data", e2e::SourceDataFolder().string()});
+    ASSERT_EQ(result.exitStatus, 0) << result.output << result.errors;
+    EXPECT_TRUE(std::regex_search(result.output, std::regex(R"(story 4: \d+ lines shown, 2 chapters, \d+ cards entered, [0-9.]+ s simulated in [0-9.]+ s \(\d+x\))")))
+        << result.output;
+    EXPECT_NE(result.output.find("total: "), std::string::npos) << result.output;
+}
+
+TEST(StorytoolSimulate, AStoryThatCannotBePlayedToItsEndExitsNonZeroAndSaysWhy)
+{
+    e2e::TemporaryFolder folder;
+    auto data = e2e::CopyContent(folder);
+    e2e::WriteFile(data / "_Project/Resources/Story/Story.json", "{ broken");
+    e2e::ProgramResult result = e2e::Run(e2e::ProgramPath("storytool"), {"simulate", "--story", "1", "--data", data.string()});
+    EXPECT_NE(result.exitStatus, 0);
+    EXPECT_NE(result.output.find("did not reach its end"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Story/Story.json"), std::string::npos) << result.output;
+}
+
+TEST(StorytoolSimulate, NeverTouchesThePlayersSavedProgress)
+{
+    e2e::TemporaryFolder home;
+    e2e::ProgramResult result = e2e::Run(e2e::ProgramPath("storytool"), {"simulate", "--story", "4", "--data", e2e::SourceDataFolder().string()},
+                                         {{"XDG_DATA_HOME", (home / "share").string()}, {"HOME", home.Path().string()}});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    EXPECT_FALSE(std::filesystem::exists(home / "share" / "storyplayer")) << "no save folder was made";
+}
+
+} // namespace
