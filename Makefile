@@ -15,10 +15,9 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
 # What the picture and audio generators under tools/ need.
 ASSET_PACKAGES := python3-pil python3-numpy sox vorbis-tools imagemagick fonts-noto-cjk
 
-.PHONY: deps build play test bench assets clean
-
-deps:
-	@missing=$$(for package in $(DEBIAN_PACKAGES); do \
+# Installs those of the packages in $(1) that are missing, quietly when none is.
+define install_missing
+	@missing=$$(for package in $(1); do \
 		dpkg-query -W -f='$${Status}\n' $$package 2>/dev/null | grep -q 'install ok installed' || echo $$package; \
 	done); \
 	if [ -n "$$missing" ]; then \
@@ -27,6 +26,12 @@ deps:
 		$$sudo apt-get update -qq && \
 		DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
+
+.PHONY: deps build play test bench assets clean
+
+deps:
+	$(call install_missing,$(DEBIAN_PACKAGES))
 
 build: deps
 	cmake --preset default
@@ -48,15 +53,7 @@ bench: deps
 # Redraws the pictures and re-synthesizes the audio from the story table; run it again after
 # roles, places, emotes, music or sounds change there. The outputs are committed.
 assets:
-	@missing=$$(for package in $(ASSET_PACKAGES); do \
-		dpkg-query -W -f='$${Status}\n' $$package 2>/dev/null | grep -q 'install ok installed' || echo $$package; \
-	done); \
-	if [ -n "$$missing" ]; then \
-		sudo=""; [ "$$(id -u)" -ne 0 ] && sudo=sudo; \
-		echo "Installing missing Debian packages:" $$missing; \
-		$$sudo apt-get update -qq && \
-		DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call install_missing,$(ASSET_PACKAGES))
 	/usr/bin/python3 tools/make_pictures.py
 	/usr/bin/python3 tools/make_audio.py
 
