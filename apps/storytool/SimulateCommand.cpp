@@ -21,7 +21,22 @@ struct SimulateOptions {
     std::optional<std::filesystem::path> logFile;
     std::optional<int> story;
     bool all = false;
+    bool fromTitle = false;
 };
+
+void PrintTotal(const std::vector<StoryRunSummary>& stories, double simulatedSeconds, double wallSeconds)
+{
+    StoryRunSummary total;
+    for (const StoryRunSummary& story : stories) {
+        total.linesShown += story.linesShown;
+        total.chapters += story.chapters;
+        total.cardsEntered += story.cardsEntered;
+    }
+    total.simulatedSeconds = simulatedSeconds;
+    total.wallSeconds = wallSeconds;
+    std::printf("total: %d lines shown, %d chapters, %d cards entered, %.1f s simulated in %.2f s (%.0fx)\n", total.linesShown,
+                total.chapters, total.cardsEntered, total.simulatedSeconds, total.wallSeconds, total.Ratio());
+}
 
 int RunSimulate(const SimulateOptions& options)
 {
@@ -55,21 +70,31 @@ int RunSimulate(const SimulateOptions& options)
     setup.log = &log;
     StorySimulator simulator(setup);
 
+    if (options.fromTitle) {
+        GameRunSummary game = simulator.PlayFromTitle();
+        for (const std::string& event : game.events)
+            std::cout << event << "\n";
+        for (const StoryRunSummary& story : game.stories)
+            std::cout << Describe(story) << "\n";
+        PrintTotal(game.stories, game.simulatedSeconds, game.wallSeconds);
+        if (!game.problem.empty())
+            std::cout << (game.finished ? "" : "the game did not reach its end: ") << game.problem << std::endl;
+        return game.finished ? 0 : 1;
+    }
+
     std::vector<int> stories = options.story ? std::vector<int>{*options.story} : std::vector<int>{1, 2, 3, 4};
-    StoryRunSummary total;
+    std::vector<StoryRunSummary> played;
+    double simulatedSeconds = 0, wallSeconds = 0;
     bool allFinished = true;
     for (int story : stories) {
         StoryRunSummary summary = simulator.PlayStory(story);
         std::cout << Describe(summary) << std::endl;
         allFinished = allFinished && summary.finished;
-        total.linesShown += summary.linesShown;
-        total.chapters += summary.chapters;
-        total.cardsEntered += summary.cardsEntered;
-        total.simulatedSeconds += summary.simulatedSeconds;
-        total.wallSeconds += summary.wallSeconds;
+        simulatedSeconds += summary.simulatedSeconds;
+        wallSeconds += summary.wallSeconds;
+        played.push_back(summary);
     }
-    std::printf("total: %d lines shown, %d chapters, %d cards entered, %.1f s simulated in %.2f s (%.0fx)\n", total.linesShown,
-                total.chapters, total.cardsEntered, total.simulatedSeconds, total.wallSeconds, total.Ratio());
+    PrintTotal(played, simulatedSeconds, wallSeconds);
     return allFinished ? 0 : 1;
 }
 
@@ -82,7 +107,11 @@ Command AddSimulateCommand(CLI::App& program)
     command->add_option("--data", options->dataFolder, "the content folder (the one holding _Project/Resources)");
     command->add_option("--log", options->logFile, "write the diagnostic log of the plays to FILE");
     auto* story = command->add_option("--story", options->story, "play only story N (1 to 4)")->check(CLI::Range(1, 4));
-    command->add_flag("--all", options->all, "play all four stories (the default)")->excludes(story);
+    auto* all = command->add_flag("--all", options->all, "play all four stories (the default)")->excludes(story);
+    command->add_flag("--from-title", options->fromTitle,
+                      "from a first launch, press start and play the whole game through its transitions back to the title")
+        ->excludes(story)
+        ->excludes(all);
     return [options] { return RunSimulate(*options); };
 }
 

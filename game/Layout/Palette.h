@@ -10,6 +10,8 @@ constexpr rt::Colour Ink{0.23f, 0.20f, 0.33f, 1};          // text on paper
 constexpr rt::Colour Paper{0.99f, 0.96f, 0.90f, 1};        // panels
 constexpr rt::Colour Shade{0, 0, 0, 0.45f};               // behind overlays
 constexpr rt::Colour Accent{0.91f, 0.48f, 0.36f, 1};       // buttons, highlights
+constexpr rt::Colour Wall{0.96f, 0.88f, 0.78f, 1};         // the room behind the table
+constexpr rt::Colour Floor{0.55f, 0.40f, 0.30f, 1};        // the floor under it
 constexpr rt::Colour DayLight{1.0f, 0.97f, 0.92f, 1};
 constexpr rt::Colour NightLight{0.45f, 0.50f, 0.85f, 1};
 
@@ -37,5 +39,14 @@ constexpr int ChooseStory = 22;
 constexpr int ChooseChapter = 23;
 constexpr int ReadEssay = 24;
 constexpr int EssayFullText = 35;
+// The stories' titles and their short names, on the story selection's buttons.
+constexpr int ClassroomStoryTitle = 11;
+constexpr int HomeStoryTitle = 12;
+constexpr int DownstairsStoryTitle = 13;
+constexpr int ExtraStoryTitle = 16;
+constexpr int StoryOne = 27;
+constexpr int StoryTwo = 28;
+constexpr int StoryThree = 29;
+constexpr int ExtraStory = 26;
 
 } // namespace interface_text

@@ -49,24 +49,6 @@ void BuildManagers(rt::ScreenObject& root)
     managers.CreateChild("DeepSeekChat").Add<DeepSeekChat>();
 }
 
-rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface)
-{
-    rt::ScreenObject& panel = layout::Fill(interface, "BeginPanel");
-    layout::AddPicture(layout::Fill(panel, "Background"), "Sprite/UI/TitleBackground");
-    rt::ScreenObject& title = layout::Area(panel, "Title", {360, 640, 1200, 220});
-    layout::AddInterfaceLabel(title, interface_text::GameTitle, 120, palette::Ink).bold = true;
-    return panel;
-}
-
-// A screen whose contents come with the work on that screen; it exists so that the screen
-// manager can show and hide it from the first frame on. Screens are shown at load, so that the
-// managers on them are created before any start step; the title screen hides them in the first
-// frame, before anything is drawn.
-rt::ScreenObject& BuildScreen(rt::ScreenObject& interface, std::string name)
-{
-    return layout::Fill(interface, std::move(name));
-}
-
 void BuildInterface(rt::ScreenObject& root)
 {
     rt::ScreenObject& interface = root.CreateChild("Interface");
@@ -74,15 +56,17 @@ void BuildInterface(rt::ScreenObject& root)
     interface.Add<rt::Canvas>().space = rt::Canvas::Space::Screen;
 
     // Later screens are drawn over earlier ones: the settings over the history, the black screen
-    // over everything.
+    // over everything. Every screen is shown at load, so that the managers on it are created
+    // before any start step; the screen manager hides all but the title in the first frame,
+    // before anything is drawn.
     auto* screens = root.Find("Managers/UIManager")->Get<UIManager>();
     screens->MainUI = &BuildDialogueScreen(interface);
     screens->CardInfoPanel = &BuildCardInfoPanel(interface);
     screens->BeginPanel = &BuildTitleScreen(interface);
-    screens->StoryPanel = &BuildScreen(interface, "StoryPanel");
-    screens->StoryBacktrackPanel = &BuildScreen(interface, "StoryBacktrackPanel");
-    screens->SettingPanel = &BuildScreen(interface, "SettingPanel");
-    screens->BlackScreenPanel = &BuildScreen(interface, "BlackScreenPanel");
+    screens->StoryPanel = &BuildStoryScreen(interface);
+    screens->StoryBacktrackPanel = &BuildHistoryScreen(interface);
+    screens->SettingPanel = &BuildSettingScreen(interface);
+    screens->BlackScreenPanel = &BuildBlackScreen(interface);
 }
 
 } // namespace

@@ -57,7 +57,7 @@ void BuildStage(rt::ScreenObject& root)
     rt::ScreenObject& cameraObject = root.CreateChild("Main Camera");
     auto& camera = cameraObject.Add<rt::Camera>();
     camera.fieldOfView = 38;
-    camera.SetLookAt({0, 9.0f, 10.5f}, {0, 0, -1.2f});
+    camera.SetLookAt({0, 10.5f, 9.0f}, {0, 0, 1.6f});
 
     auto& light = root.CreateChild("Stage Light").Add<rt::Light>();
     light.colour = palette::DayLight;
@@ -65,6 +65,19 @@ void BuildStage(rt::ScreenObject& root)
 
     rt::ScreenObject& world = root.CreateChild("Table");
     world.Add<rt::Canvas>().space = rt::Canvas::Space::World;
+
+    // A wall behind the table and a floor under it, so the room around the stage is never empty
+    // black; the stage light tints them with everything else. They are kept just large enough
+    // for the view: pictures far beyond the screen cost the renderer for nothing.
+    rt::ScreenObject& wall = world.CreateChild("Wall");
+    wall.SetRect({44.0f, 26.0f}, {0.5f, 0.0f});
+    wall.SetLocalPosition({0, -4.0f, -8.0f});
+    layout::AddPlainRectangle(wall, palette::Wall).raycastTarget = false;
+    rt::ScreenObject& floor = world.CreateChild("Floor");
+    floor.SetRect({44.0f, 20.0f}, {0.5f, 0.5f});
+    floor.SetLocalRotation(kLyingFlat);
+    floor.SetLocalPosition({0, -3.0f, 2.0f});
+    layout::AddPlainRectangle(floor, palette::Floor).raycastTarget = false;
 
     rt::ScreenObject& table = world.CreateChild("Tabletop");
     table.SetRect({19.0f, 7.4f}, {0.5f, 0.5f});

@@ -7,12 +7,14 @@
 #include "game/DataPool.h"
 #include "game/Layout/PlayScreen.h"
 #include "game/TheatreMgr.h"
+#include "game/UI/Panel/BeginPanel.h"
 #include "game/UI/Panel/MainUI.h"
 #include "game/UI/UIManager.h"
 #include "runtime/KeyValueStore.h"
 #include "runtime/Log.h"
 #include "runtime/Resources.h"
 #include "runtime/Scene.h"
+#include "runtime/widgets/Button.h"
 
 namespace {
 
@@ -27,6 +29,12 @@ public:
             ++linesShown;
         else if (text.starts_with("GenerateCard() name: "))
             ++cardsEntered;
+        else if (text == "RefleshDialogueIndex()") {
+            ++storiesStarted;
+            linesAtLastStart = linesShown;
+            cardsAtLastStart = cardsEntered;
+            errorsAtLastStart = errorLines;
+        }
         if (level == rt::LogLevel::Error) {
             ++errorLines;
             if (firstError.empty())
@@ -39,6 +47,10 @@ public:
     int linesShown = 0;
     int cardsEntered = 0;
     int errorLines = 0;
+    int storiesStarted = 0;   // MainUI::StartStory places the line index once per story start
+    int linesAtLastStart = 0;
+    int cardsAtLastStart = 0;
+    int errorsAtLastStart = 0;
     std::string firstError;
 
 private:
@@ -131,4 +143,134 @@ std::string Describe(const StoryRunSummary& summary)
     else if (!summary.problem.empty())
         result += ": " + summary.problem;
     return result;
+}
+
+namespace {
+
+struct ScreenName {
+    rt::ScreenObject* UIManager::*screen;
+    const char* name;
+};
+
+constexpr ScreenName kScreens[] = {
+    {&UIManager::BeginPanel, "title"},          {&UIManager::StoryPanel, "story selection"},
+    {&UIManager::SettingPanel, "settings"},     {&UIManager::MainUI, "dialogue"},
+    {&UIManager::StoryBacktrackPanel, "history"}, {&UIManager::CardInfoPanel, "card panel"},
+    {&UIManager::BlackScreenPanel, "black screen"},
+};
+
+std::vector<bool> ShownScreens()
+{
+    std::vector<bool> shown;
+    for (const ScreenName& entry : kScreens) {
+        rt::ScreenObject* screen = UIManager::I->*entry.screen;
+        shown.push_back(screen && screen->IsShownSelf());
+    }
+    return shown;
+}
+
+std::string Stamp(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s: ", seconds);
+    return text;
+}
+
+} // namespace
+
+GameRunSummary StorySimulator::PlayFromTitle()
+{
+    GameRunSummary game;
+    auto started = std::chrono::steady_clock::now();
+
+    rt::Log log;
+    auto counter = std::make_shared<PlayCounter>(m_setup.log);
+    log.AddSink(counter);
+    rt::Resources resources(m_setup.contentFolder / "_Project" / "Resources", log);
+    rt::MemoryKeyValueStore store;
+    rt::Platform platform(m_setup.contentFolder, m_setup.language);
+    rt::Scene scene(rt::Services{&log, &resources, &store, &platform, m_setup.measurer});
+    scene.Load(PlayScreenLayout());
+    scene.Step(kFrameTime);
+    if (platform.Failure()) {
+        game.problem = *platform.Failure();
+        return game;
+    }
+    BeginPanel* title = UIManager::I->BeginPanel ? UIManager::I->BeginPanel->FindInDescendants<BeginPanel>(true) : nullptr;
+    if (!title || !title->start) {
+        game.problem = "the title screen has no start button";
+        return game;
+    }
+    // The continue button decides itself one frame after the title is shown.
+    scene.Step(kFrameTime);
+    std::vector<bool> shown = ShownScreens();
+    game.events.push_back(Stamp(scene.GetTime().time) + "start pressed on the title screen");
+    title->start->Click();
+
+    int storiesSeen = 0;
+    StoryRunSummary current;
+    // Ends the summary of the story being played at the counts given: those at the next story's
+    // start, or the final ones.
+    auto closeStory = [&](int lines, int cards, int errors) {
+        if (storiesSeen == 0)
+            return;
+        current.linesShown = lines - current.linesShown;
+        current.cardsEntered = cards - current.cardsEntered;
+        current.errorLines = errors - current.errorLines;
+        current.simulatedSeconds = scene.GetTime().time - current.simulatedSeconds;
+        current.finished = true;
+        game.stories.push_back(current);
+    };
+    bool playedTheLastStory = false;
+    int lastLine = -1;
+    double lastChange = scene.GetTime().time;
+    while (true) {
+        scene.Step(kFrameTime);
+        double now = scene.GetTime().time;
+        if (counter->storiesStarted > storiesSeen) {
+            closeStory(counter->linesAtLastStart, counter->cardsAtLastStart, counter->errorsAtLastStart);
+            storiesSeen = counter->storiesStarted;
+            const Recorder& record = *DataPool::I->recorder;
+            current = StoryRunSummary{};
+            current.storyNumber = record.stotyIndex + 1;
+            current.chapters = int(DataPool::I->currentChapters.size());
+            // The story's first line was shown inside the frame that started it.
+            current.linesShown = counter->linesAtLastStart;
+            current.cardsEntered = counter->cardsAtLastStart;
+            current.errorLines = counter->errorsAtLastStart;
+            current.simulatedSeconds = now;
+            playedTheLastStory = record.stotyIndex >= 2;
+            game.events.push_back(Stamp(now) + "story " + std::to_string(current.storyNumber) + " starts at chapter " +
+                                  std::to_string(record.chapterIndex));
+            MainUI::I->OnClick_AutoPlay();
+        }
+        std::vector<bool> nowShown = ShownScreens();
+        for (size_t i = 0; i < nowShown.size(); ++i)
+            if (nowShown[i] != shown[i])
+                game.events.push_back(Stamp(now) + kScreens[i].name + (nowShown[i] ? " shown" : " hidden"));
+        shown = nowShown;
+
+        bool onTitle = shown[0] && !shown[3] && !shown[6];
+        if (playedTheLastStory && onTitle) {
+            closeStory(counter->linesShown, counter->cardsEntered, counter->errorLines);
+            game.finished = true;
+            break;
+        }
+        int line = DataPool::I->recorder->dialogueIndex;
+        if (line != lastLine || shown[6]) {
+            lastLine = line;
+            lastChange = now;
+        } else if (now - lastChange > m_setup.stallSeconds) {
+            game.problem = "stuck at line " + std::to_string(line + 1) + " of story " + std::to_string(DataPool::I->recorder->stotyIndex + 1) +
+                           " for " + std::to_string(int(m_setup.stallSeconds)) + " s";
+            break;
+        }
+    }
+    if (game.finished && counter->errorLines > 0)
+        game.problem = "the log has " + std::to_string(counter->errorLines) + " error lines, the first: " + counter->firstError;
+    game.simulatedSeconds = scene.GetTime().time;
+    game.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    for (StoryRunSummary& story : game.stories)
+        story.wallSeconds = game.simulatedSeconds > 0 ? game.wallSeconds * story.simulatedSeconds / game.simulatedSeconds : 0;
+    return game;
 }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "runtime/Platform.h"
 
@@ -37,12 +38,25 @@ struct SimulationSetup {
     double stallSeconds = 120;
 };
 
+// A whole game from a first launch: what happened and when, and each story's summary.
+struct GameRunSummary {
+    std::vector<std::string> events;        // "12.0 s: story 2 starts at chapter 0", screen changes
+    std::vector<StoryRunSummary> stories;   // in the order they were played
+    double simulatedSeconds = 0;
+    double wallSeconds = 0;
+    bool finished = false;                  // back on the title after the last story's end
+    std::string problem;
+};
+
 class StorySimulator {
 public:
     explicit StorySimulator(SimulationSetup setup) : m_setup(std::move(setup)) {}
 
     // Story numbers 1 to 4; from the story's first chapter, on a fresh play screen.
     StoryRunSummary PlayStory(int storyNumber);
+    // From a first launch: presses start on the title screen, switches auto-play on whenever a
+    // story starts, and plays through every transition until the title screen is back.
+    GameRunSummary PlayFromTitle();
 
     static constexpr float kFrameTime = 1.0f / 60;
 
