@@ -1,6 +1,8 @@
 #include "game/UI/UIManager.h"
 
+#include "game/UI/Panel/BlackScreenPanel.h"
 #include "game/UI/Panel/MainUI.h"
+#include "game/UI/Panel/StoryBacktrackPanel.h"
 #include "runtime/ScreenObject.h"
 
 namespace {
@@ -22,27 +24,69 @@ bool IsScreenOpened(const rt::ScreenObject* screen)
     return screen != nullptr && screen->IsShownSelf();
 }
 
+// The behaviour of a screen: on the screen's object, or below it when the layout put it there.
+// Looked up also while the screen is hidden, since the callers have just shown it or are about to.
+template <typename Panel>
+Panel* PanelOf(const rt::ScreenObject* screen)
+{
+    return screen != nullptr ? screen->FindInDescendants<Panel>(true) : nullptr;
+}
+
 } // namespace
 
 void UIManager::OnBegin()
 {
     ShowScreen(BeginPanel);
-    for (rt::ScreenObject* screen : {MainUI, StoryPanel, SettingPanel, StoryBacktrackPanel, CardInfoPanel, BlackScreenPanel})
+    for (rt::ScreenObject* screen : {StoryPanel, SettingPanel, MainUI, StoryBacktrackPanel, CardInfoPanel, BlackScreenPanel})
+        HideScreen(screen);
+}
+
+void UIManager::OnIntoGame_BlackScreen()
+{
+    HideScreen(SettingPanel);
+    ShowScreen(BlackScreenPanel);
+    if (auto* transition = PanelOf<::BlackScreenPanel>(BlackScreenPanel))
+        transition->StoryBegin();
+}
+
+void UIManager::OnIntoGame()
+{
+    for (rt::ScreenObject* screen : {BeginPanel, StoryPanel, SettingPanel})
         HideScreen(screen);
 }
 
 void UIManager::OnContinueGame_BlackScreen()
 {
     ShowScreen(BlackScreenPanel);
-    // The continue transition (the next story's title, then its first chapter) is started here
-    // by BlackScreenPanel::StoryContinue() once the black screen exists.
+    if (auto* transition = PanelOf<::BlackScreenPanel>(BlackScreenPanel))
+        transition->StoryContinue();
 }
 
 void UIManager::OnEndGame_BlackScreen()
 {
     ShowScreen(BlackScreenPanel);
-    // The end transition (the closing line, then back to the title) is started here by
-    // BlackScreenPanel::StoryEnd() once the black screen exists.
+    if (auto* transition = PanelOf<::BlackScreenPanel>(BlackScreenPanel))
+        transition->StoryEnd();
+}
+
+void UIManager::OnEndGame()
+{
+    HideScreen(MainUI);
+    ShowScreen(BeginPanel);
+}
+
+void UIManager::OnIntoStoryPanel()
+{
+    ShowScreen(StoryPanel);
+    HideScreen(SettingPanel);
+    HideScreen(MainUI);
+}
+
+void UIManager::OnIntoSettingPanel()
+{
+    HideScreen(StoryPanel);
+    ShowScreen(SettingPanel);
+    HideScreen(MainUI);
 }
 
 void UIManager::ShowStoryBacktrackPanel()
@@ -50,8 +94,13 @@ void UIManager::ShowStoryBacktrackPanel()
     if (::MainUI::I != nullptr)
         ::MainUI::I->CloseAutoPlay();
     ShowScreen(StoryBacktrackPanel);
-    // The history screen fills its rows here, by StoryBacktrackPanel::ShowStoryBacktrack(), once
-    // the history screen exists.
+    if (auto* history = PanelOf<::StoryBacktrackPanel>(StoryBacktrackPanel))
+        history->ShowStoryBacktrack();
+}
+
+void UIManager::HideStoryBacktrackPanel()
+{
+    HideScreen(StoryBacktrackPanel);
 }
 
 bool UIManager::IsOpenedStoryBacktrackPanel() const

@@ -1,6 +1,8 @@
 #pragma once
 
 // The screen manager: holds the seven screens of the play screen and switches between them.
+// Each operation shows and hides a fixed set of screens in the order written; a screen that is
+// already in the asked state is left alone, so its activation work does not run again.
 
 #include "game/SingletonBase.h"
 
@@ -20,17 +22,31 @@ public:
     rt::ScreenObject* CardInfoPanel = nullptr;
     rt::ScreenObject* BlackScreenPanel = nullptr;
 
-    // Shows the title screen and hides every other screen.
+    // Shows the title screen and hides every other screen. Hiding the black screen ends a
+    // transition where it stands.
     void OnBegin();
 
+    // --- Into a story: the black screen comes up over the title (or the story selection) and
+    // runs the begin transition, which calls OnIntoGame behind the black.
+    void OnIntoGame_BlackScreen();
+    // Hides the title, the story selection and the settings.
+    void OnIntoGame();
+
     // --- Between stories and at the end of the game: the black screen comes up over the
-    // dialogue screen. The transitions it runs are BlackScreenPanel's.
+    // dialogue screen. The transitions it runs are BlackScreenPanel's; the end transition calls
+    // OnEndGame behind the black.
     void OnContinueGame_BlackScreen();
     void OnEndGame_BlackScreen();
+    void OnEndGame();
+
+    // --- Overlays of the title screen; each hides the other, so they never show together.
+    void OnIntoStoryPanel();
+    void OnIntoSettingPanel();
 
     // --- The history screen
-    // Switches auto-play off, then shows the history screen.
+    // Switches auto-play off, then shows the history screen and fills it.
     void ShowStoryBacktrackPanel();
+    void HideStoryBacktrackPanel();
     bool IsOpenedStoryBacktrackPanel() const;
 
     // --- The card description panel. "Opened" is the panel's own shown flag, not whether its

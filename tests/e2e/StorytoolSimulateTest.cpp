@@ -38,3 +38,19 @@ TEST(StorytoolSimulate, NeverTouchesThePlayersSavedProgress)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StorytoolSimulate, PlaysTheWholeGameFromTheTitleBackToTheTitle)
+{
+    e2e::ProgramResult result = e2e::Run(e2e::ProgramPath("storytool"), {"simulate", "--from-title", "--data", e2e::SourceDataFolder().string()},
+                                         {}, 600);
+    ASSERT_EQ(result.exitStatus, 0) << result.output << result.errors;
+    const std::string& out = result.output;
+    for (const char* expected : {"start pressed on the title screen", "story 1 starts at chapter 0", "story 2 starts at chapter 0",
+                                 "story 3 starts at chapter 0", "title shown", "total: "})
+        EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
+    EXPECT_LT(out.find("story 3 starts"), out.rfind("title shown")) << "the title comes back after the last story";
+}
+
+} // namespace

@@ -2,6 +2,9 @@
 
 // The title screen: start, continue, story selection, settings and quit. It plays the theme song
 // one frame after it is shown and offers continue only when the saved record holds a position.
+//
+// Its per-visit work runs each time it is shown (the enable step); the buttons are wired once,
+// before its first frame (the start step).
 
 #include "runtime/Behaviour.h"
 #include "runtime/Routine.h"
@@ -25,6 +28,10 @@ public:
     void Setting_OnClick();
     void Exit_OnClick();
     void RefreshMultilingualismText();
+
+protected:
+    void EnableStep() override;
+    void StartStep() override;
 
 private:
     rt::Routine ShowContinueButton();

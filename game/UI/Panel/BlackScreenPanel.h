@@ -4,11 +4,17 @@
 // line, and behind the black switches the screens and hands the next story to the dialogue
 // screen. While it is shown it takes the pointer, so no button under it can start another
 // transition.
+//
+// Each transition is a routine on this screen with fixed waits; the colour fades run beside it
+// as tweens and are never waited for. The routine's last step hides the screen; hiding it from
+// outside ends the routine where it stands.
 
 #include "runtime/Behaviour.h"
+#include "runtime/Math.h"
 #include "runtime/Routine.h"
 
 namespace rt {
+class Graphic;
 class Label;
 class Picture;
 } // namespace rt
@@ -19,14 +25,33 @@ public:
     rt::Picture* image = nullptr;
     rt::Label* text = nullptr;
 
+    // --- The transitions; the screen must be shown first (UIManager does that)
     void StoryBegin();
     void StoryContinue();
     void StoryEnd();
+
+    // --- The line shown over the black
     void StoryConclusion();
     void SetStoryTextInfo();
+
+    // Interface ids of the stories' titles, by story index, and the list position (not the id)
+    // of the closing line among the interface rows.
+    static constexpr int kStoryTitleIds[] = {11, 12, 13, 16};
+    static constexpr size_t kConclusionRowPosition = 14;
+    // Every colour fade of the transitions lasts this long.
+    static constexpr float kFadeSeconds = 1;
 
 private:
     rt::Routine FadeInAndFadeOut_OnBegin();
     rt::Routine FadeInAndFadeOut_OnContinue();
     rt::Routine FadeInAndFadeOut_OnEnd();
+
+    // --- Colour operations of the routines
+    // Only the alpha changes, at once.
+    static void SetAlphaZero(rt::Graphic* graphic);
+    // A tween from the graphic's current colour to target over kFadeSeconds.
+    void FadeColour(rt::Graphic* graphic, rt::Colour target);
+    // The same, keeping red, green and blue as they are.
+    void FadeAlpha(rt::Graphic* graphic, float alpha);
+    void SetTextShown(bool shown);
 };

@@ -1,0 +1,100 @@
+#include "game/UI/Panel/BeginPanel.h"
+
+#include <functional>
+#include <utility>
+
+#include "game/Audio/AudioMgr.h"
+#include "game/DataPool.h"
+#include "game/UI/MultilingualismText.h"
+#include "game/UI/UIManager.h"
+#include "runtime/Platform.h"
+#include "runtime/Scene.h"
+#include "runtime/ScreenObject.h"
+#include "runtime/widgets/Button.h"
+
+namespace {
+
+void Wire(rt::Button* button, std::function<void()> handler)
+{
+    if (button != nullptr)
+        button->onClick.AddListener(std::move(handler));
+}
+
+} // namespace
+
+void BeginPanel::EnableStep()
+{
+    // Both run on this screen: hiding the title within the frame ends them, so a title that is
+    // only passed through neither starts the theme song nor offers continue.
+    StartRoutine(PlayMusic_Delay());
+    StartRoutine(ShowContinueButton());
+}
+
+void BeginPanel::StartStep()
+{
+    Wire(start, [this] { Start_OnClick(); });
+    Wire(continueBtn, [this] { Continue_OnClick(); });
+    Wire(story, [this] { Story_OnClick(); });
+    Wire(setting, [this] { Setting_OnClick(); });
+    Wire(exit, [this] { Exit_OnClick(); });
+}
+
+rt::Routine BeginPanel::ShowContinueButton()
+{
+    // Hidden at once and decided a frame later, so the button never flashes up on a return to
+    // the title before the record has been looked at.
+    if (continueBtn != nullptr)
+        continueBtn->Object().Hide();
+    co_await rt::NextFrame{};
+    const Recorder* record = DataPool::I != nullptr ? DataPool::I->recorder.get() : nullptr;
+    bool hasPosition = record != nullptr && (record->stotyIndex > 0 || record->chapterIndex > 0);
+    if (continueBtn != nullptr && hasPosition)
+        continueBtn->Object().Show();
+}
+
+rt::Routine BeginPanel::PlayMusic_Delay()
+{
+    co_await rt::NextFrame{};
+    if (AudioMgr::I != nullptr)
+        AudioMgr::I->PlayThemeSong();
+}
+
+void BeginPanel::Start_OnClick()
+{
+    // In memory only: the saved record changes when the new game reaches its first save point.
+    if (DataPool::I != nullptr)
+        DataPool::I->ClearProcess();
+    if (UIManager::I != nullptr)
+        UIManager::I->OnIntoGame_BlackScreen();
+}
+
+void BeginPanel::Continue_OnClick()
+{
+    if (UIManager::I != nullptr)
+        UIManager::I->OnIntoGame_BlackScreen();
+}
+
+void BeginPanel::Story_OnClick()
+{
+    if (UIManager::I != nullptr)
+        UIManager::I->OnIntoStoryPanel();
+}
+
+void BeginPanel::Setting_OnClick()
+{
+    if (UIManager::I != nullptr)
+        UIManager::I->OnIntoSettingPanel();
+}
+
+void BeginPanel::Exit_OnClick()
+{
+    if (rt::Platform* platform = GetScene().GetServices().platform)
+        platform->RequestQuit();
+}
+
+void BeginPanel::RefreshMultilingualismText()
+{
+    // Labels under hidden objects are skipped: they write their text when next shown.
+    for (MultilingualismText* label : Object().FindAllInDescendants<MultilingualismText>())
+        label->Refresh();
+}

@@ -1,0 +1,220 @@
+#include "game/UI/Panel/BlackScreenPanel.h"
+
+#include <iterator>
+#include <string>
+
+#include "game/Audio/AudioMgr.h"
+#include "game/DataPool.h"
+#include "game/LanguageMgr.h"
+#include "game/UI/Panel/MainUI.h"
+#include "game/UI/UIManager.h"
+#include "runtime/Log.h"
+#include "runtime/Scene.h"
+#include "runtime/ScreenObject.h"
+#include "runtime/Tween.h"
+#include "runtime/widgets/Label.h"
+#include "runtime/widgets/Picture.h"
+
+namespace {
+
+constexpr int kExtraStoryIndex = 3;
+
+const Recorder* CurrentRecord()
+{
+    return DataPool::I != nullptr ? DataPool::I->recorder.get() : nullptr;
+}
+
+// The column of a multilingual row that the language index selects; none outside 1 to 4.
+const std::string* ColumnOf(const Language& row, int languageIndex)
+{
+    switch (languageIndex) {
+    case 1:
+        return &row.SimChinese;
+    case 2:
+        return &row.TraChinese;
+    case 3:
+        return &row.English;
+    case 4:
+        return &row.Japanese;
+    default:
+        return nullptr;
+    }
+}
+
+void ShowDialogueScreen()
+{
+    if (UIManager::I != nullptr && UIManager::I->MainUI != nullptr)
+        UIManager::I->MainUI->Show();
+}
+
+void StartDialogueScreen()
+{
+    if (MainUI::I == nullptr)
+        return;
+    MainUI::I->OnStart();
+    MainUI::I->StartStory();
+}
+
+} // namespace
+
+// --- The transitions
+
+void BlackScreenPanel::StoryBegin()
+{
+    if (AudioMgr::I != nullptr)
+        AudioMgr::I->FadeOut();
+    StartRoutine(FadeInAndFadeOut_OnBegin());
+}
+
+void BlackScreenPanel::StoryContinue()
+{
+    StartRoutine(FadeInAndFadeOut_OnContinue());
+}
+
+void BlackScreenPanel::StoryEnd()
+{
+    StartRoutine(FadeInAndFadeOut_OnEnd());
+}
+
+rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnBegin()
+{
+    SetTextShown(true);
+    SetStoryTextInfo();
+    SetAlphaZero(image);
+    SetAlphaZero(text);
+    FadeColour(image, rt::Colour::Black());
+    FadeColour(text, rt::Colour::White());
+    co_await rt::WaitSeconds{1};
+
+    co_await rt::WaitSeconds{2};
+
+    if (UIManager::I != nullptr)
+        UIManager::I->OnIntoGame();
+    ShowDialogueScreen();
+    FadeAlpha(image, 0);
+    FadeAlpha(text, 0);
+    co_await rt::WaitSeconds{1};
+
+    StartDialogueScreen();
+    Object().Hide();
+}
+
+rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnContinue()
+{
+    // The story that ended is still on screen under the black; its title stays away until the
+    // table has been cleared behind it.
+    SetTextShown(false);
+    SetAlphaZero(image);
+    FadeColour(image, rt::Colour::Black());
+    co_await rt::WaitSeconds{1};
+
+    co_await rt::WaitSeconds{3};
+
+    if (AudioMgr::I != nullptr)
+        AudioMgr::I->FadeOut();
+    co_await rt::WaitSeconds{3};
+
+    if (MainUI::I != nullptr)
+        MainUI::I->Init();
+    SetTextShown(true);
+    SetStoryTextInfo();
+    FadeAlpha(text, 1);
+    co_await rt::WaitSeconds{1};
+
+    co_await rt::WaitSeconds{3};
+
+    FadeAlpha(image, 0);
+    FadeAlpha(text, 0);
+    co_await rt::WaitSeconds{1};
+
+    StartDialogueScreen();
+    Object().Hide();
+}
+
+rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnEnd()
+{
+    SetTextShown(true);
+    StoryConclusion();
+    SetAlphaZero(image);
+    SetAlphaZero(text);
+    FadeColour(image, rt::Colour::Black());
+    FadeColour(text, rt::Colour::White());
+    co_await rt::WaitSeconds{1};
+
+    co_await rt::WaitSeconds{5};
+
+    if (MainUI::I != nullptr)
+        MainUI::I->Init();
+    // In memory only: the saved record keeps the position the player reached, for the next launch.
+    if (DataPool::I != nullptr)
+        DataPool::I->ClearProcess();
+    if (UIManager::I != nullptr)
+        UIManager::I->OnEndGame();
+    FadeAlpha(image, 0);
+    FadeAlpha(text, 0);
+    co_await rt::WaitSeconds{1};
+
+    Object().Hide();
+}
+
+// --- The line shown over the black
+
+void BlackScreenPanel::StoryConclusion()
+{
+    const Recorder* record = CurrentRecord();
+    if (record == nullptr || text == nullptr || LanguageMgr::I == nullptr)
+        return;
+    // Only the three main stories close on the closing line. The extra story closes on its own
+    // title, still in the label from its begin transition.
+    if (record->stotyIndex < 0 || record->stotyIndex >= kExtraStoryIndex)
+        return;
+    const auto& rows = LanguageMgr::I->InterfaceLanguage;
+    if (rows.size() <= kConclusionRowPosition) {
+        GetLog().Error("StoryConclusion(): the interface list of the multilingual table has " + std::to_string(rows.size()) +
+                       " rows, and the closing line is the row at position " + std::to_string(kConclusionRowPosition));
+        return;
+    }
+    if (const std::string* closingLine = ColumnOf(rows[kConclusionRowPosition], LanguageMgr::I->languageIndex))
+        text->SetText(*closingLine);
+}
+
+void BlackScreenPanel::SetStoryTextInfo()
+{
+    const Recorder* record = CurrentRecord();
+    if (record == nullptr)
+        return;
+    GetLog().Info("SetStoryTextInfo() DataPool.I.recorder.stotyIndex: " + std::to_string(record->stotyIndex));
+    if (record->stotyIndex < 0 || record->stotyIndex >= int(std::size(kStoryTitleIds)))
+        return;
+    if (text != nullptr && LanguageMgr::I != nullptr)
+        text->SetText(LanguageMgr::I->GetInterfaceText(kStoryTitleIds[record->stotyIndex]));
+}
+
+// --- Colour operations
+
+void BlackScreenPanel::SetAlphaZero(rt::Graphic* graphic)
+{
+    if (graphic != nullptr)
+        graphic->colour.a = 0;
+}
+
+void BlackScreenPanel::FadeColour(rt::Graphic* graphic, rt::Colour target)
+{
+    if (graphic == nullptr)
+        return;
+    GetScene().Tweens().TweenColour(
+        graphic->Object(), "colour", [graphic] { return graphic->GetColour(); },
+        [graphic](rt::Colour value) { graphic->SetColour(value); }, target, kFadeSeconds);
+}
+
+void BlackScreenPanel::FadeAlpha(rt::Graphic* graphic, float alpha)
+{
+    if (graphic != nullptr)
+        FadeColour(graphic, graphic->GetColour().WithAlpha(alpha));
+}
+
+void BlackScreenPanel::SetTextShown(bool shown)
+{
+    if (text != nullptr)
+        text->Object().SetShown(shown);
+}
