@@ -30,7 +30,16 @@ public:
     void OnChangeSound();
     void OnChangeEmoji();
 
+protected:
+    // Opening: the sliders and the toggle take the values they edit, every time the panel is shown.
+    void EnableStep() override;
+    // Binds the buttons, once, before the panel's first frame.
+    void StartStep() override;
+
 private:
     void RefreshPanel();
     void RefreshLanguageText();
+    // The handler of exitButton: closing over the history rebuilds it, over the title refreshes
+    // the title's captions.
+    void OnClick_Exit();
 };

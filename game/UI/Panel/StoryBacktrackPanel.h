@@ -23,4 +23,14 @@ public:
     void RefreshMultilingualismText();
     void OnClick_BackToMainPage();
     void OnClick_Setting();
+
+protected:
+    // Binds the three buttons, once, when the panel first becomes active.
+    void CreationStep() override;
+
+private:
+    // The handler of exitButton.
+    void OnClick_Exit();
+    // Brings the newest row, at the top of the list, into view.
+    void ScrollToNewest();
 };

@@ -28,6 +28,14 @@ public:
     void IntoGame(int storyIndex, int chapterIndex);
     void OnClick_ExitStory();
 
+protected:
+    // Each visit starts at the story list.
+    void EnableStep() override;
+    // Binds the close button and the story buttons, once, before the panel's first frame.
+    void StartStep() override;
+
 private:
     void ShowStories();
+    // The handler of exitButton: the title under the panel is in front again.
+    void OnClick_Exit();
 };

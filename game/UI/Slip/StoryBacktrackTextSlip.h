@@ -29,4 +29,11 @@ public:
     // The fitting loop never goes below this size; a text that fits at the template's size is
     // left alone.
     static constexpr float kMinimumFontSize = 18;
+    // How much one fitting step lowers the font size.
+    static constexpr float kFontStep = 5;
+
+protected:
+    // The row fits its text again every frame while it is shown, so a text that outgrows its
+    // box later (a font that measures differently) is caught too.
+    void FrameStep() override;
 };

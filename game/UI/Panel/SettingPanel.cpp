@@ -1,0 +1,147 @@
+#include "game/UI/Panel/SettingPanel.h"
+
+#include <functional>
+#include <utility>
+
+#include "game/Audio/AudioMgr.h"
+#include "game/LanguageMgr.h"
+#include "game/TheatreMgr.h"
+#include "game/UI/MultilingualismText.h"
+#include "game/UI/Panel/BeginPanel.h"
+#include "game/UI/Panel/StoryBacktrackPanel.h"
+#include "game/UI/UIManager.h"
+#include "runtime/AudioChannel.h"
+#include "runtime/ScreenObject.h"
+#include "runtime/widgets/Button.h"
+#include "runtime/widgets/Label.h"
+#include "runtime/widgets/Slider.h"
+#include "runtime/widgets/Toggle.h"
+
+namespace {
+
+constexpr int kFirstLanguage = 1;
+constexpr int kLastLanguage = 4;
+
+// The name of each language in its own script, by language index.
+constexpr const char* kLanguageNames[] = {"简体中文", "繁體中文", "English", "日本語"};
+
+void Wire(rt::Button* button, std::function<void()> handler)
+{
+    if (button != nullptr)
+        button->onClick.AddListener(std::move(handler));
+}
+
+// The behaviour of a screen, looked up also while the screen is hidden.
+template <typename Panel>
+Panel* PanelOf(const rt::ScreenObject* screen)
+{
+    return screen != nullptr ? screen->FindInDescendants<Panel>(true) : nullptr;
+}
+
+} // namespace
+
+void SettingPanel::EnableStep()
+{
+    // The values are set with notification, so the handlers the layout attached run whenever
+    // the slider moves: opening during a music fade hands the faded volume on to bgmVolume.
+    if (AudioMgr::I != nullptr) {
+        if (bgmSlider != nullptr && AudioMgr::I->bgmSource != nullptr)
+            bgmSlider->SetValue(AudioMgr::I->bgmSource->Volume());
+        if (soundSlider != nullptr && AudioMgr::I->soundSource != nullptr)
+            soundSlider->SetValue(AudioMgr::I->soundSource->Volume());
+    }
+    if (emojiToggle != nullptr && TheatreMgr::I != nullptr)
+        emojiToggle->SetIsOn(TheatreMgr::I->isShowEmoji);
+    // The wiring writes the name only at the first start, a frame after the first opening; the
+    // frame drawn in between would show no language at all.
+    RefreshLanguageText();
+}
+
+void SettingPanel::StartStep()
+{
+    Wire(exitButton, [this] { OnClick_Exit(); });
+    Wire(languageLeft, [this] { OnChangelanguage_Left(); });
+    Wire(languageRight, [this] { OnChangelanguage_Right(); });
+    RefreshLanguageText();
+}
+
+void SettingPanel::OnChangelanguage_Left()
+{
+    // The buttons stop at the ends of the list rather than wrapping round.
+    if (LanguageMgr::I == nullptr || LanguageMgr::I->languageIndex <= kFirstLanguage)
+        return;
+    --LanguageMgr::I->languageIndex;
+    RefreshPanel();
+    RefreshLanguageText();
+}
+
+void SettingPanel::OnChangelanguage_Right()
+{
+    if (LanguageMgr::I == nullptr || LanguageMgr::I->languageIndex >= kLastLanguage)
+        return;
+    ++LanguageMgr::I->languageIndex;
+    RefreshPanel();
+    RefreshLanguageText();
+}
+
+void SettingPanel::OnChangeBGM()
+{
+    if (AudioMgr::I == nullptr || AudioMgr::I->bgmSource == nullptr || bgmSlider == nullptr)
+        return;
+    AudioMgr::I->bgmSource->SetVolume(bgmSlider->GetValue());
+    // Read back from the channel, which keeps its volume within 0..1: later fades rise to it.
+    AudioMgr::I->bgmVolume = AudioMgr::I->bgmSource->Volume();
+}
+
+void SettingPanel::OnChangeSound()
+{
+    if (AudioMgr::I == nullptr || AudioMgr::I->soundSource == nullptr || soundSlider == nullptr)
+        return;
+    AudioMgr::I->soundSource->SetVolume(soundSlider->GetValue());
+}
+
+void SettingPanel::OnChangeEmoji()
+{
+    if (TheatreMgr::I != nullptr && emojiToggle != nullptr)
+        TheatreMgr::I->isShowEmoji = emojiToggle->IsOn();
+}
+
+void SettingPanel::RefreshPanel()
+{
+    for (MultilingualismText* label : Object().FindAllInDescendants<MultilingualismText>())
+        label->Refresh();
+}
+
+void SettingPanel::RefreshLanguageText()
+{
+    if (language == nullptr || LanguageMgr::I == nullptr)
+        return;
+    const int index = LanguageMgr::I->languageIndex;
+    if (index < kFirstLanguage || index > kLastLanguage)
+        return;
+    language->text = kLanguageNames[index - kFirstLanguage];
+}
+
+void SettingPanel::OnClick_Exit()
+{
+    UIManager* screens = UIManager::I;
+    if (screens == nullptr) {
+        Object().Hide();
+        return;
+    }
+    // During play the settings are opened from the history, which lies over the dialogue screen.
+    if (screens->MainUI != nullptr && screens->MainUI->IsShownSelf()) {
+        Object().Hide();
+        auto* history = PanelOf<::StoryBacktrackPanel>(screens->StoryBacktrackPanel);
+        if (history != nullptr)
+            history->RefreshMultilingualismText();
+        if (TheatreMgr::I != nullptr)
+            TheatreMgr::I->BacktrackStory();
+        if (history != nullptr)
+            history->ShowStoryBacktrack();
+        return;
+    }
+    if (auto* title = PanelOf<::BeginPanel>(screens->BeginPanel))
+        title->RefreshMultilingualismText();
+    Object().Hide();
+}
