@@ -164,6 +164,19 @@ TEST_F(SettingScreen, SlidersShowTheChannelVolumesAtEveryOpeningAlsoAfterAFade)
     EXPECT_FLOAT_EQ(world.Settings().soundSlider->value, 0.3f);
 }
 
+TEST_F(SettingScreen, OpeningWhileTheMusicFadesInKeepsTheLevelLaterMusicRisesTo)
+{
+    world.Launch();
+    world.Step(30);   // half way through the theme song's rise
+    const float level = AudioMgr::I->bgmVolume;
+    ASSERT_LT(world.Music().Volume(), level * 0.9f);
+    ASSERT_TRUE(world.Click(world.Title().setting));
+    EXPECT_NEAR(world.Settings().bgmSlider->value, world.Music().Volume(), 0.02f) << "the slider shows the channel as it was when opened";
+    EXPECT_FLOAT_EQ(AudioMgr::I->bgmVolume, level) << "opening is not the player's choice of a quieter level";
+    world.Step(int(AudioMgr::kFirstFadeUpSeconds * 60));
+    EXPECT_NEAR(world.Music().Volume(), level, 1e-4) << "the theme song still rises to the laid-out level";
+}
+
 struct SliderCase {
     const char* behaviour;
     bool music;

@@ -42,13 +42,14 @@ Panel* PanelOf(const rt::ScreenObject* screen)
 
 void SettingPanel::EnableStep()
 {
-    // The values are set with notification, so the handlers the layout attached run whenever
-    // the slider moves: opening during a music fade hands the faded volume on to bgmVolume.
+    // The sliders show the channels as they are, without telling their handlers: opening the
+    // settings while the music fades in must not make the faded volume the level every later
+    // piece of music rises to. Only the player's own moves change the volumes.
     if (AudioMgr::I != nullptr) {
         if (bgmSlider != nullptr && AudioMgr::I->bgmSource != nullptr)
-            bgmSlider->SetValue(AudioMgr::I->bgmSource->Volume());
+            bgmSlider->SetValueWithoutNotify(AudioMgr::I->bgmSource->Volume());
         if (soundSlider != nullptr && AudioMgr::I->soundSource != nullptr)
-            soundSlider->SetValue(AudioMgr::I->soundSource->Volume());
+            soundSlider->SetValueWithoutNotify(AudioMgr::I->soundSource->Volume());
     }
     if (emojiToggle != nullptr && TheatreMgr::I != nullptr)
         emojiToggle->SetIsOn(TheatreMgr::I->isShowEmoji);
