@@ -57,6 +57,28 @@ private:
     rt::Log* m_forward;
 };
 
+// A play screen of its own over the content, with progress in memory only, started up to its
+// title screen.
+struct PlayScreenRun {
+    explicit PlayScreenRun(const SimulationSetup& setup)
+        : counter(std::make_shared<PlayCounter>(setup.log)),
+          resources(setup.contentFolder / "_Project" / "Resources", log),
+          platform(setup.contentFolder, setup.language),
+          scene(rt::Services{&log, &resources, &store, &platform, setup.measurer})
+    {
+        log.AddSink(counter);
+        scene.Load(PlayScreenLayout());
+        scene.Step(StorySimulator::kFrameTime);
+    }
+
+    rt::Log log;
+    std::shared_ptr<PlayCounter> counter;
+    rt::Resources resources;
+    rt::MemoryKeyValueStore store;
+    rt::Platform platform;
+    rt::Scene scene;
+};
+
 // The end of a story brings the black screen up over the dialogue screen.
 bool StoryHasEnded()
 {
@@ -83,19 +105,13 @@ StoryRunSummary StorySimulator::PlayStory(int storyNumber)
     summary.storyNumber = storyNumber;
     auto started = std::chrono::steady_clock::now();
 
-    rt::Log log;
-    auto counter = std::make_shared<PlayCounter>(m_setup.log);
-    log.AddSink(counter);
-    rt::Resources resources(m_setup.contentFolder / "_Project" / "Resources", log);
-    rt::MemoryKeyValueStore store;
-    rt::Platform platform(m_setup.contentFolder, m_setup.language);
-    rt::Scene scene(rt::Services{&log, &resources, &store, &platform, m_setup.measurer});
-    scene.Load(PlayScreenLayout());
-    scene.Step(kFrameTime);
-    if (platform.Failure()) {
-        summary.problem = *platform.Failure();
+    PlayScreenRun run(m_setup);
+    if (run.platform.Failure()) {
+        summary.problem = *run.platform.Failure();
         return summary;
     }
+    rt::Scene& scene = run.scene;
+    PlayCounter* counter = run.counter.get();
     if (storyNumber < 1 || storyNumber > 4 || DataPool::I->Stories[storyNumber].empty()) {
         summary.problem = "story " + std::to_string(storyNumber) + " has no lines";
         return summary;
@@ -183,19 +199,13 @@ GameRunSummary StorySimulator::PlayFromTitle()
     GameRunSummary game;
     auto started = std::chrono::steady_clock::now();
 
-    rt::Log log;
-    auto counter = std::make_shared<PlayCounter>(m_setup.log);
-    log.AddSink(counter);
-    rt::Resources resources(m_setup.contentFolder / "_Project" / "Resources", log);
-    rt::MemoryKeyValueStore store;
-    rt::Platform platform(m_setup.contentFolder, m_setup.language);
-    rt::Scene scene(rt::Services{&log, &resources, &store, &platform, m_setup.measurer});
-    scene.Load(PlayScreenLayout());
-    scene.Step(kFrameTime);
-    if (platform.Failure()) {
-        game.problem = *platform.Failure();
+    PlayScreenRun run(m_setup);
+    if (run.platform.Failure()) {
+        game.problem = *run.platform.Failure();
         return game;
     }
+    rt::Scene& scene = run.scene;
+    PlayCounter* counter = run.counter.get();
     BeginPanel* title = UIManager::I->BeginPanel ? UIManager::I->BeginPanel->FindInDescendants<BeginPanel>(true) : nullptr;
     if (!title || !title->start) {
         game.problem = "the title screen has no start button";
