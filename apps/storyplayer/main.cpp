@@ -12,6 +12,7 @@
 #include <string>
 
 #include "apps/common/ContentFolder.h"
+#include "apps/common/LogFile.h"
 #include "game/Layout/PlayScreen.h"
 #include "platform/sdl/Frontend.h"
 #include "runtime/InputScript.h"
@@ -97,14 +98,10 @@ int main(int argc, char** argv)
         return Fail("--window wants WIDTHxHEIGHT, for example 1280x720, not \"" + options.window + "\"");
 
     rt::Log log;
-    if (options.logFile) {
-        auto sink = rt::MakeFileSink(*options.logFile);
-        if (!sink)
-            return Fail(sink.ErrorMessage());
-        log.AddSink(sink.Value());
-    } else {
+    if (auto opened = apps::AttachLogFile(log, options.logFile); !opened)
+        return Fail(opened.ErrorMessage());
+    if (!options.logFile)
         log.AddSink(rt::MakeStderrSink());
-    }
 
     auto content = apps::FindContentFolder(options.dataFolder, argv[0]);
     if (!content)

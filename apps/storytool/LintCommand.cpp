@@ -9,6 +9,7 @@
 #include <string>
 
 #include "apps/common/ContentFolder.h"
+#include "apps/common/LogFile.h"
 #include "apps/storytool/Commands.h"
 #include "game/Tool/PlayScreenTexts.h"
 #include "game/Tool/StoryLint.h"
@@ -34,12 +35,8 @@ int Fail(const std::string& message)
 int Lint(const LintOptions& options)
 {
     rt::Log log;
-    if (options.logFile) {
-        auto sink = rt::MakeFileSink(*options.logFile);
-        if (!sink)
-            return Fail(sink.ErrorMessage());
-        log.AddSink(sink.Value());
-    }
+    if (auto opened = apps::AttachLogFile(log, options.logFile); !opened)
+        return Fail(opened.ErrorMessage());
     // /proc/self/exe names the program; the path given here is only its fallback.
     auto content = apps::FindContentFolder(options.dataFolder, "");
     if (!content)

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "apps/common/ContentFolder.h"
+#include "apps/common/LogFile.h"
 #include "apps/storytool/Commands.h"
 #include "game/Tool/StorySimulator.h"
 #include "platform/sdl/TtfTextMeasurer.h"
@@ -46,13 +47,9 @@ int RunSimulate(const SimulateOptions& options)
         return 2;
     }
     rt::Log log;
-    if (options.logFile) {
-        auto sink = rt::MakeFileSink(*options.logFile);
-        if (!sink) {
-            std::cerr << "storytool simulate: " << sink.ErrorMessage() << "\n";
-            return 2;
-        }
-        log.AddSink(sink.Value());
+    if (auto opened = apps::AttachLogFile(log, options.logFile); !opened) {
+        std::cerr << "storytool simulate: " << opened.ErrorMessage() << "\n";
+        return 2;
     }
 
     // The real font decides when a long line shrinks; without one the plays still run.

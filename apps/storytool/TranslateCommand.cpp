@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "apps/common/ContentFolder.h"
+#include "apps/common/LogFile.h"
 #include "apps/storytool/Commands.h"
 #include "game/Tool/DeepSeekChat.h"
 #include "runtime/Log.h"
@@ -121,12 +122,8 @@ int Fail(int status, const std::string& message)
 int Translate(const TranslateOptions& options)
 {
     rt::Log log;
-    if (options.logFile) {
-        auto sink = rt::MakeFileSink(*options.logFile);
-        if (!sink)
-            return Fail(kExitBadInput, sink.ErrorMessage());
-        log.AddSink(sink.Value());
-    }
+    if (auto opened = apps::AttachLogFile(log, options.logFile); !opened)
+        return Fail(kExitBadInput, opened.ErrorMessage());
     // /proc/self/exe names the program; the path given here is only its fallback.
     auto content = apps::FindContentFolder(options.dataFolder, "");
     if (!content)
