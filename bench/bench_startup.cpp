@@ -11,7 +11,7 @@
 #include "runtime/Platform.h"
 #include "runtime/Resources.h"
 #include "runtime/Scene.h"
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/text/TextMeasurer.h"
 
 namespace {
 

@@ -18,3 +18,16 @@ function(storyplayer_target target)
     target_link_options(${target} PUBLIC -fsanitize=${STORYPLAYER_SANITIZE})
   endif()
 endfunction()
+
+# A library's include path holds its own folder and nothing else: the folder is linked into a
+# directory of its own under the build tree, so `#include "runtime/Scene.h"` keeps working while
+# a header of another layer cannot be reached unless the target links that layer.
+function(storyplayer_include_folder target folder)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${root}/${folder})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()

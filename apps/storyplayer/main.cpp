@@ -21,7 +21,7 @@
 #include "runtime/Platform.h"
 #include "runtime/Resources.h"
 #include "runtime/Scene.h"
-#include "runtime/widgets/PointerRouter.h"
+#include "runtime/pointer/PointerRouter.h"
 
 namespace {
 

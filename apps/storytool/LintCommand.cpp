@@ -11,8 +11,8 @@
 #include "apps/common/ContentFolder.h"
 #include "apps/common/LogFile.h"
 #include "apps/storytool/Commands.h"
-#include "game/Tool/PlayScreenTexts.h"
-#include "game/Tool/StoryLint.h"
+#include "authoring/PlayScreenTexts.h"
+#include "authoring/StoryLint.h"
 #include "runtime/Log.h"
 
 namespace storytool {

@@ -8,10 +8,10 @@
 #include "apps/common/ContentFolder.h"
 #include "apps/common/LogFile.h"
 #include "apps/storytool/Commands.h"
-#include "game/Tool/StorySimulator.h"
+#include "authoring/StorySimulator.h"
 #include "platform/sdl/TtfTextMeasurer.h"
 #include "runtime/Log.h"
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/text/TextMeasurer.h"
 
 namespace storytool {
 

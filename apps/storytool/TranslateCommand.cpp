@@ -21,6 +21,7 @@
 #include "apps/common/ContentFolder.h"
 #include "apps/common/LogFile.h"
 #include "apps/storytool/Commands.h"
+#include "authoring/CurlWebRequest.h"
 #include "game/Tool/DeepSeekChat.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
@@ -129,6 +130,7 @@ int Translate(const TranslateOptions& options)
     if (!content)
         return Fail(kExitBadInput, content.ErrorMessage());
 
+    CurlWebRequest::Install();
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(rt::ProcessEnvironment()));
     rt::Scene scene(rt::Services{&log, nullptr, nullptr, &platform, nullptr});
     scene.Load([](rt::ScreenObject& root) { root.CreateChild("DeepSeekChat").Add<DeepSeekChat>(); });

@@ -9,7 +9,7 @@
 
 #include "runtime/Behaviour.h"
 #include "runtime/Resources.h"
-#include "runtime/widgets/PointerReceiver.h"
+#include "runtime/pointer/PointerReceiver.h"
 
 namespace rt {
 class Picture;

@@ -1,20 +1,16 @@
 #pragma once
 
-// One HTTP POST carried out by libcurl on a thread of its own, so that the frame loop goes on
-// while a slow service thinks. The frame thread polls IsDone() (once per frame, from a routine's
-// WaitUntil) and reads Response() after it; the worker touches nothing but the request itself.
+// One HTTP POST under way while the frame loop goes on. The frame thread polls IsDone() (once per
+// frame, from a routine's WaitUntil) and reads Response() after it.
 //
-// TLS certificates and host names are always verified: the request carries a secret key in its
-// headers and must never go to a server that only claims to be the service.
-//
-// Destroying a request that is still under way aborts the transfer and waits for its thread,
-// which notices the abort at curl's next progress call (well within a second), so no thread ever
-// outlives the object whose memory it writes.
+// The game itself sends no requests: how a request travels is the program's choice, made once
+// with SetPoster (the authors' tool installs one that speaks HTTPS through libcurl), so that the
+// player links no network library. Without a poster every request ends at once with a transport
+// error saying so.
 
-#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 struct WebResponse {
@@ -27,22 +23,22 @@ struct WebResponse {
 class WebRequest {
 public:
     // headers are whole lines, "Name: value".
+    using Poster = std::function<std::unique_ptr<WebRequest>(std::string url, std::vector<std::string> headers, std::string body)>;
+
+    // --- Sending
     static std::unique_ptr<WebRequest> StartPost(std::string url, std::vector<std::string> headers, std::string body);
-    ~WebRequest();
+    // The way every later StartPost travels; an empty poster sends nothing.
+    static void SetPoster(Poster poster);
+
+    virtual ~WebRequest() = default;
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
 
-    bool IsDone() const { return m_done.load(std::memory_order_acquire); }
+    // --- Waiting and reading
+    virtual bool IsDone() const = 0;
     // Only once IsDone().
-    const WebResponse& Response() const { return m_response; }
+    virtual const WebResponse& Response() const = 0;
 
-private:
+protected:
     WebRequest() = default;
-    void Perform(const std::string& url, const std::vector<std::string>& headers, const std::string& body);
-    void Finish() { m_done.store(true, std::memory_order_release); }
-
-    WebResponse m_response;
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_abort{false};
-    std::thread m_worker;
 };

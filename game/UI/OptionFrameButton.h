@@ -3,7 +3,7 @@
 // Shows a frame around a button while the pointer is over it.
 
 #include "runtime/Behaviour.h"
-#include "runtime/widgets/PointerReceiver.h"
+#include "runtime/pointer/PointerReceiver.h"
 
 namespace rt {
 class Picture;

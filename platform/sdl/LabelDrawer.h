@@ -9,7 +9,7 @@
 #include "platform/sdl/QuadGrid.h"
 #include "platform/sdl/TextTextures.h"
 #include "runtime/Math.h"
-#include "runtime/widgets/TextLayout.h"
+#include "runtime/text/TextLayout.h"
 
 namespace rt {
 class Label;

@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "runtime/widgets/TextLayout.h"
+#include "runtime/text/TextLayout.h"
 
 namespace sdl {
 

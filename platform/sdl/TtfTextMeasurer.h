@@ -9,7 +9,7 @@
 #include "platform/sdl/TtfGlyphMetrics.h"
 #include "runtime/Platform.h"
 #include "runtime/Result.h"
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/text/TextMeasurer.h"
 
 namespace sdl {
 

@@ -7,7 +7,7 @@
 
 #include "runtime/Behaviour.h"
 #include "runtime/Math.h"
-#include "runtime/widgets/PointerReceiver.h"
+#include "runtime/pointer/PointerReceiver.h"
 
 namespace rt {
 

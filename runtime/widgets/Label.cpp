@@ -1,7 +1,7 @@
 #include "runtime/widgets/Label.h"
 
 #include "runtime/Scene.h"
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/text/TextMeasurer.h"
 
 namespace rt {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runtime/widgets/Graphic.h"
-#include "runtime/widgets/TextLayout.h"
+#include "runtime/text/TextLayout.h"
 
 namespace rt {
 

@@ -9,7 +9,7 @@
 // moves it with the pointer. An optional vertical scrollbar follows the position and moves it.
 
 #include "runtime/Behaviour.h"
-#include "runtime/widgets/PointerReceiver.h"
+#include "runtime/pointer/PointerReceiver.h"
 
 namespace rt {
 

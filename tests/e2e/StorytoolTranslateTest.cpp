@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../game/LocalChatService.h"
+#include "authoring/LocalChatService.h"
 #include "ProgramRunner.h"
 
 namespace {

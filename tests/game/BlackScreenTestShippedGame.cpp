@@ -26,8 +26,8 @@
 #include "runtime/TemporaryFolder.h"
 #include "runtime/widgets/Button.h"
 #include "runtime/widgets/Label.h"
-#include "runtime/widgets/PointerRouter.h"
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/pointer/PointerRouter.h"
+#include "runtime/text/TextMeasurer.h"
 
 namespace {
 

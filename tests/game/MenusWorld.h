@@ -43,10 +43,10 @@
 #include "runtime/widgets/Button.h"
 #include "runtime/widgets/Label.h"
 #include "runtime/widgets/Picture.h"
-#include "runtime/widgets/PointerHitTest.h"
-#include "runtime/widgets/PointerRouter.h"
+#include "runtime/pointer/PointerHitTest.h"
+#include "runtime/pointer/PointerRouter.h"
 #include "runtime/widgets/ScrollView.h"
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/text/TextMeasurer.h"
 #include "runtime/widgets/VerticalStack.h"
 
 namespace menus_test {

@@ -8,7 +8,6 @@
 #include "game/DataPool.h"
 #include "game/Layout/PlayScreen.h"
 #include "game/TheatreMgr.h"
-#include "game/Tool/StorySimulator.h"
 #include "game/UI/Panel/MainUI.h"
 #include "game/UI/UIManager.h"
 #include "runtime/KeyValueStore.h"
@@ -17,7 +16,7 @@
 #include "runtime/Resources.h"
 #include "runtime/Scene.h"
 #include "runtime/TemporaryFolder.h"
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/text/TextMeasurer.h"
 
 namespace {
 
@@ -112,34 +111,6 @@ TEST_F(ShippedStory, StoryEnteredAtAChapterShowsItsRowFirstAndContinueResumesAtT
     EXPECT_EQ(again.Record().chapterIndex, 2) << "continue resumes at the chapter played into, not the one entered at";
     again.Enter(again.Record().stotyIndex, again.Record().chapterIndex);
     EXPECT_EQ(again.Record().dialogueIndex, secondChapterRow);
-}
-
-TEST(StorySimulatorOnShippedContent, EveryStoryReachesItsEndWithoutErrors)
-{
-    rt::FixedWidthTextMeasurer measurer;
-    SimulationSetup setup;
-    setup.contentFolder = kContent;
-    setup.measurer = &measurer;
-    StorySimulator simulator(setup);
-    for (int story = 1; story <= 4; ++story) {
-        StoryRunSummary summary = simulator.PlayStory(story);
-        EXPECT_TRUE(summary.finished) << Describe(summary);
-        EXPECT_TRUE(summary.problem.empty()) << Describe(summary);
-        EXPECT_GT(summary.linesShown, 30) << Describe(summary);
-        EXPECT_GT(summary.cardsEntered, 0) << Describe(summary);
-    }
-}
-
-TEST(StorySimulatorOnBrokenContent, ReportsWhyAStoryCannotBePlayed)
-{
-    rt::test::TemporaryFolder folder;
-    rt::FixedWidthTextMeasurer measurer;
-    SimulationSetup setup;
-    setup.contentFolder = folder.Path();
-    setup.measurer = &measurer;
-    StoryRunSummary summary = StorySimulator(setup).PlayStory(1);
-    EXPECT_FALSE(summary.finished);
-    EXPECT_NE(summary.problem.find("Story/Story"), std::string::npos) << summary.problem;
 }
 
 } // namespace

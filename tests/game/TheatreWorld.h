@@ -49,7 +49,7 @@
 #include "runtime/widgets/Canvas.h"
 #include "runtime/widgets/Label.h"
 #include "runtime/widgets/Picture.h"
-#include "runtime/widgets/PointerRouter.h"
+#include "runtime/pointer/PointerRouter.h"
 
 namespace theatre_test {
 

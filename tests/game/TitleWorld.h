@@ -49,8 +49,8 @@
 #include "runtime/widgets/Canvas.h"
 #include "runtime/widgets/Label.h"
 #include "runtime/widgets/Picture.h"
-#include "runtime/widgets/PointerRouter.h"
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/pointer/PointerRouter.h"
+#include "runtime/text/TextMeasurer.h"
 
 namespace title_test {
 

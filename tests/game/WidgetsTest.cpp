@@ -20,10 +20,10 @@
 #include "runtime/widgets/GroupFader.h"
 #include "runtime/widgets/Label.h"
 #include "runtime/widgets/Picture.h"
-#include "runtime/widgets/PointerRouter.h"
+#include "runtime/pointer/PointerRouter.h"
 #include "runtime/widgets/Scrollbar.h"
 #include "runtime/widgets/Slider.h"
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/text/TextMeasurer.h"
 #include "tests/game/TitleWorld.h"
 
 namespace {

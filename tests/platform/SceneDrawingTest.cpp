@@ -5,7 +5,7 @@
 #include "DrawingFixture.h"
 #include "runtime/widgets/GroupFader.h"
 #include "runtime/widgets/Mask.h"
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/text/TextMeasurer.h"
 
 namespace {
 

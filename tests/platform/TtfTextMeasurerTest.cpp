@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/text/TextMeasurer.h"
 #include "PlatformTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/widgets/PointerRouter.h"
+#include "runtime/pointer/PointerRouter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "runtime/widgets/Button.h"
 #include "runtime/widgets/GroupFader.h"
 #include "runtime/widgets/Mask.h"
-#include "runtime/widgets/PointerReceiver.h"
+#include "runtime/pointer/PointerReceiver.h"
 
 namespace {
 

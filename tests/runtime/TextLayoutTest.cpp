@@ -1,11 +1,11 @@
-#include "runtime/widgets/TextLayout.h"
+#include "runtime/text/TextLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/text/TextMeasurer.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "runtime/Scene.h"
 #include "runtime/widgets/Canvas.h"
 #include "runtime/widgets/Picture.h"
-#include "runtime/widgets/PointerRouter.h"
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/pointer/PointerRouter.h"
+#include "runtime/text/TextMeasurer.h"
 
 namespace widget_test {
 

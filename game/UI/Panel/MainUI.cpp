@@ -15,7 +15,7 @@
 #include "runtime/widgets/Button.h"
 #include "runtime/widgets/Label.h"
 #include "runtime/widgets/Picture.h"
-#include "runtime/widgets/Utf8.h"
+#include "runtime/text/Utf8.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "game/Tool/LintContext.h"
-#include "game/Tool/StoryLint.h"
+#include "authoring/LintContext.h"
+#include "authoring/StoryLint.h"
 
 namespace story_lint {
 

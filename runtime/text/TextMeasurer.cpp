@@ -1,6 +1,6 @@
-#include "runtime/widgets/TextMeasurer.h"
+#include "runtime/text/TextMeasurer.h"
 
-#include "runtime/widgets/Utf8.h"
+#include "runtime/text/Utf8.h"
 
 namespace rt {
 

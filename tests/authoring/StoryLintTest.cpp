@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "GameWorld.h"
-#include "game/Tool/StoryLint.h"
+#include "game/GameWorld.h"
+#include "authoring/StoryLint.h"
 #include "runtime/Log.h"
 #include "runtime/TemporaryFolder.h"
 

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LocalChatService.h"
+#include "authoring/CurlWebRequest.h"
 #include "game/Tool/DeepSeekChat.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
@@ -25,6 +26,9 @@
 #include "runtime/TemporaryFolder.h"
 
 namespace {
+
+// The assistant's requests travel as the authors' tool sends them: over real HTTP.
+const bool kCurlInstalled = (CurlWebRequest::Install(), true);
 
 using chat_test::LocalChatService;
 using chat_test::PortNobodyListensOn;

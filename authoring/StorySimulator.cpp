@@ -1,4 +1,4 @@
-#include "game/Tool/StorySimulator.h"
+#include "authoring/StorySimulator.h"
 
 #include <chrono>
 #include <cstdio>

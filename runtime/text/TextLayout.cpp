@@ -1,9 +1,9 @@
-#include "runtime/widgets/TextLayout.h"
+#include "runtime/text/TextLayout.h"
 
 #include <algorithm>
 
-#include "runtime/widgets/TextBreakRules.h"
-#include "runtime/widgets/TextMarkup.h"
+#include "runtime/text/TextBreakRules.h"
+#include "runtime/text/TextMarkup.h"
 
 namespace rt {
 

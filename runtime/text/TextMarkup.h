@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/Math.h"
-#include "runtime/widgets/TextLayout.h"
+#include "runtime/text/TextLayout.h"
 
 namespace rt {
 

@@ -1,10 +1,10 @@
-#include "runtime/widgets/PointerRouter.h"
+#include "runtime/pointer/PointerRouter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/widgets/PointerHitTest.h"
-#include "runtime/widgets/PointerReceiver.h"
+#include "runtime/pointer/PointerHitTest.h"
+#include "runtime/pointer/PointerReceiver.h"
 
 namespace rt {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/Tool/LintContext.h"
+#include "authoring/LintContext.h"
 
 namespace story_lint {
 

@@ -1,4 +1,4 @@
-#include "game/Tool/LintReport.h"
+#include "authoring/LintReport.h"
 
 #include <algorithm>
 #include <utility>

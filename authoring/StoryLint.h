@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/Tool/LintReport.h"
+#include "authoring/LintReport.h"
 
 namespace rt {
 class Log;

@@ -1,4 +1,4 @@
-#include "runtime/widgets/PointerHitTest.h"
+#include "runtime/pointer/PointerHitTest.h"
 
 #include <optional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/Tool/StoryLint.h"
+#include "authoring/StoryLint.h"
 
 #include <memory>
 #include <optional>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "game/TableReader.h"
-#include "game/Tool/LintContext.h"
+#include "authoring/LintContext.h"
 #include "runtime/Log.h"
 #include "runtime/Resources.h"
 

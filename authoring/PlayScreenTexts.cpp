@@ -1,4 +1,4 @@
-#include "game/Tool/PlayScreenTexts.h"
+#include "authoring/PlayScreenTexts.h"
 
 #include <algorithm>
 

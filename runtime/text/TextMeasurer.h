@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "runtime/widgets/TextLayout.h"
+#include "runtime/text/TextLayout.h"
 
 namespace rt {
 

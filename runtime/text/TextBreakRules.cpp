@@ -1,4 +1,4 @@
-#include "runtime/widgets/TextBreakRules.h"
+#include "runtime/text/TextBreakRules.h"
 
 #include <algorithm>
 #include <iterator>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/Tool/LintContext.h"
-#include "game/Tool/StoryLint.h"
+#include "authoring/LintContext.h"
+#include "authoring/StoryLint.h"
 
 namespace story_lint {
 

@@ -1,4 +1,4 @@
-#include "game/Tool/LintContext.h"
+#include "authoring/LintContext.h"
 
 #include <algorithm>
 #include <charconv>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Tool/LintContext.h"
+#include "authoring/LintContext.h"
 
 namespace story_lint {
 

@@ -1,4 +1,4 @@
-#include "runtime/widgets/Utf8.h"
+#include "runtime/text/Utf8.h"
 
 namespace rt {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Tool/LintContext.h"
+#include "authoring/LintContext.h"
 #include "runtime/Resources.h"
 
 namespace story_lint {

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "game/TableReader.h"
-#include "game/Tool/LintReport.h"
+#include "authoring/LintReport.h"
 
 namespace rt {
 class CaptureSink;

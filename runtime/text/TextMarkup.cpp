@@ -1,4 +1,4 @@
-#include "runtime/widgets/TextMarkup.h"
+#include "runtime/text/TextMarkup.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <optional>
 #include <utility>
 
-#include "runtime/widgets/TextBreakRules.h"
-#include "runtime/widgets/Utf8.h"
+#include "runtime/text/TextBreakRules.h"
+#include "runtime/text/Utf8.h"
 
 namespace rt {
 
