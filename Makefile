@@ -10,7 +10,8 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
 	libfontconfig-dev fonts-noto-cjk \
 	nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
-	xvfb xauth xdotool imagemagick
+	xvfb xauth xdotool imagemagick \
+	clang libclang-rt-14-dev
 
 # What the picture and audio generators under tools/ need.
 ASSET_PACKAGES := python3-pil python3-numpy sox vorbis-tools imagemagick fonts-noto-cjk
@@ -28,7 +29,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps build play test bench assets clean
+.PHONY: deps build play test bench fuzz fuzz-build assets clean
 
 deps:
 	$(call install_missing,$(DEBIAN_PACKAGES))
@@ -44,6 +45,18 @@ test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz-build
+	fuzz/run-fuzzers.sh smoke
+
+# The libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) under build/fuzz.
+fuzz-build: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+# Each target for FUZZ_SECONDS from a random seed; a crash leaves its input in build/fuzz/crashes/.
+FUZZ_SECONDS ?= 300
+fuzz: fuzz-build
+	fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
 
 bench: deps
 	cmake --preset bench
