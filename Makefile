@@ -44,9 +44,8 @@ play: build
 test: deps
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
-	ctest --preset sanitize -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz-build
-	fuzz/run-fuzzers.sh smoke
+	ctest --preset sanitize -j $(JOBS)
 
 # The libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer) under build/fuzz.
 fuzz-build: deps

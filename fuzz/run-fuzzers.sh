@@ -11,6 +11,10 @@ cd "$(dirname "$0")/.."
 mode="${1:-smoke}"
 bin=build/fuzz/bin
 content=data/_Project/Resources/Story
+if [ ! -x "$bin/fuzz_story_table" ]; then
+  echo "the fuzz targets are not built (make fuzz-build)" >&2
+  exit 77
+fi
 mkdir -p build/fuzz/crashes
 
 declare -A seeds=(
