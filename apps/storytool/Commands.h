@@ -15,5 +15,6 @@ using Command = std::function<int()>;
 Command AddLintCommand(CLI::App& program);
 Command AddSimulateCommand(CLI::App& program);
 Command AddTranslateCommand(CLI::App& program);
+Command AddStringsCommand(CLI::App& program);
 
 } // namespace storytool

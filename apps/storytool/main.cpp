@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     add(storytool::AddLintCommand);
     add(storytool::AddSimulateCommand);
     add(storytool::AddTranslateCommand);
+    add(storytool::AddStringsCommand);
     try {
         program.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
