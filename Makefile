@@ -11,7 +11,7 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
 	nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
 	xvfb xauth xdotool imagemagick \
-	clang libclang-rt-14-dev gettext
+	clang libclang-rt-14-dev gettext libvalijson-dev
 
 # What the picture and audio generators under tools/ need.
 ASSET_PACKAGES := python3-pil python3-numpy sox vorbis-tools imagemagick fonts-noto-cjk
