@@ -6,6 +6,7 @@
 
 #include "game/DataPool.h"
 #include "game/Layout/PlayScreen.h"
+#include "game/StoryWarp.h"
 #include "game/TheatreMgr.h"
 #include "game/UI/Panel/BeginPanel.h"
 #include "game/UI/Panel/MainUI.h"
@@ -99,7 +100,7 @@ void EnterStory(int storyNumber)
 
 } // namespace
 
-StoryRunSummary StorySimulator::PlayStory(int storyNumber)
+StoryRunSummary StorySimulator::PlayStory(int storyNumber, int chapter)
 {
     StoryRunSummary summary;
     summary.storyNumber = storyNumber;
@@ -117,8 +118,22 @@ StoryRunSummary StorySimulator::PlayStory(int storyNumber)
         return summary;
     }
 
-    EnterStory(storyNumber);
-    summary.chapters = int(DataPool::I->currentChapters.size());
+    double startTime = 0;
+    int linesBefore = 0, cardsBefore = 0;
+    if (chapter > 1) {
+        // The chapters before are played through at once; what is counted starts at the chapter.
+        if (auto warped = WarpTo(scene, StoryPlace{storyNumber, chapter, 1}); !warped) {
+            summary.problem = warped.ErrorMessage();
+            return summary;
+        }
+        MainUI::I->OnClick_AutoPlay();
+        startTime = scene.GetTime().time;
+        linesBefore = counter->linesShown - 1;   // the chapter's heading is shown from here
+        cardsBefore = counter->cardsEntered;
+    } else {
+        EnterStory(storyNumber);
+    }
+    summary.chapters = int(DataPool::I->currentChapters.size()) - (chapter - 1);
     int lastLine = -1;
     double lastAdvance = 0;
     while (!StoryHasEnded()) {
@@ -137,9 +152,9 @@ StoryRunSummary StorySimulator::PlayStory(int storyNumber)
         }
     }
     summary.finished = summary.problem.empty();
-    summary.simulatedSeconds = scene.GetTime().time;
-    summary.linesShown = counter->linesShown;
-    summary.cardsEntered = counter->cardsEntered;
+    summary.simulatedSeconds = scene.GetTime().time - startTime;
+    summary.linesShown = counter->linesShown - linesBefore;
+    summary.cardsEntered = counter->cardsEntered - cardsBefore;
     summary.errorLines = counter->errorLines;
     if (summary.finished && counter->errorLines > 0)
         summary.problem = "the log has " + std::to_string(counter->errorLines) + " error lines, the first: " + counter->firstError;

@@ -52,8 +52,9 @@ class StorySimulator {
 public:
     explicit StorySimulator(SimulationSetup setup) : m_setup(std::move(setup)) {}
 
-    // Story numbers 1 to 4; from the story's first chapter, on a fresh play screen.
-    StoryRunSummary PlayStory(int storyNumber);
+    // Story numbers 1 to 4; from the story's first chapter, or from a later one (counted from 1)
+    // to which the chapters before it are played through first, on a fresh play screen.
+    StoryRunSummary PlayStory(int storyNumber, int chapter = 1);
     // From a first launch: presses start on the title screen, switches auto-play on whenever a
     // story starts, and plays through every transition until the title screen is back.
     GameRunSummary PlayFromTitle();

@@ -14,6 +14,7 @@
 #include "apps/common/ContentFolder.h"
 #include "apps/common/LogFile.h"
 #include "game/Layout/PlayScreen.h"
+#include "game/StoryWarp.h"
 #include "platform/sdl/Frontend.h"
 #include "runtime/InputScript.h"
 #include "runtime/KeyValueStore.h"
@@ -38,6 +39,10 @@ struct Options {
     bool stats = false;
     std::string window = "1280x720";
     bool fullscreen = false;
+    std::optional<int> story;
+    int chapter = 1;
+    int line = 1;
+    bool save = false;
 };
 
 bool ParseWindowSize(const std::string& text, int& width, int& height)
@@ -86,6 +91,10 @@ int main(int argc, char** argv)
     app.add_flag("--stats", options.stats, "print frame timings when the game ends");
     app.add_option("--window", options.window, "window size, WIDTHxHEIGHT")->capture_default_str();
     app.add_flag("--fullscreen", options.fullscreen, "start in full screen");
+    auto* story = app.add_option("--story", options.story, "start story N (1 to 4) at once, without the title (progress kept in memory)");
+    app.add_option("--chapter", options.chapter, "with --story: start at chapter K of the story (from 1)")->needs(story);
+    app.add_option("--line", options.line, "with --story: start at line L of the chapter (its heading is line 1)")->needs(story);
+    app.add_flag("--save", options.save, "with --story: save progress as a played game does")->needs(story);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -112,6 +121,9 @@ int main(int argc, char** argv)
     auto store = rt::SqliteKeyValueStore::Open(saveFolder / "progress.sqlite3", log);
     if (!store)
         return Fail(store.ErrorMessage());
+    // An author starting at a chapter must not overwrite the progress of the game they play.
+    rt::MemoryKeyValueStore authorsStore;
+    rt::KeyValueStore& progress = options.story && !options.save ? static_cast<rt::KeyValueStore&>(authorsStore) : *store.Value();
 
     std::optional<rt::InputScript> replay;
     if (options.replay) {
@@ -134,12 +146,20 @@ int main(int argc, char** argv)
 
     rt::Resources resources(content.Value() / "_Project" / "Resources", log);
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
-    rt::Scene scene(rt::Services{&log, &resources, store.Value().get(), &platform, &(*frontend)->Measurer()});
+    rt::Scene scene(rt::Services{&log, &resources, &progress, &platform, &(*frontend)->Measurer()});
     rt::InstallPointerRouter(scene);
     scene.Load(PlayScreenLayout());
+    const float frameTime = 1.0f / float(scene.TargetFrameRate() > 0 ? scene.TargetFrameRate() : 60);
+    if (options.story) {
+        // The first frame reads the tables; the story can be entered only then.
+        scene.Step(frameTime);
+        if (platform.Failure())
+            return Fail(*platform.Failure());
+        if (auto warped = WarpTo(scene, StoryPlace{*options.story, options.chapter, options.line}); !warped)
+            return Fail(warped.ErrorMessage());
+    }
 
     FrameStatistics statistics;
-    const float frameTime = 1.0f / float(scene.TargetFrameRate() > 0 ? scene.TargetFrameRate() : 60);
     for (long frame = 1; !platform.IsQuitRequested(); ++frame) {
         (*frontend)->PollEvents(scene, platform);
         if (replay)

@@ -21,6 +21,7 @@ struct SimulateOptions {
     std::optional<std::filesystem::path> dataFolder;
     std::optional<std::filesystem::path> logFile;
     std::optional<int> story;
+    int chapter = 1;
     bool all = false;
     bool fromTitle = false;
 };
@@ -84,7 +85,7 @@ int RunSimulate(const SimulateOptions& options)
     double simulatedSeconds = 0, wallSeconds = 0;
     bool allFinished = true;
     for (int story : stories) {
-        StoryRunSummary summary = simulator.PlayStory(story);
+        StoryRunSummary summary = simulator.PlayStory(story, options.chapter);
         std::cout << Describe(summary) << std::endl;
         allFinished = allFinished && summary.finished;
         simulatedSeconds += summary.simulatedSeconds;
@@ -104,6 +105,9 @@ Command AddSimulateCommand(CLI::App& program)
     command->add_option("--data", options->dataFolder, "the content folder (the one holding _Project/Resources)");
     command->add_option("--log", options->logFile, "write the diagnostic log of the plays to FILE");
     auto* story = command->add_option("--story", options->story, "play only story N (1 to 4)")->check(CLI::Range(1, 4));
+    command->add_option("--chapter", options->chapter, "with --story: play from chapter K (from 1), the chapters before played through first")
+        ->needs(story)
+        ->check(CLI::PositiveNumber);
     auto* all = command->add_flag("--all", options->all, "play all four stories (the default)")->excludes(story);
     command->add_flag("--from-title", options->fromTitle,
                       "from a first launch, press start and play the whole game through its transitions back to the title")
