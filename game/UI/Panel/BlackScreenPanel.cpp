@@ -82,18 +82,16 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnBegin()
     SetStoryTextInfo();
     SetAlphaZero(image);
     SetAlphaZero(text);
-    FadeColour(image, rt::Colour::Black());
-    FadeColour(text, rt::Colour::White());
-    co_await rt::WaitSeconds{1};
+    FadeColour(text, rt::Colour::White(), kFadeSeconds);
+    co_await FadeTo(image, rt::Colour::Black(), kFadeSeconds);
 
     co_await rt::WaitSeconds{2};
 
     if (UIManager::I != nullptr)
         UIManager::I->OnIntoGame();
     ShowDialogueScreen();
-    FadeAlpha(image, 0);
-    FadeAlpha(text, 0);
-    co_await rt::WaitSeconds{1};
+    FadeAlpha(text, 0, kFadeSeconds);
+    co_await FadeAlphaTo(image, 0, kFadeSeconds);
 
     StartDialogueScreen();
     Object().Hide();
@@ -105,8 +103,7 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnContinue()
     // table has been cleared behind it.
     SetTextShown(false);
     SetAlphaZero(image);
-    FadeColour(image, rt::Colour::Black());
-    co_await rt::WaitSeconds{1};
+    co_await FadeTo(image, rt::Colour::Black(), kFadeSeconds);
 
     co_await rt::WaitSeconds{3};
 
@@ -118,14 +115,12 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnContinue()
         MainUI::I->Init();
     SetTextShown(true);
     SetStoryTextInfo();
-    FadeAlpha(text, 1);
-    co_await rt::WaitSeconds{1};
+    co_await FadeAlphaTo(text, 1, kFadeSeconds);
 
     co_await rt::WaitSeconds{3};
 
-    FadeAlpha(image, 0);
-    FadeAlpha(text, 0);
-    co_await rt::WaitSeconds{1};
+    FadeAlpha(text, 0, kFadeSeconds);
+    co_await FadeAlphaTo(image, 0, kFadeSeconds);
 
     StartDialogueScreen();
     Object().Hide();
@@ -137,9 +132,8 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnEnd()
     StoryConclusion();
     SetAlphaZero(image);
     SetAlphaZero(text);
-    FadeColour(image, rt::Colour::Black());
-    FadeColour(text, rt::Colour::White());
-    co_await rt::WaitSeconds{1};
+    FadeColour(text, rt::Colour::White(), kFadeSeconds);
+    co_await FadeTo(image, rt::Colour::Black(), kFadeSeconds);
 
     co_await rt::WaitSeconds{5};
 
@@ -150,9 +144,8 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnEnd()
         DataPool::I->ClearProcess();
     if (UIManager::I != nullptr)
         UIManager::I->OnEndGame();
-    FadeAlpha(image, 0);
-    FadeAlpha(text, 0);
-    co_await rt::WaitSeconds{1};
+    FadeAlpha(text, 0, kFadeSeconds);
+    co_await FadeAlphaTo(image, 0, kFadeSeconds);
 
     Object().Hide();
 }
@@ -198,19 +191,31 @@ void BlackScreenPanel::SetAlphaZero(rt::Graphic* graphic)
         graphic->colour.a = 0;
 }
 
-void BlackScreenPanel::FadeColour(rt::Graphic* graphic, rt::Colour target)
+void BlackScreenPanel::FadeColour(rt::Graphic* graphic, rt::Colour target, float seconds)
 {
     if (graphic == nullptr)
         return;
     GetScene().Tweens().TweenColour(
         graphic->Object(), "colour", [graphic] { return graphic->GetColour(); },
-        [graphic](rt::Colour value) { graphic->SetColour(value); }, target, kFadeSeconds);
+        [graphic](rt::Colour value) { graphic->SetColour(value); }, target, seconds);
 }
 
-void BlackScreenPanel::FadeAlpha(rt::Graphic* graphic, float alpha)
+void BlackScreenPanel::FadeAlpha(rt::Graphic* graphic, float alpha, float seconds)
 {
     if (graphic != nullptr)
-        FadeColour(graphic, graphic->GetColour().WithAlpha(alpha));
+        FadeColour(graphic, graphic->GetColour().WithAlpha(alpha), seconds);
+}
+
+rt::Routine BlackScreenPanel::FadeTo(rt::Graphic* graphic, rt::Colour target, float seconds)
+{
+    FadeColour(graphic, target, seconds);
+    co_await rt::WaitSeconds{seconds};
+}
+
+rt::Routine BlackScreenPanel::FadeAlphaTo(rt::Graphic* graphic, float alpha, float seconds)
+{
+    FadeAlpha(graphic, alpha, seconds);
+    co_await rt::WaitSeconds{seconds};
 }
 
 void BlackScreenPanel::SetTextShown(bool shown)
