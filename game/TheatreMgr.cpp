@@ -91,28 +91,26 @@ void TheatreMgr::Show()
     MainUI* screen = MainUI::I;
     const bool isNarration = IsNarration(line.name);
     const bool isChapterRow = !isNarration && IsChapterRow(line.name);
-    if (screen != nullptr) {
-        if (isNarration) {
-            screen->ShowNarration();
-        } else if (isChapterRow) {
-            screen->ShowChapterRow();
-        } else if (IsRoleName(line.name)) {
-            if (IsHaveAction(line.action) && screen->IsEmptyInfo()) {
-                screen->ShowActionEmptyInfo();
-            } else {
-                screen->ShowDialogue();
-                if (line.action.empty())
-                    RoleCardDialogueAni(FindRoleCard(line.name), line.action);
-            }
-        } else if (IsPlaceName(line.name)) {
-            screen->ShowPlaceInfo();
+    if (isNarration) {
+        screen->ShowNarration();
+    } else if (isChapterRow) {
+        screen->ShowChapterRow();
+    } else if (IsRoleName(line.name)) {
+        if (IsHaveAction(line.action) && screen->IsEmptyInfo()) {
+            screen->ShowActionEmptyInfo();
         } else {
-            // Only a presentation's typewriter releases the next click: without one the story
-            // could not go on.
-            GetLog().Error("Show(): " + ActingLine() + " names " + Quoted(line.name) +
-                           ", which is no role, place or chapter of the tables; it is shown as narration");
-            screen->ShowNarration();
+            screen->ShowDialogue();
+            if (line.action.empty())
+                RoleCardDialogueAni(FindRoleCard(line.name), line.action);
         }
+    } else if (IsPlaceName(line.name)) {
+        screen->ShowPlaceInfo();
+    } else {
+        // Only a presentation's typewriter releases the next click: without one the story
+        // could not go on.
+        GetLog().Error("Show(): " + ActingLine() + " names " + Quoted(line.name) +
+                       ", which is no role, place or chapter of the tables; it is shown as narration");
+        screen->ShowNarration();
     }
 
     Action(line.name, line.action);
@@ -123,7 +121,7 @@ void TheatreMgr::Show()
     CheckLightState(line.para);
     CheckEssayView(line.para);
 
-    if (isNarration || isChapterRow || screen == nullptr)
+    if (isNarration || isChapterRow)
         return;
     if (IsRoleName(line.name)) {
         if (const RoleData* role = DataPool::I->FindRoleData(line.name))
@@ -149,9 +147,8 @@ void TheatreMgr::EndStory()
         ++record->stotyIndex;
         ++record->storyProcess;
         DataPool::I->SaveStory();
-        if (UIManager::I != nullptr)
-            UIManager::I->OnContinueGame_BlackScreen();
-    } else if (UIManager::I != nullptr) {
+        UIManager::I->OnContinueGame_BlackScreen();
+    } else {
         UIManager::I->OnEndGame_BlackScreen();
     }
     ClearTableCards();
@@ -164,7 +161,7 @@ bool TheatreMgr::IsNarration(const std::string& name) const
 
 bool TheatreMgr::IsChapterRow(const std::string& name) const
 {
-    return !name.empty() && LanguageMgr::I != nullptr && LanguageMgr::I->CheckChapterText(name) != nullptr;
+    return !name.empty() && LanguageMgr::I->CheckChapterText(name) != nullptr;
 }
 
 bool TheatreMgr::IsHaveAction(const std::string& action) const
@@ -191,8 +188,7 @@ void TheatreMgr::InitAutoRun()
 {
     isCanAutoRunTheatre = false;
     isReadyAutoRunTheatre = false;
-    if (MainUI::I != nullptr)
-        MainUI::I->InitAutoPlayButton();
+    MainUI::I->InitAutoPlayButton();
 }
 
 void TheatreMgr::RestartStory()
@@ -210,8 +206,7 @@ void TheatreMgr::AutoRunTheatre()
     // Consumed even when the dialogue screen refuses the request: the next released line sets
     // it again.
     isReadyAutoRunTheatre = false;
-    if (MainUI::I != nullptr)
-        MainUI::I->OnClick_NextDialogue();
+    MainUI::I->OnClick_NextDialogue();
 }
 
 // --- Stage cues
@@ -220,12 +215,12 @@ void TheatreMgr::Emote(const std::string& emotion)
 {
     MainUI* screen = MainUI::I;
     bool show = isShowEmoji && !emotion.empty();
-    if (!emotion.empty() && DataPool::I != nullptr && DataPool::I->FindEmojiData(emotion) == nullptr) {
+    if (!emotion.empty() && DataPool::I->FindEmojiData(emotion) == nullptr) {
         GetLog().Error("Emote(): " + ActingLine() + " names the emote " + Quoted(emotion) +
                        ", which the story table does not have");
         show = false;
     }
-    if (screen == nullptr || screen->emojiCard == nullptr)
+    if (screen->emojiCard == nullptr)
         return;
     if (show) {
         screen->emojiCard->Show();
@@ -240,17 +235,15 @@ void TheatreMgr::PlayBGM(const std::string& bgm)
     if (bgm.empty())
         return;
     if (bgm == kStopMusic) {
-        if (AudioMgr::I != nullptr)
-            AudioMgr::I->FadeOut();
+        AudioMgr::I->FadeOut();
         return;
     }
-    const BGM* music = DataPool::I != nullptr ? DataPool::I->FindBGM(bgm) : nullptr;
+    const BGM* music = DataPool::I->FindBGM(bgm);
     if (music == nullptr) {
         GetLog().Error("PlayBGM(): " + ActingLine() + " names the music " + Quoted(bgm) + ", which the story table does not have");
         return;
     }
-    if (AudioMgr::I != nullptr)
-        AudioMgr::I->FadeIn(music->bgm);
+    AudioMgr::I->FadeIn(music->bgm);
 }
 
 void TheatreMgr::PlaySound(const std::string& sound)
@@ -258,14 +251,13 @@ void TheatreMgr::PlaySound(const std::string& sound)
     GetLog().Info("PlaySound() sound: " + sound);
     if (sound.empty())
         return;
-    const Sound* effect = DataPool::I != nullptr ? DataPool::I->FindSound(sound) : nullptr;
+    const Sound* effect = DataPool::I->FindSound(sound);
     if (effect == nullptr) {
         GetLog().Error("PlaySound(): " + ActingLine() + " names the sound " + Quoted(sound) +
                        ", which the story table does not have");
         return;
     }
-    if (AudioMgr::I != nullptr)
-        AudioMgr::I->PlaySound(effect->sound);
+    AudioMgr::I->PlaySound(effect->sound);
 }
 
 void TheatreMgr::CheckLightState(const std::string& text)
@@ -286,8 +278,6 @@ void TheatreMgr::CheckLightState(const std::string& text)
 
 void TheatreMgr::CheckEssayView(const std::string& text)
 {
-    if (MainUI::I == nullptr)
-        return;
     if (text == kEssay)
         MainUI::I->ShowEssayImage();
     else
@@ -316,7 +306,7 @@ void TheatreMgr::BacktrackStory()
 {
     StoryBacktrack.clear();
     const Recorder* record = CurrentRecord();
-    if (record == nullptr || LanguageMgr::I == nullptr)
+    if (record == nullptr)
         return;
     const std::vector<Story>& lines = CurrentLines();
     const int current = record->dialogueIndex;

@@ -54,8 +54,6 @@ bool ReadDecimal(std::string_view field, int& value)
 
 int CardKind(const std::string& name)
 {
-    if (DataPool::I == nullptr)
-        return 0;
     auto found = DataPool::I->AllCards.find(name);
     return found != DataPool::I->AllCards.end() ? found->second : 0;
 }

@@ -23,24 +23,23 @@ inline constexpr int kPlaceKind = 2;
 // The progress record, or none while the registry has not loaded it.
 inline Recorder* CurrentRecord()
 {
-    return DataPool::I != nullptr ? DataPool::I->recorder.get() : nullptr;
+    return DataPool::I->recorder.get();
 }
 
-// The lines of the selected story; empty while there is no registry.
+// The lines of the selected story; empty while none is selected.
 inline const std::vector<Story>& CurrentLines()
 {
-    static const std::vector<Story> noStory;
-    return DataPool::I != nullptr ? *DataPool::I->currentStories : noStory;
+    return *DataPool::I->currentStories;
 }
 
 inline bool IsRoleName(std::string_view name)
 {
-    return DataPool::I != nullptr && DataPool::I->IsRoleCard(name);
+    return DataPool::I->IsRoleCard(name);
 }
 
 inline bool IsPlaceName(std::string_view name)
 {
-    return DataPool::I != nullptr && DataPool::I->IsPlaceCard(name);
+    return DataPool::I->IsPlaceCard(name);
 }
 
 // A name as an error line quotes it.

@@ -50,7 +50,7 @@ void BuildCard(rt::ScreenObject& card, rt::Vec2 size)
 
 } // namespace
 
-void BuildStage(rt::ScreenObject& root)
+void BuildStage(rt::ScreenObject& root, TheatreMgr& theatre)
 {
     rt::Scene& scene = root.GetScene();
 
@@ -88,7 +88,7 @@ void BuildStage(rt::ScreenObject& root)
 
     rt::ScreenObject& cards = world.CreateChild("Cards");
 
-    TheatreMgr* stage = root.Find("Managers/TheatreMgr")->Get<TheatreMgr>();
+    TheatreMgr* stage = &theatre;
     stage->worldCanvas = &cards;
     rt::ScreenObject& positions = world.CreateChild("Positions");
     for (int i = 0; i < kRolePositions; ++i)

@@ -21,7 +21,7 @@ constexpr int kExtraStoryIndex = 3;
 
 const Recorder* CurrentRecord()
 {
-    return DataPool::I != nullptr ? DataPool::I->recorder.get() : nullptr;
+    return DataPool::I->recorder.get();
 }
 
 // The column of a multilingual row that the language index selects; none outside 1 to 4.
@@ -43,14 +43,12 @@ const std::string* ColumnOf(const Language& row, int languageIndex)
 
 void ShowDialogueScreen()
 {
-    if (UIManager::I != nullptr && UIManager::I->MainUI != nullptr)
+    if (UIManager::I->MainUI != nullptr)
         UIManager::I->MainUI->Show();
 }
 
 void StartDialogueScreen()
 {
-    if (MainUI::I == nullptr)
-        return;
     MainUI::I->OnStart();
     MainUI::I->StartStory();
 }
@@ -61,8 +59,7 @@ void StartDialogueScreen()
 
 void BlackScreenPanel::StoryBegin()
 {
-    if (AudioMgr::I != nullptr)
-        AudioMgr::I->FadeOut();
+    AudioMgr::I->FadeOut();
     StartRoutine(FadeInAndFadeOut_OnBegin());
 }
 
@@ -87,8 +84,7 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnBegin()
 
     co_await rt::WaitSeconds{2};
 
-    if (UIManager::I != nullptr)
-        UIManager::I->OnIntoGame();
+    UIManager::I->OnIntoGame();
     ShowDialogueScreen();
     FadeAlpha(text, 0, kFadeSeconds);
     co_await FadeAlphaTo(image, 0, kFadeSeconds);
@@ -107,12 +103,10 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnContinue()
 
     co_await rt::WaitSeconds{3};
 
-    if (AudioMgr::I != nullptr)
-        AudioMgr::I->FadeOut();
+    AudioMgr::I->FadeOut();
     co_await rt::WaitSeconds{3};
 
-    if (MainUI::I != nullptr)
-        MainUI::I->Init();
+    MainUI::I->Init();
     SetTextShown(true);
     SetStoryTextInfo();
     co_await FadeAlphaTo(text, 1, kFadeSeconds);
@@ -137,13 +131,10 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnEnd()
 
     co_await rt::WaitSeconds{5};
 
-    if (MainUI::I != nullptr)
-        MainUI::I->Init();
+    MainUI::I->Init();
     // In memory only: the saved record keeps the position the player reached, for the next launch.
-    if (DataPool::I != nullptr)
-        DataPool::I->ClearProcess();
-    if (UIManager::I != nullptr)
-        UIManager::I->OnEndGame();
+    DataPool::I->ClearProcess();
+    UIManager::I->OnEndGame();
     FadeAlpha(text, 0, kFadeSeconds);
     co_await FadeAlphaTo(image, 0, kFadeSeconds);
 
@@ -155,7 +146,7 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnEnd()
 void BlackScreenPanel::StoryConclusion()
 {
     const Recorder* record = CurrentRecord();
-    if (record == nullptr || text == nullptr || LanguageMgr::I == nullptr)
+    if (record == nullptr || text == nullptr)
         return;
     // Only the three main stories close on the closing line. The extra story closes on its own
     // title, still in the label from its begin transition.
@@ -179,7 +170,7 @@ void BlackScreenPanel::SetStoryTextInfo()
     GetLog().Info("SetStoryTextInfo() DataPool.I.recorder.stotyIndex: " + std::to_string(record->stotyIndex));
     if (record->stotyIndex < 0 || record->stotyIndex >= int(std::size(kStoryTitleIds)))
         return;
-    if (text != nullptr && LanguageMgr::I != nullptr)
+    if (text != nullptr)
         text->SetText(LanguageMgr::I->GetInterfaceText(kStoryTitleIds[record->stotyIndex]));
 }
 

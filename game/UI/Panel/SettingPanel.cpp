@@ -45,13 +45,11 @@ void SettingPanel::EnableStep()
     // The sliders show the channels as they are, without telling their handlers: opening the
     // settings while the music fades in must not make the faded volume the level every later
     // piece of music rises to. Only the player's own moves change the volumes.
-    if (AudioMgr::I != nullptr) {
-        if (bgmSlider != nullptr && AudioMgr::I->bgmSource != nullptr)
-            bgmSlider->SetValueWithoutNotify(AudioMgr::I->bgmSource->Volume());
-        if (soundSlider != nullptr && AudioMgr::I->soundSource != nullptr)
-            soundSlider->SetValueWithoutNotify(AudioMgr::I->soundSource->Volume());
-    }
-    if (emojiToggle != nullptr && TheatreMgr::I != nullptr)
+    if (bgmSlider != nullptr && AudioMgr::I->bgmSource != nullptr)
+        bgmSlider->SetValueWithoutNotify(AudioMgr::I->bgmSource->Volume());
+    if (soundSlider != nullptr && AudioMgr::I->soundSource != nullptr)
+        soundSlider->SetValueWithoutNotify(AudioMgr::I->soundSource->Volume());
+    if (emojiToggle != nullptr)
         emojiToggle->SetIsOn(TheatreMgr::I->isShowEmoji);
     // The wiring writes the name only at the first start, a frame after the first opening; the
     // frame drawn in between would show no language at all.
@@ -69,7 +67,7 @@ void SettingPanel::StartStep()
 void SettingPanel::OnChangelanguage_Left()
 {
     // The buttons stop at the ends of the list rather than wrapping round.
-    if (LanguageMgr::I == nullptr || LanguageMgr::I->languageIndex <= kFirstLanguage)
+    if (LanguageMgr::I->languageIndex <= kFirstLanguage)
         return;
     --LanguageMgr::I->languageIndex;
     RefreshPanel();
@@ -78,7 +76,7 @@ void SettingPanel::OnChangelanguage_Left()
 
 void SettingPanel::OnChangelanguage_Right()
 {
-    if (LanguageMgr::I == nullptr || LanguageMgr::I->languageIndex >= kLastLanguage)
+    if (LanguageMgr::I->languageIndex >= kLastLanguage)
         return;
     ++LanguageMgr::I->languageIndex;
     RefreshPanel();
@@ -87,7 +85,7 @@ void SettingPanel::OnChangelanguage_Right()
 
 void SettingPanel::OnChangeBGM()
 {
-    if (AudioMgr::I == nullptr || AudioMgr::I->bgmSource == nullptr || bgmSlider == nullptr)
+    if (AudioMgr::I->bgmSource == nullptr || bgmSlider == nullptr)
         return;
     AudioMgr::I->bgmSource->SetVolume(bgmSlider->GetValue());
     // Read back from the channel, which keeps its volume within 0..1: later fades rise to it.
@@ -96,14 +94,14 @@ void SettingPanel::OnChangeBGM()
 
 void SettingPanel::OnChangeSound()
 {
-    if (AudioMgr::I == nullptr || AudioMgr::I->soundSource == nullptr || soundSlider == nullptr)
+    if (AudioMgr::I->soundSource == nullptr || soundSlider == nullptr)
         return;
     AudioMgr::I->soundSource->SetVolume(soundSlider->GetValue());
 }
 
 void SettingPanel::OnChangeEmoji()
 {
-    if (TheatreMgr::I != nullptr && emojiToggle != nullptr)
+    if (emojiToggle != nullptr)
         TheatreMgr::I->isShowEmoji = emojiToggle->IsOn();
 }
 
@@ -115,7 +113,7 @@ void SettingPanel::RefreshPanel()
 
 void SettingPanel::RefreshLanguageText()
 {
-    if (language == nullptr || LanguageMgr::I == nullptr)
+    if (language == nullptr)
         return;
     const int index = LanguageMgr::I->languageIndex;
     if (index < kFirstLanguage || index > kLastLanguage)
@@ -126,18 +124,13 @@ void SettingPanel::RefreshLanguageText()
 void SettingPanel::OnClick_Exit()
 {
     UIManager* screens = UIManager::I;
-    if (screens == nullptr) {
-        Object().Hide();
-        return;
-    }
     // During play the settings are opened from the history, which lies over the dialogue screen.
     if (screens->MainUI != nullptr && screens->MainUI->IsShownSelf()) {
         Object().Hide();
         auto* history = PanelOf<::StoryBacktrackPanel>(screens->StoryBacktrackPanel);
         if (history != nullptr)
             history->RefreshMultilingualismText();
-        if (TheatreMgr::I != nullptr)
-            TheatreMgr::I->BacktrackStory();
+        TheatreMgr::I->BacktrackStory();
         if (history != nullptr)
             history->ShowStoryBacktrack();
         return;
