@@ -22,13 +22,6 @@ using namespace theatre;
 
 namespace {
 
-// --- Cue words of a line
-constexpr std::string_view kStopMusic = "停";
-constexpr std::string_view kNight = "天黑";
-constexpr std::string_view kDay = "天亮";
-constexpr std::string_view kSwitchLight = "我的房间_夜";
-constexpr std::string_view kEssay = "（展示作文原文）";
-
 constexpr float kLightFadeSeconds = 1;
 constexpr float kDayIntensity = 1;
 constexpr float kNightIntensity = 0.5f;
@@ -69,7 +62,7 @@ void TheatreMgr::DestructionStep()
 
 void TheatreMgr::Show()
 {
-    Recorder* record = CurrentRecord();
+    Recorder* record = DataPool::I->CurrentRecord();
     if (record == nullptr) {
         GetLog().Error("Show(): there is no progress record, so there is no line to show");
         return;
@@ -134,7 +127,7 @@ void TheatreMgr::Show()
 
 bool TheatreMgr::IsStoryEnd() const
 {
-    const Recorder* record = CurrentRecord();
+    const Recorder* record = DataPool::I->CurrentRecord();
     return record == nullptr || record->dialogueIndex < 0 || size_t(record->dialogueIndex) >= CurrentLines().size();
 }
 
@@ -142,7 +135,7 @@ void TheatreMgr::EndStory()
 {
     InitAutoRun();
     RestartStory();
-    Recorder* record = CurrentRecord();
+    Recorder* record = DataPool::I->CurrentRecord();
     if (record != nullptr && record->stotyIndex < 2) {
         ++record->stotyIndex;
         ++record->storyProcess;
@@ -171,7 +164,7 @@ bool TheatreMgr::IsHaveAction(const std::string& action) const
 
 void TheatreMgr::OnChapterRow()
 {
-    Recorder* record = CurrentRecord();
+    Recorder* record = DataPool::I->CurrentRecord();
     if (record == nullptr)
         return;
     // The record names the chapter being played, not the one the story was entered at, so that
@@ -193,7 +186,7 @@ void TheatreMgr::InitAutoRun()
 
 void TheatreMgr::RestartStory()
 {
-    if (Recorder* record = CurrentRecord()) {
+    if (Recorder* record = DataPool::I->CurrentRecord()) {
         record->chapterIndex = 0;
         record->dialogueIndex = 0;
     }
@@ -278,7 +271,7 @@ void TheatreMgr::CheckLightState(const std::string& text)
 
 void TheatreMgr::CheckEssayView(const std::string& text)
 {
-    if (text == kEssay)
+    if (text == kShowEssay)
         MainUI::I->ShowEssayImage();
     else
         MainUI::I->HideEssayImage();
@@ -305,7 +298,7 @@ void TheatreMgr::CloseLight()
 void TheatreMgr::BacktrackStory()
 {
     StoryBacktrack.clear();
-    const Recorder* record = CurrentRecord();
+    const Recorder* record = DataPool::I->CurrentRecord();
     if (record == nullptr)
         return;
     const std::vector<Story>& lines = CurrentLines();

@@ -1,30 +1,21 @@
 #pragma once
 
-// What the stage's two source files share: the words of the story table that direct the stage,
-// and safe access to the story being played. Not part of TheatreMgr's interface.
+// What the stage's two source files share: the content's vocabulary (the words of the story
+// table that direct the stage, the card kinds) and access to the story being played. Not part of
+// TheatreMgr's interface.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/ContentKinds.h"
 #include "game/ContentRecords.h"
 #include "game/DataPool.h"
 #include "game/Recorder.h"
 
 namespace theatre {
 
-// --- Card actions of a line
-inline constexpr std::string_view kEnter = "进入";
-inline constexpr std::string_view kLeave = "离开";
-
-inline constexpr int kRoleKind = 1;
-inline constexpr int kPlaceKind = 2;
-
-// The progress record, or none while the registry has not loaded it.
-inline Recorder* CurrentRecord()
-{
-    return DataPool::I->recorder.get();
-}
+using namespace content;
 
 // The lines of the selected story; empty while none is selected.
 inline const std::vector<Story>& CurrentLines()

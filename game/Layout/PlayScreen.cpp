@@ -1,6 +1,7 @@
 #include "game/Layout/PlayScreen.h"
 
 #include "game/Audio/AudioMgr.h"
+#include "game/ContentKinds.h"
 #include "game/DataPool.h"
 #include "game/GameManager.h"
 #include "game/LanguageMgr.h"
@@ -48,7 +49,7 @@ Managers BuildManagers(rt::ScreenObject& root)
     player.bgmSource = &music;
     player.soundSource = &sound;
     if (rt::Resources* resources = root.GetScene().GetServices().resources)
-        player.themeSong = resources->LoadAudio("Audio/BGM/主题");
+        player.themeSong = resources->LoadAudio(content::kThemeSong);
 
     auto& stage = managers.CreateChild("TheatreMgr").Add<TheatreMgr>();
     managers.CreateChild("Timer_Tool").Add<Timer_Tool>();

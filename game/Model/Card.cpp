@@ -1,5 +1,6 @@
 #include "game/Model/Card.h"
 
+#include "game/ContentKinds.h"
 #include "game/DataPool.h"
 #include "game/LanguageMgr.h"
 #include "game/TheatreMgr.h"
@@ -17,11 +18,10 @@ namespace {
 // The world height a pressed card rises to.
 constexpr float kRaisedY = 0.5f;
 
-// Card text kinds of the multilingual table.
-constexpr int kRoleNameText = 1;
-constexpr int kRoleInfoText = 2;
-constexpr int kPlaceNameText = 3;
-constexpr int kPlaceInfoText = 4;
+using content::kPlaceInfoText;
+using content::kPlaceNameText;
+using content::kRoleInfoText;
+using content::kRoleNameText;
 
 CardInfoPanel* InfoPanel()
 {

@@ -19,28 +19,6 @@ namespace {
 
 constexpr int kExtraStoryIndex = 3;
 
-const Recorder* CurrentRecord()
-{
-    return DataPool::I->recorder.get();
-}
-
-// The column of a multilingual row that the language index selects; none outside 1 to 4.
-const std::string* ColumnOf(const Language& row, int languageIndex)
-{
-    switch (languageIndex) {
-    case 1:
-        return &row.SimChinese;
-    case 2:
-        return &row.TraChinese;
-    case 3:
-        return &row.English;
-    case 4:
-        return &row.Japanese;
-    default:
-        return nullptr;
-    }
-}
-
 void ShowDialogueScreen()
 {
     if (UIManager::I->MainUI != nullptr)
@@ -145,7 +123,7 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnEnd()
 
 void BlackScreenPanel::StoryConclusion()
 {
-    const Recorder* record = CurrentRecord();
+    const Recorder* record = DataPool::I->CurrentRecord();
     if (record == nullptr || text == nullptr)
         return;
     // Only the three main stories close on the closing line. The extra story closes on its own
@@ -158,13 +136,13 @@ void BlackScreenPanel::StoryConclusion()
                        " rows, and the closing line is the row at position " + std::to_string(kConclusionRowPosition));
         return;
     }
-    if (const std::string* closingLine = ColumnOf(rows[kConclusionRowPosition], LanguageMgr::I->languageIndex))
+    if (const std::string* closingLine = LanguageMgr::I->FindColumn(rows[kConclusionRowPosition]))
         text->SetText(*closingLine);
 }
 
 void BlackScreenPanel::SetStoryTextInfo()
 {
-    const Recorder* record = CurrentRecord();
+    const Recorder* record = DataPool::I->CurrentRecord();
     if (record == nullptr)
         return;
     GetLog().Info("SetStoryTextInfo() DataPool.I.recorder.stotyIndex: " + std::to_string(record->stotyIndex));

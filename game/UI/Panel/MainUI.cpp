@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ContentKinds.h"
 #include "game/ContentRecords.h"
 #include "game/DataPool.h"
 #include "game/LanguageMgr.h"
@@ -23,9 +24,8 @@ namespace {
 // 16-bit units, and so two typing steps.
 constexpr char32_t kFirstSupplementaryCharacter = 0x10000;
 
-// Card text kinds of LanguageMgr::GetCardText.
-constexpr int kRoleNameText = 1;
-constexpr int kPlaceNameText = 3;
+using content::kPlaceNameText;
+using content::kRoleNameText;
 
 // Between a chapter's title and the chapter row's own text.
 constexpr const char* kChapterTitleSeparator = "   ";
@@ -168,7 +168,7 @@ void MainUI::RefreshTypewriterSpeed()
 {
     int languageIndex = LanguageMgr::I->languageIndex;
     // Chinese characters carry more per unit than Latin or kana text, so they are typed slower.
-    bool chinese = languageIndex == 1 || languageIndex == 2;
+    bool chinese = content::IsChinese(languageIndex);
     typewriterOffsetTime = chinese ? 0.07f : 0.03f;
 }
 
@@ -373,13 +373,7 @@ void MainUI::StartTypewriter(std::string text)
 
 const Story* MainUI::CurrentLine() const
 {
-    if (DataPool::I->recorder == nullptr)
-        return nullptr;
-    const std::vector<Story>& lines = *DataPool::I->currentStories;
-    int index = DataPool::I->recorder->dialogueIndex;
-    if (index < 0 || static_cast<size_t>(index) >= lines.size())
-        return nullptr;
-    return &lines[static_cast<size_t>(index)];
+    return DataPool::I->CurrentLine();
 }
 
 std::string MainUI::CurrentLineText() const

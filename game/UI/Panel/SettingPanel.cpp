@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/Audio/AudioMgr.h"
+#include "game/ContentKinds.h"
 #include "game/LanguageMgr.h"
 #include "game/TheatreMgr.h"
 #include "game/UI/MultilingualismText.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int kFirstLanguage = 1;
-constexpr int kLastLanguage = 4;
+using content::kFirstLanguage;
+using content::kLastLanguage;
 
 // The name of each language in its own script, by language index.
 constexpr const char* kLanguageNames[] = {"简体中文", "繁體中文", "English", "日本語"};
