@@ -28,14 +28,13 @@ void GameManager::DestructionStep()
 
 std::string GameManager::MissingManagers()
 {
-    const std::pair<std::string_view, bool> managers[] = {
-        {"DataPool", DataPool::I != nullptr},   {"LanguageMgr", LanguageMgr::I != nullptr},
-        {"UIManager", UIManager::I != nullptr}, {"MainUI", MainUI::I != nullptr},
-        {"AudioMgr", AudioMgr::I != nullptr},   {"TheatreMgr", TheatreMgr::I != nullptr},
+    const std::pair<std::string_view, const rt::Behaviour*> managers[] = {
+        {"DataPool", DataPool::I}, {"LanguageMgr", LanguageMgr::I}, {"UIManager", UIManager::I},
+        {"MainUI", MainUI::I},     {"AudioMgr", AudioMgr::I},       {"TheatreMgr", TheatreMgr::I},
     };
     std::string missing;
-    for (const auto& [name, present] : managers)
-        if (!present)
+    for (const auto& [name, instance] : managers)
+        if (instance == nullptr)
             missing += (missing.empty() ? "" : ", ") + std::string(name);
     return missing;
 }
