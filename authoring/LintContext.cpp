@@ -10,11 +10,6 @@
 
 namespace story_lint {
 
-// The resource loader keeps its lists to itself; these are the same, in the same order, so the
-// lint finds exactly the file the game would load.
-const std::vector<std::string> kPictureExtensions = {".png", ".jpg", ".jpeg"};
-const std::vector<std::string> kAudioExtensions = {".ogg", ".wav", ".mp3", ".flac"};
-
 bool IsChapterRowName(std::string_view name)
 {
     Story line;

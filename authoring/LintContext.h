@@ -10,7 +10,8 @@
 //     CheckLanguageTable    the multilingual table against the story table
 //     CheckResourceFolders  the theme song, and files in the folders that nothing names
 //
-// The keywords are the exact texts the stage compares lines with.
+// The keywords, the room on the table and the theme song are the game's own (ContentKinds.h),
+// and the extensions the resource loader's, so the lint checks exactly what the game does.
 
 #include <cstddef>
 #include <filesystem>
@@ -21,7 +22,9 @@
 #include <string_view>
 #include <vector>
 
+#include "game/ContentKinds.h"
 #include "game/TableReader.h"
+#include "runtime/Resources.h"
 #include "authoring/LintReport.h"
 
 namespace rt {
@@ -32,24 +35,24 @@ class Resources;
 namespace story_lint {
 
 // --- Keywords of the story lines
-inline constexpr std::string_view kEnter = "进入";
-inline constexpr std::string_view kLeave = "离开";
-inline constexpr std::string_view kTogetherEnter = "一起进入";
-inline constexpr std::string_view kTogetherLeave = "一起离开";
-inline constexpr char kGroupSeparator = '_';
-inline constexpr std::string_view kStopMusic = "停";
-inline constexpr std::string_view kNight = "天黑";
-inline constexpr std::string_view kDay = "天亮";
-inline constexpr std::string_view kSwitchLight = "我的房间_夜";
-inline constexpr std::string_view kShowEssay = "（展示作文原文）";
+using content::kDay;
+using content::kEnter;
+using content::kGroupSeparator;
+using content::kLeave;
+using content::kNight;
+using content::kShowEssay;
+using content::kStopMusic;
+using content::kSwitchLight;
+using content::kTogetherEnter;
+using content::kTogetherLeave;
 
 // A line whose name this is counts as a chapter row, by the registry's rule (the chapter list,
 // the chapter numbers, where a story is entered).
 bool IsChapterRowName(std::string_view name);
 
 // The extensions the resource loader tries, in its order, for pictures and for clips.
-extern const std::vector<std::string> kPictureExtensions;
-extern const std::vector<std::string> kAudioExtensions;
+inline const std::vector<std::string>& kPictureExtensions = rt::Resources::kPictureExtensions;
+inline const std::vector<std::string>& kAudioExtensions = rt::Resources::kAudioExtensions;
 
 // "Story_02[17].name"; without a member, "Story_02[17]".
 std::string RowPlace(std::string_view array, size_t row, std::string_view member = {});

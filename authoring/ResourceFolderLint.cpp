@@ -29,8 +29,8 @@ constexpr ContentFolder kContentFolders[] = {
 
 void CheckThemeSong(LintContext& context)
 {
-    ResourceLookup lookup = context.FindResource(StoryLint::kThemeSong, kAudioExtensions);
-    std::string file(StoryLint::kThemeSong);
+    ResourceLookup lookup = context.FindResource(content::kThemeSong, kAudioExtensions);
+    std::string file(content::kThemeSong);
     if (lookup.refusal)
         context.report.AddError(file, "", "the title screen's theme song is refused: " + *lookup.refusal);
     else if (!lookup.file)

@@ -68,9 +68,9 @@ private:
             Warning(row, Quoted(name) + " enters but is on the table already");
             return;
         }
-        if (int(roles.size()) >= StoryLint::kRoleCardPlaces)
+        if (int(roles.size()) >= content::kRoleCardPlaces)
             Error(row, Quoted(name) + " enters while " + std::to_string(roles.size()) + " role cards are on the table already (" +
-                           NamesOf(roles) + "); the table holds at most " + std::to_string(StoryLint::kRoleCardPlaces));
+                           NamesOf(roles) + "); the table holds at most " + std::to_string(content::kRoleCardPlaces));
         // Kept on the table as the stage keeps it, so every later entry over the limit is reported too.
         roles.push_back(name);
     }
@@ -84,12 +84,12 @@ private:
         // The stage puts a new place card at the position numbered by the place cards on the
         // table, not at a free one, so after one leaves the next can land on another.
         int position = int(places.size());
-        if (int(places.size()) >= StoryLint::kPlaceCardPlaces) {
+        if (int(places.size()) >= content::kPlaceCardPlaces) {
             std::vector<std::string> names;
             for (const PlaceOnTable& place : places)
                 names.push_back(place.name);
             Error(row, Quoted(name) + " enters while " + std::to_string(places.size()) + " place cards are on the table already (" +
-                           NamesOf(names) + "); the table holds at most " + std::to_string(StoryLint::kPlaceCardPlaces));
+                           NamesOf(names) + "); the table holds at most " + std::to_string(content::kPlaceCardPlaces));
         } else {
             auto taken = std::find_if(places.begin(), places.end(), [&](const PlaceOnTable& place) { return place.position == position; });
             if (taken != places.end())

@@ -23,14 +23,6 @@ class Log;
 
 class StoryLint {
 public:
-    // How many cards of each kind the play screen's table has room for at once.
-    static constexpr int kRoleCardPlaces = 5;
-    static constexpr int kPlaceCardPlaces = 3;
-
-    // The clip the title screen plays; its layout loads it by this path rather than through a
-    // row of the story table, so the folder must hold it even when no row names it.
-    static constexpr std::string_view kThemeSong = "Audio/BGM/主题";
-
     // Reads "Story/Story" and "Story/Multilingualism" under resourceRoot and checks them.
     // labelInterfaceIds are the "Interface" ids the labels of the screens show (see
     // InterfaceIdsOfPlayScreen); each must have a row. Lookups that the resource loader refuses

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/ContentKinds.h"
+
 #include "runtime/Input.h"
 #include "runtime/KeyValueStore.h"
 #include "runtime/Log.h"
@@ -22,6 +24,18 @@ const Record* FindFirst(const std::vector<Record>& records, std::string_view wan
 }
 
 } // namespace
+
+// --- Where the player stands
+
+const Story* DataPool::CurrentLine() const
+{
+    if (recorder == nullptr)
+        return nullptr;
+    const int index = recorder->dialogueIndex;
+    if (index < 0 || static_cast<size_t>(index) >= currentStories->size())
+        return nullptr;
+    return &(*currentStories)[static_cast<size_t>(index)];
+}
 
 // --- Lookups
 
@@ -55,7 +69,7 @@ bool DataPool::IsRoleCard(std::string_view name) const
     if (name.empty())
         return false;
     auto found = AllCards.find(name);
-    return found != AllCards.end() && found->second == 1;
+    return found != AllCards.end() && found->second == content::kRoleCardKind;
 }
 
 bool DataPool::IsPlaceCard(std::string_view name) const
@@ -63,7 +77,7 @@ bool DataPool::IsPlaceCard(std::string_view name) const
     if (name.empty())
         return false;
     auto found = AllCards.find(name);
-    return found != AllCards.end() && found->second == 2;
+    return found != AllCards.end() && found->second == content::kPlaceCardKind;
 }
 
 // --- The story being played

@@ -23,7 +23,7 @@ class KeyValueStore;
 class DataPool : public SingletonBase<DataPool> {
 public:
     // --- Content, filled once by the story table and never changed afterwards
-    std::map<std::string, int, std::less<>> AllCards;   // card name -> 1 role, 2 place
+    std::map<std::string, int, std::less<>> AllCards;   // card name -> its kind (ContentKinds.h)
     std::vector<RoleData> RoleCards;
     std::vector<PlaceData> PlaceCards;
     std::vector<EmojiData> EmojiCards;
@@ -39,6 +39,11 @@ public:
 
     // --- Progress; none until the enable step loads it
     std::unique_ptr<Recorder> recorder;
+
+    // --- Where the player stands: the progress record (none until it is loaded), and the line
+    // of the selected story at its dialogueIndex (none outside the story)
+    Recorder* CurrentRecord() const { return recorder.get(); }
+    const Story* CurrentLine() const;
 
     // --- Lookups: the first entry that matches exactly, or none
     const RoleData* FindRoleData(std::string_view name) const;

@@ -2,9 +2,11 @@
 
 // The start-up object of the play screen. Created, it registers itself and sets the frame rate;
 // started, it reads the story table and the multilingual table, lets the language manager choose
-// the language and opens the title screen, in that order. A table that cannot be read stops
-// start-up there: one error line, and the platform is told that the game cannot go on (the
-// program ends with exit status 2 and the message).
+// the language and opens the title screen, in that order. Before that it checks, once, that the
+// play screen holds every manager the game reaches through its I; the rest of the game relies on
+// them without asking. A missing manager, or a table that cannot be read, stops start-up there:
+// one error line, and the platform is told that the game cannot go on (the program ends with
+// exit status 2 and the message).
 
 #include <string>
 
@@ -27,5 +29,7 @@ protected:
     void DestructionStep() override;
 
 private:
+    // The names of the managers the play screen lacks, separated by commas; "" when none.
+    static std::string MissingManagers();
     void StopStartUp(const std::string& message);
 };

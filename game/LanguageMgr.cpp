@@ -20,12 +20,12 @@ const Language* FindLastBySimChinese(const std::vector<Language>& rows, std::str
 int LanguageIndexFor(rt::SystemLanguage language)
 {
     switch (language) {
-    case rt::SystemLanguage::ChineseSimplified: return 1;
-    case rt::SystemLanguage::ChineseTraditional: return 2;
-    case rt::SystemLanguage::English: return 3;
-    case rt::SystemLanguage::Japanese: return 4;
+    case rt::SystemLanguage::ChineseSimplified: return content::kSimplifiedChinese;
+    case rt::SystemLanguage::ChineseTraditional: return content::kTraditionalChinese;
+    case rt::SystemLanguage::English: return content::kEnglish;
+    case rt::SystemLanguage::Japanese: return content::kJapanese;
     // Plain Chinese tells neither script, so it gets the language every other one gets.
-    default: return 3;
+    default: return content::kEnglish;
     }
 }
 
@@ -40,15 +40,21 @@ void LanguageMgr::OnStart()
     languageIndex = LanguageIndexFor(language);
 }
 
-std::string LanguageMgr::CurrentColumn(const Language& row) const
+const std::string* LanguageMgr::FindColumn(const Language& row) const
 {
     switch (languageIndex) {
-    case 1: return row.SimChinese;
-    case 2: return row.TraChinese;
-    case 3: return row.English;
-    case 4: return row.Japanese;
-    default: return "";
+    case content::kSimplifiedChinese: return &row.SimChinese;
+    case content::kTraditionalChinese: return &row.TraChinese;
+    case content::kEnglish: return &row.English;
+    case content::kJapanese: return &row.Japanese;
+    default: return nullptr;
     }
+}
+
+std::string LanguageMgr::CurrentColumn(const Language& row) const
+{
+    const std::string* column = FindColumn(row);
+    return column ? *column : "";
 }
 
 // --- Interface texts
@@ -107,7 +113,7 @@ std::string LanguageMgr::GetBlackScreenName(std::string_view name) const
 {
     // Place descriptions are not display names; the chapter lookup (and its log line) comes only
     // when no card text matched.
-    for (int type : {1, 2, 3})
+    for (int type : {content::kRoleNameText, content::kRoleInfoText, content::kPlaceNameText})
         if (std::string text = GetCardText(name, type); !text.empty())
             return text;
     return GetChapterText(name);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/ContentKinds.h"
 #include "game/Language.h"
 #include "game/SingletonBase.h"
 
@@ -23,7 +24,7 @@ public:
     std::vector<Language> InterfaceLanguage;
     std::vector<Language> ChapterLanguage;
     std::vector<Language> EmojiLanguage;
-    std::map<int, std::vector<Language>> CardLanguages;    // 1 role names, 2 role descriptions, 3 place names, 4 place descriptions
+    std::map<int, std::vector<Language>> CardLanguages;    // card text kind (ContentKinds.h) -> its rows
     std::map<int, std::vector<Language>> StoryLanguages;   // story number 1 to 4 -> row i is the text of line i
     // 1 Simplified Chinese, 2 Traditional Chinese, 3 English, 4 Japanese.
     int languageIndex = 1;
@@ -50,8 +51,11 @@ public:
     // --- The text of line `index` of story storyNumber
     std::string GetStoryText(int storyNumber, int index) const;
 
+    // --- The column of row that languageIndex selects; none outside 1 to 4
+    const std::string* FindColumn(const Language& row) const;
+
 private:
-    // The column languageIndex selects; "" outside 1 to 4.
+    // The same column's text; "" outside 1 to 4.
     std::string CurrentColumn(const Language& row) const;
-    bool IsKnownLanguageIndex() const { return languageIndex >= 1 && languageIndex <= 4; }
+    bool IsKnownLanguageIndex() const { return languageIndex >= content::kFirstLanguage && languageIndex <= content::kLastLanguage; }
 };

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "game/ContentKinds.h"
 #include "game/DataPool.h"
 #include "game/LanguageMgr.h"
 #include "game/TableJson.h"
@@ -153,7 +154,7 @@ void TableReader::OnStart()
         data.icon = resources.LoadPicture("Sprite/Role/" + o.icon);
         GetLog().Info("o.icon:  " + o.icon);
         data.info = o.info;
-        pool->AllCards.emplace(o.name, 1);
+        pool->AllCards.emplace(o.name, content::kRoleCardKind);
         pool->RoleCards.push_back(std::move(data));
     }
     for (const PlaceStruct& o : Table.Place) {
@@ -162,7 +163,7 @@ void TableReader::OnStart()
         data.name = o.name;
         data.icon = resources.LoadPicture("Sprite/Place/" + o.icon);
         data.info = o.info;
-        pool->AllCards.emplace(o.name, 2);
+        pool->AllCards.emplace(o.name, content::kPlaceCardKind);
         pool->PlaceCards.push_back(std::move(data));
     }
     for (const EmojiStruct& o : Table.Emoji) {
@@ -235,7 +236,10 @@ void TableReader::OnStart_Language()
     AppendLanguages(languages->ChapterLanguage, Multilingualism.Chapter);
     AppendLanguages(languages->EmojiLanguage, Multilingualism.Emoji);
     const std::pair<int, const std::vector<LanguageStruct>*> cards[] = {
-        {1, &Multilingualism.RoleName}, {2, &Multilingualism.RoleInfo}, {3, &Multilingualism.PlaceName}, {4, &Multilingualism.PlaceInfo}};
+        {content::kRoleNameText, &Multilingualism.RoleName},
+        {content::kRoleInfoText, &Multilingualism.RoleInfo},
+        {content::kPlaceNameText, &Multilingualism.PlaceName},
+        {content::kPlaceInfoText, &Multilingualism.PlaceInfo}};
     for (const auto& [type, rows] : cards) {
         std::vector<Language>& list = languages->CardLanguages[type];
         list.clear();

@@ -22,13 +22,6 @@ using namespace theatre;
 
 namespace {
 
-// --- Cue words of a line
-constexpr std::string_view kStopMusic = "停";
-constexpr std::string_view kNight = "天黑";
-constexpr std::string_view kDay = "天亮";
-constexpr std::string_view kSwitchLight = "我的房间_夜";
-constexpr std::string_view kEssay = "（展示作文原文）";
-
 constexpr float kLightFadeSeconds = 1;
 constexpr float kDayIntensity = 1;
 constexpr float kNightIntensity = 0.5f;
@@ -69,7 +62,7 @@ void TheatreMgr::DestructionStep()
 
 void TheatreMgr::Show()
 {
-    Recorder* record = CurrentRecord();
+    Recorder* record = DataPool::I->CurrentRecord();
     if (record == nullptr) {
         GetLog().Error("Show(): there is no progress record, so there is no line to show");
         return;
@@ -91,28 +84,26 @@ void TheatreMgr::Show()
     MainUI* screen = MainUI::I;
     const bool isNarration = IsNarration(line.name);
     const bool isChapterRow = !isNarration && IsChapterRow(line.name);
-    if (screen != nullptr) {
-        if (isNarration) {
-            screen->ShowNarration();
-        } else if (isChapterRow) {
-            screen->ShowChapterRow();
-        } else if (IsRoleName(line.name)) {
-            if (IsHaveAction(line.action) && screen->IsEmptyInfo()) {
-                screen->ShowActionEmptyInfo();
-            } else {
-                screen->ShowDialogue();
-                if (line.action.empty())
-                    RoleCardDialogueAni(FindRoleCard(line.name), line.action);
-            }
-        } else if (IsPlaceName(line.name)) {
-            screen->ShowPlaceInfo();
+    if (isNarration) {
+        screen->ShowNarration();
+    } else if (isChapterRow) {
+        screen->ShowChapterRow();
+    } else if (IsRoleName(line.name)) {
+        if (IsHaveAction(line.action) && screen->IsEmptyInfo()) {
+            screen->ShowActionEmptyInfo();
         } else {
-            // Only a presentation's typewriter releases the next click: without one the story
-            // could not go on.
-            GetLog().Error("Show(): " + ActingLine() + " names " + Quoted(line.name) +
-                           ", which is no role, place or chapter of the tables; it is shown as narration");
-            screen->ShowNarration();
+            screen->ShowDialogue();
+            if (line.action.empty())
+                RoleCardDialogueAni(FindRoleCard(line.name), line.action);
         }
+    } else if (IsPlaceName(line.name)) {
+        screen->ShowPlaceInfo();
+    } else {
+        // Only a presentation's typewriter releases the next click: without one the story
+        // could not go on.
+        GetLog().Error("Show(): " + ActingLine() + " names " + Quoted(line.name) +
+                       ", which is no role, place or chapter of the tables; it is shown as narration");
+        screen->ShowNarration();
     }
 
     Action(line.name, line.action);
@@ -123,7 +114,7 @@ void TheatreMgr::Show()
     CheckLightState(line.para);
     CheckEssayView(line.para);
 
-    if (isNarration || isChapterRow || screen == nullptr)
+    if (isNarration || isChapterRow)
         return;
     if (IsRoleName(line.name)) {
         if (const RoleData* role = DataPool::I->FindRoleData(line.name))
@@ -136,7 +127,7 @@ void TheatreMgr::Show()
 
 bool TheatreMgr::IsStoryEnd() const
 {
-    const Recorder* record = CurrentRecord();
+    const Recorder* record = DataPool::I->CurrentRecord();
     return record == nullptr || record->dialogueIndex < 0 || size_t(record->dialogueIndex) >= CurrentLines().size();
 }
 
@@ -144,14 +135,13 @@ void TheatreMgr::EndStory()
 {
     InitAutoRun();
     RestartStory();
-    Recorder* record = CurrentRecord();
+    Recorder* record = DataPool::I->CurrentRecord();
     if (record != nullptr && record->stotyIndex < 2) {
         ++record->stotyIndex;
         ++record->storyProcess;
         DataPool::I->SaveStory();
-        if (UIManager::I != nullptr)
-            UIManager::I->OnContinueGame_BlackScreen();
-    } else if (UIManager::I != nullptr) {
+        UIManager::I->OnContinueGame_BlackScreen();
+    } else {
         UIManager::I->OnEndGame_BlackScreen();
     }
     ClearTableCards();
@@ -164,7 +154,7 @@ bool TheatreMgr::IsNarration(const std::string& name) const
 
 bool TheatreMgr::IsChapterRow(const std::string& name) const
 {
-    return !name.empty() && LanguageMgr::I != nullptr && LanguageMgr::I->CheckChapterText(name) != nullptr;
+    return !name.empty() && LanguageMgr::I->CheckChapterText(name) != nullptr;
 }
 
 bool TheatreMgr::IsHaveAction(const std::string& action) const
@@ -174,7 +164,7 @@ bool TheatreMgr::IsHaveAction(const std::string& action) const
 
 void TheatreMgr::OnChapterRow()
 {
-    Recorder* record = CurrentRecord();
+    Recorder* record = DataPool::I->CurrentRecord();
     if (record == nullptr)
         return;
     // The record names the chapter being played, not the one the story was entered at, so that
@@ -191,13 +181,12 @@ void TheatreMgr::InitAutoRun()
 {
     isCanAutoRunTheatre = false;
     isReadyAutoRunTheatre = false;
-    if (MainUI::I != nullptr)
-        MainUI::I->InitAutoPlayButton();
+    MainUI::I->InitAutoPlayButton();
 }
 
 void TheatreMgr::RestartStory()
 {
-    if (Recorder* record = CurrentRecord()) {
+    if (Recorder* record = DataPool::I->CurrentRecord()) {
         record->chapterIndex = 0;
         record->dialogueIndex = 0;
     }
@@ -210,8 +199,7 @@ void TheatreMgr::AutoRunTheatre()
     // Consumed even when the dialogue screen refuses the request: the next released line sets
     // it again.
     isReadyAutoRunTheatre = false;
-    if (MainUI::I != nullptr)
-        MainUI::I->OnClick_NextDialogue();
+    MainUI::I->OnClick_NextDialogue();
 }
 
 // --- Stage cues
@@ -220,12 +208,12 @@ void TheatreMgr::Emote(const std::string& emotion)
 {
     MainUI* screen = MainUI::I;
     bool show = isShowEmoji && !emotion.empty();
-    if (!emotion.empty() && DataPool::I != nullptr && DataPool::I->FindEmojiData(emotion) == nullptr) {
+    if (!emotion.empty() && DataPool::I->FindEmojiData(emotion) == nullptr) {
         GetLog().Error("Emote(): " + ActingLine() + " names the emote " + Quoted(emotion) +
                        ", which the story table does not have");
         show = false;
     }
-    if (screen == nullptr || screen->emojiCard == nullptr)
+    if (screen->emojiCard == nullptr)
         return;
     if (show) {
         screen->emojiCard->Show();
@@ -240,17 +228,15 @@ void TheatreMgr::PlayBGM(const std::string& bgm)
     if (bgm.empty())
         return;
     if (bgm == kStopMusic) {
-        if (AudioMgr::I != nullptr)
-            AudioMgr::I->FadeOut();
+        AudioMgr::I->FadeOut();
         return;
     }
-    const BGM* music = DataPool::I != nullptr ? DataPool::I->FindBGM(bgm) : nullptr;
+    const BGM* music = DataPool::I->FindBGM(bgm);
     if (music == nullptr) {
         GetLog().Error("PlayBGM(): " + ActingLine() + " names the music " + Quoted(bgm) + ", which the story table does not have");
         return;
     }
-    if (AudioMgr::I != nullptr)
-        AudioMgr::I->FadeIn(music->bgm);
+    AudioMgr::I->FadeIn(music->bgm);
 }
 
 void TheatreMgr::PlaySound(const std::string& sound)
@@ -258,14 +244,13 @@ void TheatreMgr::PlaySound(const std::string& sound)
     GetLog().Info("PlaySound() sound: " + sound);
     if (sound.empty())
         return;
-    const Sound* effect = DataPool::I != nullptr ? DataPool::I->FindSound(sound) : nullptr;
+    const Sound* effect = DataPool::I->FindSound(sound);
     if (effect == nullptr) {
         GetLog().Error("PlaySound(): " + ActingLine() + " names the sound " + Quoted(sound) +
                        ", which the story table does not have");
         return;
     }
-    if (AudioMgr::I != nullptr)
-        AudioMgr::I->PlaySound(effect->sound);
+    AudioMgr::I->PlaySound(effect->sound);
 }
 
 void TheatreMgr::CheckLightState(const std::string& text)
@@ -286,9 +271,7 @@ void TheatreMgr::CheckLightState(const std::string& text)
 
 void TheatreMgr::CheckEssayView(const std::string& text)
 {
-    if (MainUI::I == nullptr)
-        return;
-    if (text == kEssay)
+    if (text == kShowEssay)
         MainUI::I->ShowEssayImage();
     else
         MainUI::I->HideEssayImage();
@@ -315,8 +298,8 @@ void TheatreMgr::CloseLight()
 void TheatreMgr::BacktrackStory()
 {
     StoryBacktrack.clear();
-    const Recorder* record = CurrentRecord();
-    if (record == nullptr || LanguageMgr::I == nullptr)
+    const Recorder* record = DataPool::I->CurrentRecord();
+    if (record == nullptr)
         return;
     const std::vector<Story>& lines = CurrentLines();
     const int current = record->dialogueIndex;

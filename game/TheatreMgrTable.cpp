@@ -20,10 +20,6 @@ using namespace theatre;
 
 namespace {
 
-constexpr std::string_view kTogetherEnter = "一起进入";
-constexpr std::string_view kTogetherLeave = "一起离开";
-constexpr char kGroupSeparator = '_';
-
 // The speaking role's jolt.
 constexpr rt::Vec3 kJoltPunch{0, 0, 0.3f};
 constexpr float kJoltDuration = 0.75f;
@@ -54,8 +50,6 @@ bool ReadDecimal(std::string_view field, int& value)
 
 int CardKind(const std::string& name)
 {
-    if (DataPool::I == nullptr)
-        return 0;
     auto found = DataPool::I->AllCards.find(name);
     return found != DataPool::I->AllCards.end() ? found->second : 0;
 }
@@ -185,7 +179,7 @@ void TheatreMgr::TogetherAction(const std::string& para)
                        " without a count of lines; no line is acted on");
         return;
     }
-    Recorder* record = CurrentRecord();
+    Recorder* record = DataPool::I->CurrentRecord();
     if (record == nullptr)
         return;
     const int following = int(CurrentLines().size()) - 1 - record->dialogueIndex;
@@ -207,9 +201,9 @@ void TheatreMgr::TogetherAction(const std::string& para)
 Card* TheatreMgr::FindCard(const std::string& name) const
 {
     switch (CardKind(name)) {
-    case kRoleKind:
+    case kRoleCardKind:
         return FindRoleCard(name);
-    case kPlaceKind:
+    case kPlaceCardKind:
         return FindPlaceCard(name);
     default:
         return nullptr;
@@ -254,16 +248,16 @@ Card* TheatreMgr::GenerateCard(const std::string& name)
 {
     GetLog().Info("GenerateCard() name: " + name);
     const int kind = CardKind(name);
-    if (kind != kRoleKind && kind != kPlaceKind)
+    if (kind != kRoleCardKind && kind != kPlaceCardKind)
         return nullptr;
-    rt::ScreenObject* cardTemplate = kind == kRoleKind ? roleCardTemplate : placeCardTemplate;
+    rt::ScreenObject* cardTemplate = kind == kRoleCardKind ? roleCardTemplate : placeCardTemplate;
     if (cardTemplate == nullptr || worldCanvas == nullptr) {
         GetLog().Error("GenerateCard(): the table has no card template or no place for cards, so " + Quoted(name) +
                        " gets no card");
         return nullptr;
     }
 
-    if (kind == kRoleKind) {
+    if (kind == kRoleCardKind) {
         const auto& roles = DataPool::I->RoleCards;
         auto entry = std::find_if(roles.begin(), roles.end(), [&](const RoleData& role) { return role.name == name; });
         if (entry == roles.end())

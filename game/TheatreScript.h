@@ -1,46 +1,36 @@
 #pragma once
 
-// What the stage's two source files share: the words of the story table that direct the stage,
-// and safe access to the story being played. Not part of TheatreMgr's interface.
+// What the stage's two source files share: the content's vocabulary (the words of the story
+// table that direct the stage, the card kinds) and access to the story being played. Not part of
+// TheatreMgr's interface.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/ContentKinds.h"
 #include "game/ContentRecords.h"
 #include "game/DataPool.h"
 #include "game/Recorder.h"
 
 namespace theatre {
 
-// --- Card actions of a line
-inline constexpr std::string_view kEnter = "进入";
-inline constexpr std::string_view kLeave = "离开";
+using namespace content;
 
-inline constexpr int kRoleKind = 1;
-inline constexpr int kPlaceKind = 2;
-
-// The progress record, or none while the registry has not loaded it.
-inline Recorder* CurrentRecord()
-{
-    return DataPool::I != nullptr ? DataPool::I->recorder.get() : nullptr;
-}
-
-// The lines of the selected story; empty while there is no registry.
+// The lines of the selected story; empty while none is selected.
 inline const std::vector<Story>& CurrentLines()
 {
-    static const std::vector<Story> noStory;
-    return DataPool::I != nullptr ? *DataPool::I->currentStories : noStory;
+    return *DataPool::I->currentStories;
 }
 
 inline bool IsRoleName(std::string_view name)
 {
-    return DataPool::I != nullptr && DataPool::I->IsRoleCard(name);
+    return DataPool::I->IsRoleCard(name);
 }
 
 inline bool IsPlaceName(std::string_view name)
 {
-    return DataPool::I != nullptr && DataPool::I->IsPlaceCard(name);
+    return DataPool::I->IsPlaceCard(name);
 }
 
 // A name as an error line quotes it.

@@ -14,13 +14,14 @@
 
 namespace rt {
 
+const std::vector<std::string> Resources::kPictureExtensions = {".png", ".jpg", ".jpeg"};
+const std::vector<std::string> Resources::kAudioExtensions = {".ogg", ".wav", ".mp3", ".flac"};
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::vector<std::string> textExtensions = {".json", ".txt"};
-const std::vector<std::string> pictureExtensions = {".png", ".jpg", ".jpeg"};
-const std::vector<std::string> audioExtensions = {".ogg", ".wav", ".mp3", ".flac"};
 
 // A NUL byte would cut the name short in the log reader's terminal; show it instead.
 std::string Printable(std::string_view name)
@@ -258,7 +259,7 @@ std::shared_ptr<const Image> Resources::LoadPicture(std::string_view path)
     if (auto cached = m_pictures.find(path); cached != m_pictures.end()) {
         return cached->second;
     }
-    Lookup lookup = Locate(path, pictureExtensions);
+    Lookup lookup = Locate(path, kPictureExtensions);
     if (!lookup.file) {
         return nullptr;  // missing files are not cached: an author may add the picture while the game runs
     }
@@ -279,7 +280,7 @@ std::shared_ptr<const AudioClip> Resources::LoadAudio(std::string_view path)
     if (auto cached = m_clips.find(path); cached != m_clips.end()) {
         return cached->second;
     }
-    Lookup lookup = Locate(path, audioExtensions);
+    Lookup lookup = Locate(path, kAudioExtensions);
     if (!lookup.file) {
         return nullptr;
     }

@@ -51,6 +51,10 @@ public:
     // .ogg, .wav, .mp3, .flac.
     std::shared_ptr<const AudioClip> LoadAudio(std::string_view path);
 
+    // The extensions LoadPicture and LoadAudio try, in their order.
+    static const std::vector<std::string> kPictureExtensions;
+    static const std::vector<std::string> kAudioExtensions;
+
     // The file a resource path names, or none when it is missing or refused.
     std::optional<std::filesystem::path> Resolve(std::string_view path, const std::vector<std::string>& extensions);
 

@@ -18,6 +18,14 @@
 //                              of frame time have passed since the wait began (never the same frame)
 //   co_await NextFrame{};      resumes in the next frame
 //   co_await WaitUntil{pred};  resumes once pred() is true; tested at once, then once per frame
+//   co_await Child();          runs another routine to its end, then goes on (below)
+//
+// Composition. A routine may co_await another routine: the child runs as part of the parent,
+// under the same owner and the same handle. Its first step runs at once, inside the parent's
+// step; after that the scene resumes the child at its waits, and when the child's last step ends
+// the parent goes on in the same frame, straight after it. Stopping the parent (StopRoutine on
+// its handle, or its owner hidden or destroyed) ends the child too, and a failure in the child
+// reaches the parent at its co_await.
 
 #include <coroutine>
 #include <cstdint>
@@ -45,17 +53,38 @@ public:
     };
     using Wait = std::variant<std::monostate, SecondsWait, FrameWait, ConditionWait>;
 
+    // Hands control back to the awaiting parent, if any, when a routine's last step ends.
+    struct FinalStep {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle finished) const noexcept;
+        void await_resume() const noexcept {}
+    };
+
     struct promise_type {
         Scene* scene = nullptr;
         Wait wait;
         std::exception_ptr failure;
+        Handle parent;   // the routine that co_awaits this one
+        Handle child;    // the routine this one co_awaits, while it runs
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        FinalStep final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { failure = std::current_exception(); }
     };
+
+    struct ChildAwaiter;
+    ChildAwaiter operator co_await() && noexcept;
+
+    // The routine that runs now within handle's chain of co_awaits: handle itself, or the
+    // innermost child it waits for.
+    static Handle Innermost(Handle handle)
+    {
+        while (handle.promise().child)
+            handle = handle.promise().child;
+        return handle;
+    }
 
     Routine() = default;
     Routine(Routine&& other) noexcept : m_handle(other.m_handle) { other.m_handle = {}; }
@@ -77,6 +106,20 @@ private:
     explicit Routine(Handle handle) : m_handle(handle) {}
     Handle m_handle;
 };
+
+// co_await on a routine: the awaiter owns the child's frame, and it lives in the parent's frame,
+// so freeing the parent frees the child wherever it stands.
+struct Routine::ChildAwaiter {
+    Routine child;
+    bool await_ready() const noexcept { return !child.IsValid(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() const;
+};
+
+inline Routine::ChildAwaiter Routine::operator co_await() && noexcept
+{
+    return ChildAwaiter{std::move(*this)};
+}
 
 // A started routine. Copies refer to the same routine; an empty handle refers to none.
 class RoutineHandle {

@@ -313,10 +313,11 @@ RoutineHandle Scene::StartRoutine(Behaviour& owner, Routine routine)
 void Scene::ResumeRoutine(RoutineState& state)
 {
     state.running = true;
-    state.handle.promise().wait = std::monostate{};
+    Routine::Handle current = Routine::Innermost(state.handle);
+    current.promise().wait = std::monostate{};
     {
         ExecutingScope executing(m_executing, state.owner);
-        state.handle.resume();
+        current.resume();
     }
     state.running = false;
     state.suspendedInFrame = m_time.frameCount;
@@ -324,7 +325,7 @@ void Scene::ResumeRoutine(RoutineState& state)
 
 void Scene::FinishRoutineIfDone(uint64_t id)
 {
-    auto found = std::find_if(m_routines.begin(), m_routines.end(), [id](auto& state) { return state->id == id; });
+    auto found = FindRoutine(id);
     if (found == m_routines.end())
         return;
     RoutineState& state = **found;
@@ -337,12 +338,17 @@ void Scene::FinishRoutineIfDone(uint64_t id)
         std::rethrow_exception(failure);
 }
 
+std::vector<std::unique_ptr<Scene::RoutineState>>::iterator Scene::FindRoutine(uint64_t id)
+{
+    return std::find_if(m_routines.begin(), m_routines.end(), [id](auto& state) { return state->id == id; });
+}
+
 void Scene::StopRoutine(const RoutineHandle& handle)
 {
     uint64_t id = handle.Id();
     if (id == 0)
         return;
-    auto found = std::find_if(m_routines.begin(), m_routines.end(), [id](auto& state) { return state->id == id; });
+    auto found = FindRoutine(id);
     if (found == m_routines.end())
         return;
     if ((*found)->running) {
@@ -377,7 +383,7 @@ void Scene::ResumeRoutines()
     for (auto& state : m_routines)
         waiting.push_back(state->id);
     for (uint64_t id : waiting) {
-        auto found = std::find_if(m_routines.begin(), m_routines.end(), [id](auto& state) { return state->id == id; });
+        auto found = FindRoutine(id);
         if (found == m_routines.end())
             continue;
         RoutineState& state = **found;
@@ -400,9 +406,9 @@ void Scene::ResumeRoutines()
                 else
                     return false;
             },
-            state.handle.promise().wait);
+            Routine::Innermost(state.handle).promise().wait);
         // The condition may have stopped this very routine.
-        found = std::find_if(m_routines.begin(), m_routines.end(), [id](auto& candidate) { return candidate->id == id; });
+        found = FindRoutine(id);
         if (!ready || found == m_routines.end())
             continue;
         ResumeRoutine(**found);
@@ -519,6 +525,32 @@ void NextFrame::await_suspend(Routine::Handle handle) const
 void WaitUntil::await_suspend(Routine::Handle handle)
 {
     handle.promise().wait = Routine::ConditionWait{std::move(condition)};
+}
+
+// --- Routines that co_await routines
+
+std::coroutine_handle<> Routine::FinalStep::await_suspend(Handle finished) const noexcept
+{
+    Handle parent = finished.promise().parent;
+    if (!parent)
+        return std::noop_coroutine();
+    parent.promise().child = {};
+    return parent;
+}
+
+std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept
+{
+    Handle handle = child.m_handle;
+    handle.promise().scene = parent.promise().scene;
+    handle.promise().parent = parent;
+    parent.promise().child = handle;
+    return handle;
+}
+
+void Routine::ChildAwaiter::await_resume() const
+{
+    if (child.IsValid() && child.m_handle.promise().failure)
+        std::rethrow_exception(child.m_handle.promise().failure);
 }
 
 bool RoutineHandle::IsRunning() const

@@ -163,6 +163,7 @@ private:
     void RunFrameSteps();
     void ResumeRoutines();
     void ResumeRoutine(RoutineState& state);
+    std::vector<std::unique_ptr<RoutineState>>::iterator FindRoutine(uint64_t id);
     void FinishRoutineIfDone(uint64_t id);
     void RunEndOfFrame();
     void DestroyObject(ScreenObject& object);

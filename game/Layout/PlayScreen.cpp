@@ -1,6 +1,7 @@
 #include "game/Layout/PlayScreen.h"
 
 #include "game/Audio/AudioMgr.h"
+#include "game/ContentKinds.h"
 #include "game/DataPool.h"
 #include "game/GameManager.h"
 #include "game/LanguageMgr.h"
@@ -23,14 +24,20 @@ namespace {
 constexpr float kStartingMusicVolume = 0.8f;
 constexpr float kStartingSoundVolume = 0.8f;
 
-void BuildManagers(rt::ScreenObject& root)
+// The managers the builders of the stage and the interface wire their objects into.
+struct Managers {
+    TheatreMgr& stage;
+    UIManager& screens;
+};
+
+Managers BuildManagers(rt::ScreenObject& root)
 {
     rt::ScreenObject& managers = root.CreateChild("Managers");
     auto& tableReader = managers.CreateChild("TableReader").Add<TableReader>();
     managers.CreateChild("GameManager").Add<GameManager>().tableReader = &tableReader;
     managers.CreateChild("DataPool").Add<DataPool>();
     managers.CreateChild("LanguageMgr").Add<LanguageMgr>();
-    managers.CreateChild("UIManager").Add<UIManager>();
+    auto& screens = managers.CreateChild("UIManager").Add<UIManager>();
 
     rt::ScreenObject& audio = managers.CreateChild("AudioMgr");
     auto& player = audio.Add<AudioMgr>();
@@ -42,14 +49,15 @@ void BuildManagers(rt::ScreenObject& root)
     player.bgmSource = &music;
     player.soundSource = &sound;
     if (rt::Resources* resources = root.GetScene().GetServices().resources)
-        player.themeSong = resources->LoadAudio("Audio/BGM/主题");
+        player.themeSong = resources->LoadAudio(content::kThemeSong);
 
-    managers.CreateChild("TheatreMgr").Add<TheatreMgr>();
+    auto& stage = managers.CreateChild("TheatreMgr").Add<TheatreMgr>();
     managers.CreateChild("Timer_Tool").Add<Timer_Tool>();
     managers.CreateChild("DeepSeekChat").Add<DeepSeekChat>();
+    return {stage, screens};
 }
 
-void BuildInterface(rt::ScreenObject& root)
+void BuildInterface(rt::ScreenObject& root, UIManager& screens)
 {
     rt::ScreenObject& interface = root.CreateChild("Interface");
     interface.SetRect({kScreenWidth, kScreenHeight}, {0, 0});
@@ -59,14 +67,13 @@ void BuildInterface(rt::ScreenObject& root)
     // over everything. Every screen is shown at load, so that the managers on it are created
     // before any start step; the screen manager hides all but the title in the first frame,
     // before anything is drawn.
-    auto* screens = root.Find("Managers/UIManager")->Get<UIManager>();
-    screens->MainUI = &BuildDialogueScreen(interface);
-    screens->CardInfoPanel = &BuildCardInfoPanel(interface);
-    screens->BeginPanel = &BuildTitleScreen(interface);
-    screens->StoryPanel = &BuildStoryScreen(interface);
-    screens->StoryBacktrackPanel = &BuildHistoryScreen(interface);
-    screens->SettingPanel = &BuildSettingScreen(interface);
-    screens->BlackScreenPanel = &BuildBlackScreen(interface);
+    screens.MainUI = &BuildDialogueScreen(interface);
+    screens.CardInfoPanel = &BuildCardInfoPanel(interface);
+    screens.BeginPanel = &BuildTitleScreen(interface);
+    screens.StoryPanel = &BuildStoryScreen(interface);
+    screens.StoryBacktrackPanel = &BuildHistoryScreen(interface);
+    screens.SettingPanel = &BuildSettingScreen(interface);
+    screens.BlackScreenPanel = &BuildBlackScreen(interface);
 }
 
 } // namespace
@@ -74,8 +81,8 @@ void BuildInterface(rt::ScreenObject& root)
 rt::Builder PlayScreenLayout()
 {
     return [](rt::ScreenObject& root) {
-        BuildManagers(root);
-        BuildStage(root);
-        BuildInterface(root);
+        Managers managers = BuildManagers(root);
+        BuildStage(root, managers.stage);
+        BuildInterface(root, managers.screens);
     };
 }

@@ -5,10 +5,11 @@
 namespace rt {
 class ScreenObject;
 }
+class TheatreMgr;
 
 // The camera, the stage light, the table with its card positions, entry and exit points, and the
-// card templates; wires them into TheatreMgr::I's object, found below root.
-void BuildStage(rt::ScreenObject& root);
+// card templates; wires them into stage.
+void BuildStage(rt::ScreenObject& root, TheatreMgr& stage);
 
 // The dialogue screen inside the interface canvas; returns the screen object, with its MainUI
 // wired to every label, picture and button.

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/ContentKinds.h"
 #include "game/Layout/LayoutTools.h"
 #include "game/Layout/Palette.h"
 #include "game/Layout/Screens.h"
@@ -25,8 +26,8 @@ constexpr float kRoleRowZ = 1.1f;
 constexpr float kPlaceRowZ = -1.9f;
 constexpr float kRoleSpacing = 2.3f;
 constexpr float kPlaceSpacing = 3.1f;
-constexpr int kRolePositions = 5;
-constexpr int kPlacePositions = 3;
+constexpr int kRolePositions = content::kRoleCardPlaces;
+constexpr int kPlacePositions = content::kPlaceCardPlaces;
 
 constexpr rt::Vec2 kRoleCardSize{1.6f, 2.24f};    // the portraits' 400x560
 constexpr rt::Vec2 kPlaceCardSize{2.8f, 2.0f};    // the places' 560x400
@@ -50,7 +51,7 @@ void BuildCard(rt::ScreenObject& card, rt::Vec2 size)
 
 } // namespace
 
-void BuildStage(rt::ScreenObject& root)
+void BuildStage(rt::ScreenObject& root, TheatreMgr& theatre)
 {
     rt::Scene& scene = root.GetScene();
 
@@ -88,7 +89,7 @@ void BuildStage(rt::ScreenObject& root)
 
     rt::ScreenObject& cards = world.CreateChild("Cards");
 
-    TheatreMgr* stage = root.Find("Managers/TheatreMgr")->Get<TheatreMgr>();
+    TheatreMgr* stage = &theatre;
     stage->worldCanvas = &cards;
     rt::ScreenObject& positions = world.CreateChild("Positions");
     for (int i = 0; i < kRolePositions; ++i)

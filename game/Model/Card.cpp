@@ -1,5 +1,6 @@
 #include "game/Model/Card.h"
 
+#include "game/ContentKinds.h"
 #include "game/DataPool.h"
 #include "game/LanguageMgr.h"
 #include "game/TheatreMgr.h"
@@ -17,15 +18,14 @@ namespace {
 // The world height a pressed card rises to.
 constexpr float kRaisedY = 0.5f;
 
-// Card text kinds of the multilingual table.
-constexpr int kRoleNameText = 1;
-constexpr int kRoleInfoText = 2;
-constexpr int kPlaceNameText = 3;
-constexpr int kPlaceInfoText = 4;
+using content::kPlaceInfoText;
+using content::kPlaceNameText;
+using content::kRoleInfoText;
+using content::kRoleNameText;
 
 CardInfoPanel* InfoPanel()
 {
-    if (UIManager::I == nullptr || UIManager::I->CardInfoPanel == nullptr)
+    if (UIManager::I->CardInfoPanel == nullptr)
         return nullptr;
     rt::ScreenObject& screen = *UIManager::I->CardInfoPanel;
     if (auto* panel = screen.Get<CardInfoPanel>())
@@ -45,13 +45,10 @@ void Card::SetIcon(std::shared_ptr<const rt::Image> image)
 void Card::PointerDown(const rt::PointerEvent&)
 {
     UIManager* screens = UIManager::I;
-    if (screens == nullptr)
-        return;
     // A press while the panel is open only closes it, so at most one card is ever raised.
     if (screens->IsOpenedCardInfoPanel()) {
-        if (TheatreMgr::I != nullptr)
-            for (Card* card : TheatreMgr::I->GetAllCards())
-                card->RestoreHeightAni();
+        for (Card* card : TheatreMgr::I->GetAllCards())
+            card->RestoreHeightAni();
         screens->HideCardInfoPanel();
         return;
     }
@@ -68,10 +65,9 @@ void Card::PointerDown(const rt::PointerEvent&)
         return;
     if (rt::Camera* camera = rt::Camera::Main(GetScene()))
         panel->RefreshPos(camera->WorldToScreenPoint(bottomRight));
-    const bool isRole = DataPool::I != nullptr && DataPool::I->IsRoleCard(name);
-    if (LanguageMgr::I != nullptr)
-        panel->ShowCardInfo(LanguageMgr::I->GetCardText(name, isRole ? kRoleNameText : kPlaceNameText),
-                            LanguageMgr::I->GetCardText(info, isRole ? kRoleInfoText : kPlaceInfoText));
+    const bool isRole = DataPool::I->IsRoleCard(name);
+    panel->ShowCardInfo(LanguageMgr::I->GetCardText(name, isRole ? kRoleNameText : kPlaceNameText),
+                        LanguageMgr::I->GetCardText(info, isRole ? kRoleInfoText : kPlaceInfoText));
 }
 
 void Card::PointerLeave(const rt::PointerEvent&)

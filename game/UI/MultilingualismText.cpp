@@ -8,7 +8,7 @@ void MultilingualismText::EnableStep()
 {
     // Before the multilingual table is read there is nothing to write; the layout's text stays
     // until the delayed write of the start step.
-    if (!LanguageMgr::I || LanguageMgr::I->InterfaceLanguage.empty())
+    if (LanguageMgr::I->InterfaceLanguage.empty())
         return;
     if (!text)
         text = Object().Get<rt::Label>();
@@ -31,6 +31,6 @@ rt::Routine MultilingualismText::WriteAfterOneFrame()
 
 void MultilingualismText::Refresh()
 {
-    if (text && LanguageMgr::I)
+    if (text)
         text->SetText(LanguageMgr::I->GetInterfaceText(id));
 }

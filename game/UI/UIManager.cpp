@@ -91,8 +91,7 @@ void UIManager::OnIntoSettingPanel()
 
 void UIManager::ShowStoryBacktrackPanel()
 {
-    if (::MainUI::I != nullptr)
-        ::MainUI::I->CloseAutoPlay();
+    ::MainUI::I->CloseAutoPlay();
     ShowScreen(StoryBacktrackPanel);
     if (auto* history = PanelOf<::StoryBacktrackPanel>(StoryBacktrackPanel))
         history->ShowStoryBacktrack();

@@ -364,8 +364,7 @@ private:
         audioMgr->bgmSource = music;
         audioMgr->soundSource = &audio.CreateChild("Sound").Add<rt::AudioChannel>();
         audioMgr->themeSong = resources.LoadAudio("Audio/BGM/主题");
-        managers.CreateChild("TheatreMgr").Add<TheatreMgr>();
-        BuildStage(root);
+        BuildStage(root, managers.CreateChild("TheatreMgr").Add<TheatreMgr>());
 
         rt::ScreenObject& interface = root.CreateChild("Interface");
         interface.SetRect({1920, 1080}, {0, 0});

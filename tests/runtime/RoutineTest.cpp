@@ -243,4 +243,190 @@ TEST_F(RoutineFixture, ExceptionInAStepReachesTheFrameLoop)
     EXPECT_EQ(scene.RunningRoutineCount(), 0u);
 }
 
+// --- Routines that co_await routines
+
+// Notes when its frame is freed, so a test can tell that a stopped child is really gone.
+struct FrameWatch {
+    std::vector<std::string>& steps;
+    std::string name;
+    ~FrameWatch() { steps.push_back(name + " freed"); }
+};
+
+Routine Child(std::vector<std::string>& steps, float seconds)
+{
+    FrameWatch watch{steps, "child"};
+    steps.push_back("child first");
+    co_await WaitSeconds{seconds};
+    steps.push_back("child second");
+    co_await NextFrame{};
+    steps.push_back("child last");
+}
+
+Routine Parent(std::vector<std::string>& steps, const rt::Scene& scene, float childSeconds)
+{
+    FrameWatch watch{steps, "parent"};
+    steps.push_back("parent before");
+    co_await Child(steps, childSeconds);
+    steps.push_back("parent after, frame " + std::to_string(scene.GetTime().frameCount));
+    co_await NextFrame{};
+    steps.push_back("parent last");
+}
+
+TEST_F(RoutineFixture, AwaitedChildRunsItsStepsThenTheParentGoesOnInTheSameFrame)
+{
+    RoutineHandle handle = host->StartRoutine(Parent(steps, scene, 0.5f));
+    // The child's first step runs inside the parent's first step, inside the start call.
+    EXPECT_EQ(steps, (std::vector<std::string>{"parent before", "child first"}));
+    EXPECT_EQ(scene.RunningRoutineCount(), 1u) << "the child runs under the parent's handle";
+
+    // 0.5 s is frame 30; the child's next frame is 31, and the parent goes on in frame 31 too.
+    EXPECT_EQ(FramesUntil(3), 30);
+    EXPECT_EQ(steps.back(), "child second");
+    EXPECT_EQ(FramesUntil(6), 1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"parent before", "child first", "child second", "child last", "child freed",
+                                               "parent after, frame 31"}));
+    EXPECT_TRUE(handle.IsRunning());
+    EXPECT_EQ(FramesUntil(8), 1);
+    EXPECT_EQ(steps.back(), "parent freed");
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(scene.RunningRoutineCount(), 0u);
+}
+
+Routine Immediate(std::vector<std::string>& steps)
+{
+    steps.push_back("immediate");
+    co_return;
+}
+
+Routine AwaitsWithoutWaiting(std::vector<std::string>& steps)
+{
+    co_await Immediate(steps);
+    co_await Routine{};   // an empty routine is nothing to wait for
+    steps.push_back("parent on");
+    co_await NextFrame{};
+    steps.push_back("parent last");
+}
+
+TEST_F(RoutineFixture, ChildThatNeverWaitsLetsTheParentGoOnAtOnce)
+{
+    host->StartRoutine(AwaitsWithoutWaiting(steps));
+    EXPECT_EQ(steps, (std::vector<std::string>{"immediate", "parent on"}));
+    EXPECT_EQ(FramesUntil(3), 1);
+}
+
+Routine GrandChild(std::vector<std::string>& steps)
+{
+    co_await NextFrame{};
+    steps.push_back("grandchild");
+}
+
+Routine Middle(std::vector<std::string>& steps)
+{
+    co_await GrandChild(steps);
+    co_await GrandChild(steps);
+    steps.push_back("middle");
+}
+
+Routine Top(std::vector<std::string>& steps)
+{
+    co_await Middle(steps);
+    steps.push_back("top");
+}
+
+TEST_F(RoutineFixture, ChildrenNestAndRunOneAfterAnother)
+{
+    host->StartRoutine(Top(steps));
+    EXPECT_EQ(FramesUntil(1), 1);
+    EXPECT_EQ(FramesUntil(4), 1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"grandchild", "grandchild", "middle", "top"}));
+    EXPECT_EQ(scene.RunningRoutineCount(), 0u);
+}
+
+struct EndCase {
+    const char* name;
+    void (*end)(Host& host, RoutineHandle handle);
+};
+
+class EndingTheParent : public RoutineFixture, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndingTheParent, EndsTheChildWhereItStandsAndFreesBoth)
+{
+    RoutineHandle handle = host->StartRoutine(Parent(steps, scene, 0.5f));
+    scene.Step(1 / 60.f);
+    GetParam().end(*host, handle);
+    scene.Step(1 / 60.f);   // a destruction takes effect at the end of the frame
+
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(scene.RunningRoutineCount(), 0u);
+    EXPECT_EQ(steps, (std::vector<std::string>{"parent before", "child first", "child freed", "parent freed"}));
+    for (int frame = 0; frame < 60; ++frame)
+        scene.Step(1 / 60.f);
+    EXPECT_EQ(steps.size(), 4u) << "no step of either runs afterwards";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EndingTheParent,
+    ::testing::Values(EndCase{"stopped", [](Host& host, RoutineHandle handle) { host.StopRoutine(handle); }},
+                      EndCase{"owner_hidden", [](Host& host, RoutineHandle) { host.Object().Hide(); }},
+                      EndCase{"owner_destroyed", [](Host& host, RoutineHandle) { host.Object().Destroy(); }}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+Routine StopsItsParent(std::vector<std::string>& steps, Host& host, RoutineHandle& parent)
+{
+    co_await NextFrame{};
+    host.StopRoutine(parent);
+    steps.push_back("rest of the child's step");
+    co_await NextFrame{};
+    steps.push_back("never");
+}
+
+Routine ParentOfStopper(std::vector<std::string>& steps, Host& host, RoutineHandle& self)
+{
+    co_await StopsItsParent(steps, host, self);
+    steps.push_back("never after");
+}
+
+TEST_F(RoutineFixture, ChildThatStopsItsParentEndsBothAtItsNextWait)
+{
+    RoutineHandle self;
+    self = host->StartRoutine(ParentOfStopper(steps, *host, self));
+    scene.Step(1 / 60.f);
+    scene.Step(1 / 60.f);
+    EXPECT_EQ(steps, (std::vector<std::string>{"rest of the child's step"}));
+    EXPECT_EQ(scene.RunningRoutineCount(), 0u);
+}
+
+Routine ThrowingChild()
+{
+    co_await NextFrame{};
+    throw std::runtime_error("broken child");
+}
+
+Routine CatchesItsChild(std::vector<std::string>& steps)
+{
+    try {
+        co_await ThrowingChild();
+    } catch (const std::runtime_error& failure) {
+        steps.push_back(std::string("caught ") + failure.what());
+    }
+    co_await NextFrame{};
+    steps.push_back("parent goes on");
+}
+
+Routine LetsItsChildFail()
+{
+    co_await ThrowingChild();
+}
+
+TEST_F(RoutineFixture, FailureInAChildReachesTheParentAtItsAwait)
+{
+    host->StartRoutine(CatchesItsChild(steps));
+    EXPECT_EQ(FramesUntil(2), 2);
+    EXPECT_EQ(steps, (std::vector<std::string>{"caught broken child", "parent goes on"}));
+
+    host->StartRoutine(LetsItsChildFail());
+    EXPECT_THROW(scene.Step(1 / 60.f), std::runtime_error);
+    EXPECT_EQ(scene.RunningRoutineCount(), 0u);
+}
+
 } // namespace

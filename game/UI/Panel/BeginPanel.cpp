@@ -46,7 +46,7 @@ rt::Routine BeginPanel::ShowContinueButton()
     if (continueBtn != nullptr)
         continueBtn->Object().Hide();
     co_await rt::NextFrame{};
-    const Recorder* record = DataPool::I != nullptr ? DataPool::I->recorder.get() : nullptr;
+    const Recorder* record = DataPool::I->recorder.get();
     bool hasPosition = record != nullptr && (record->stotyIndex > 0 || record->chapterIndex > 0);
     if (continueBtn != nullptr && hasPosition)
         continueBtn->Object().Show();
@@ -55,35 +55,29 @@ rt::Routine BeginPanel::ShowContinueButton()
 rt::Routine BeginPanel::PlayMusic_Delay()
 {
     co_await rt::NextFrame{};
-    if (AudioMgr::I != nullptr)
-        AudioMgr::I->PlayThemeSong();
+    AudioMgr::I->PlayThemeSong();
 }
 
 void BeginPanel::Start_OnClick()
 {
     // In memory only: the saved record changes when the new game reaches its first save point.
-    if (DataPool::I != nullptr)
-        DataPool::I->ClearProcess();
-    if (UIManager::I != nullptr)
-        UIManager::I->OnIntoGame_BlackScreen();
+    DataPool::I->ClearProcess();
+    UIManager::I->OnIntoGame_BlackScreen();
 }
 
 void BeginPanel::Continue_OnClick()
 {
-    if (UIManager::I != nullptr)
-        UIManager::I->OnIntoGame_BlackScreen();
+    UIManager::I->OnIntoGame_BlackScreen();
 }
 
 void BeginPanel::Story_OnClick()
 {
-    if (UIManager::I != nullptr)
-        UIManager::I->OnIntoStoryPanel();
+    UIManager::I->OnIntoStoryPanel();
 }
 
 void BeginPanel::Setting_OnClick()
 {
-    if (UIManager::I != nullptr)
-        UIManager::I->OnIntoSettingPanel();
+    UIManager::I->OnIntoSettingPanel();
 }
 
 void BeginPanel::Exit_OnClick()

@@ -19,38 +19,14 @@ namespace {
 
 constexpr int kExtraStoryIndex = 3;
 
-const Recorder* CurrentRecord()
-{
-    return DataPool::I != nullptr ? DataPool::I->recorder.get() : nullptr;
-}
-
-// The column of a multilingual row that the language index selects; none outside 1 to 4.
-const std::string* ColumnOf(const Language& row, int languageIndex)
-{
-    switch (languageIndex) {
-    case 1:
-        return &row.SimChinese;
-    case 2:
-        return &row.TraChinese;
-    case 3:
-        return &row.English;
-    case 4:
-        return &row.Japanese;
-    default:
-        return nullptr;
-    }
-}
-
 void ShowDialogueScreen()
 {
-    if (UIManager::I != nullptr && UIManager::I->MainUI != nullptr)
+    if (UIManager::I->MainUI != nullptr)
         UIManager::I->MainUI->Show();
 }
 
 void StartDialogueScreen()
 {
-    if (MainUI::I == nullptr)
-        return;
     MainUI::I->OnStart();
     MainUI::I->StartStory();
 }
@@ -61,8 +37,7 @@ void StartDialogueScreen()
 
 void BlackScreenPanel::StoryBegin()
 {
-    if (AudioMgr::I != nullptr)
-        AudioMgr::I->FadeOut();
+    AudioMgr::I->FadeOut();
     StartRoutine(FadeInAndFadeOut_OnBegin());
 }
 
@@ -82,18 +57,15 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnBegin()
     SetStoryTextInfo();
     SetAlphaZero(image);
     SetAlphaZero(text);
-    FadeColour(image, rt::Colour::Black());
-    FadeColour(text, rt::Colour::White());
-    co_await rt::WaitSeconds{1};
+    FadeColour(text, rt::Colour::White(), kFadeSeconds);
+    co_await FadeTo(image, rt::Colour::Black(), kFadeSeconds);
 
     co_await rt::WaitSeconds{2};
 
-    if (UIManager::I != nullptr)
-        UIManager::I->OnIntoGame();
+    UIManager::I->OnIntoGame();
     ShowDialogueScreen();
-    FadeAlpha(image, 0);
-    FadeAlpha(text, 0);
-    co_await rt::WaitSeconds{1};
+    FadeAlpha(text, 0, kFadeSeconds);
+    co_await FadeAlphaTo(image, 0, kFadeSeconds);
 
     StartDialogueScreen();
     Object().Hide();
@@ -105,27 +77,22 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnContinue()
     // table has been cleared behind it.
     SetTextShown(false);
     SetAlphaZero(image);
-    FadeColour(image, rt::Colour::Black());
-    co_await rt::WaitSeconds{1};
+    co_await FadeTo(image, rt::Colour::Black(), kFadeSeconds);
 
     co_await rt::WaitSeconds{3};
 
-    if (AudioMgr::I != nullptr)
-        AudioMgr::I->FadeOut();
+    AudioMgr::I->FadeOut();
     co_await rt::WaitSeconds{3};
 
-    if (MainUI::I != nullptr)
-        MainUI::I->Init();
+    MainUI::I->Init();
     SetTextShown(true);
     SetStoryTextInfo();
-    FadeAlpha(text, 1);
-    co_await rt::WaitSeconds{1};
+    co_await FadeAlphaTo(text, 1, kFadeSeconds);
 
     co_await rt::WaitSeconds{3};
 
-    FadeAlpha(image, 0);
-    FadeAlpha(text, 0);
-    co_await rt::WaitSeconds{1};
+    FadeAlpha(text, 0, kFadeSeconds);
+    co_await FadeAlphaTo(image, 0, kFadeSeconds);
 
     StartDialogueScreen();
     Object().Hide();
@@ -137,22 +104,17 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnEnd()
     StoryConclusion();
     SetAlphaZero(image);
     SetAlphaZero(text);
-    FadeColour(image, rt::Colour::Black());
-    FadeColour(text, rt::Colour::White());
-    co_await rt::WaitSeconds{1};
+    FadeColour(text, rt::Colour::White(), kFadeSeconds);
+    co_await FadeTo(image, rt::Colour::Black(), kFadeSeconds);
 
     co_await rt::WaitSeconds{5};
 
-    if (MainUI::I != nullptr)
-        MainUI::I->Init();
+    MainUI::I->Init();
     // In memory only: the saved record keeps the position the player reached, for the next launch.
-    if (DataPool::I != nullptr)
-        DataPool::I->ClearProcess();
-    if (UIManager::I != nullptr)
-        UIManager::I->OnEndGame();
-    FadeAlpha(image, 0);
-    FadeAlpha(text, 0);
-    co_await rt::WaitSeconds{1};
+    DataPool::I->ClearProcess();
+    UIManager::I->OnEndGame();
+    FadeAlpha(text, 0, kFadeSeconds);
+    co_await FadeAlphaTo(image, 0, kFadeSeconds);
 
     Object().Hide();
 }
@@ -161,8 +123,8 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnEnd()
 
 void BlackScreenPanel::StoryConclusion()
 {
-    const Recorder* record = CurrentRecord();
-    if (record == nullptr || text == nullptr || LanguageMgr::I == nullptr)
+    const Recorder* record = DataPool::I->CurrentRecord();
+    if (record == nullptr || text == nullptr)
         return;
     // Only the three main stories close on the closing line. The extra story closes on its own
     // title, still in the label from its begin transition.
@@ -174,19 +136,19 @@ void BlackScreenPanel::StoryConclusion()
                        " rows, and the closing line is the row at position " + std::to_string(kConclusionRowPosition));
         return;
     }
-    if (const std::string* closingLine = ColumnOf(rows[kConclusionRowPosition], LanguageMgr::I->languageIndex))
+    if (const std::string* closingLine = LanguageMgr::I->FindColumn(rows[kConclusionRowPosition]))
         text->SetText(*closingLine);
 }
 
 void BlackScreenPanel::SetStoryTextInfo()
 {
-    const Recorder* record = CurrentRecord();
+    const Recorder* record = DataPool::I->CurrentRecord();
     if (record == nullptr)
         return;
     GetLog().Info("SetStoryTextInfo() DataPool.I.recorder.stotyIndex: " + std::to_string(record->stotyIndex));
     if (record->stotyIndex < 0 || record->stotyIndex >= int(std::size(kStoryTitleIds)))
         return;
-    if (text != nullptr && LanguageMgr::I != nullptr)
+    if (text != nullptr)
         text->SetText(LanguageMgr::I->GetInterfaceText(kStoryTitleIds[record->stotyIndex]));
 }
 
@@ -198,19 +160,31 @@ void BlackScreenPanel::SetAlphaZero(rt::Graphic* graphic)
         graphic->colour.a = 0;
 }
 
-void BlackScreenPanel::FadeColour(rt::Graphic* graphic, rt::Colour target)
+void BlackScreenPanel::FadeColour(rt::Graphic* graphic, rt::Colour target, float seconds)
 {
     if (graphic == nullptr)
         return;
     GetScene().Tweens().TweenColour(
         graphic->Object(), "colour", [graphic] { return graphic->GetColour(); },
-        [graphic](rt::Colour value) { graphic->SetColour(value); }, target, kFadeSeconds);
+        [graphic](rt::Colour value) { graphic->SetColour(value); }, target, seconds);
 }
 
-void BlackScreenPanel::FadeAlpha(rt::Graphic* graphic, float alpha)
+void BlackScreenPanel::FadeAlpha(rt::Graphic* graphic, float alpha, float seconds)
 {
     if (graphic != nullptr)
-        FadeColour(graphic, graphic->GetColour().WithAlpha(alpha));
+        FadeColour(graphic, graphic->GetColour().WithAlpha(alpha), seconds);
+}
+
+rt::Routine BlackScreenPanel::FadeTo(rt::Graphic* graphic, rt::Colour target, float seconds)
+{
+    FadeColour(graphic, target, seconds);
+    co_await rt::WaitSeconds{seconds};
+}
+
+rt::Routine BlackScreenPanel::FadeAlphaTo(rt::Graphic* graphic, float alpha, float seconds)
+{
+    FadeAlpha(graphic, alpha, seconds);
+    co_await rt::WaitSeconds{seconds};
 }
 
 void BlackScreenPanel::SetTextShown(bool shown)

@@ -5,9 +5,9 @@
 // screen. While it is shown it takes the pointer, so no button under it can start another
 // transition.
 //
-// Each transition is a routine on this screen with fixed waits; the colour fades run beside it
-// as tweens and are never waited for. The routine's last step hides the screen; hiding it from
-// outside ends the routine where it stands.
+// Each transition is a routine on this screen: it waits for its colour fades to end (FadeTo) and
+// holds the black for fixed times between them. The routine's last step hides the screen; hiding
+// it from outside ends the routine, and the fade it waits for, where it stands.
 
 #include "runtime/Behaviour.h"
 #include "runtime/Math.h"
@@ -49,9 +49,13 @@ private:
     // --- Colour operations of the routines
     // Only the alpha changes, at once.
     static void SetAlphaZero(rt::Graphic* graphic);
-    // A tween from the graphic's current colour to target over kFadeSeconds.
-    void FadeColour(rt::Graphic* graphic, rt::Colour target);
+    // A tween from the graphic's current colour to target; it runs beside the routine.
+    void FadeColour(rt::Graphic* graphic, rt::Colour target, float seconds);
     // The same, keeping red, green and blue as they are.
-    void FadeAlpha(rt::Graphic* graphic, float alpha);
+    void FadeAlpha(rt::Graphic* graphic, float alpha, float seconds);
+    // The same fades as routines that end when the fade does; a missing graphic still takes
+    // the time, so a transition keeps its length.
+    rt::Routine FadeTo(rt::Graphic* graphic, rt::Colour target, float seconds);
+    rt::Routine FadeAlphaTo(rt::Graphic* graphic, float alpha, float seconds);
     void SetTextShown(bool shown);
 };

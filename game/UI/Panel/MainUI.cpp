@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ContentKinds.h"
 #include "game/ContentRecords.h"
 #include "game/DataPool.h"
 #include "game/LanguageMgr.h"
@@ -23,9 +24,8 @@ namespace {
 // 16-bit units, and so two typing steps.
 constexpr char32_t kFirstSupplementaryCharacter = 0x10000;
 
-// Card text kinds of LanguageMgr::GetCardText.
-constexpr int kRoleNameText = 1;
-constexpr int kPlaceNameText = 3;
+using content::kPlaceNameText;
+using content::kRoleNameText;
 
 // Between a chapter's title and the chapter row's own text.
 constexpr const char* kChapterTitleSeparator = "   ";
@@ -84,7 +84,7 @@ void MainUI::ShowDialogue()
     SetShown(placeCardParent, false);
     if (talker != nullptr) {
         const Story* line = CurrentLine();
-        talker->text = line != nullptr && LanguageMgr::I != nullptr ? LanguageMgr::I->GetCardText(line->name, kRoleNameText) : "";
+        talker->text = line != nullptr ? LanguageMgr::I->GetCardText(line->name, kRoleNameText) : "";
     }
     StartTypewriter(CurrentLineText());
 }
@@ -94,16 +94,15 @@ void MainUI::OnClick_NextDialogue()
     TheatreMgr* theatre = TheatreMgr::I;
     UIManager* screens = UIManager::I;
     // Closing the card panel never uses up the click: the same request goes on to the gates.
-    if (screens != nullptr && screens->IsOpenedCardInfoPanel()) {
-        if (theatre != nullptr)
-            for (Card* card : theatre->GetAllCards())
-                card->RestoreHeight();
+    if (screens->IsOpenedCardInfoPanel()) {
+        for (Card* card : theatre->GetAllCards())
+            card->RestoreHeight();
         screens->HideCardInfoPanel();
     }
 
-    if (theatre == nullptr || !theatre->isActioned || !isReleaseClickDialogueLimit || IsBlackScreenShown())
+    if (!theatre->isActioned || !isReleaseClickDialogueLimit || IsBlackScreenShown())
         return;
-    if (DataPool::I == nullptr || DataPool::I->recorder == nullptr)
+    if (DataPool::I->recorder == nullptr)
         return;
     isReleaseClickDialogueLimit = false;
     HidePointer();
@@ -131,12 +130,11 @@ rt::Routine MainUI::DialogueTextAni(std::string text)
     }
     co_await rt::WaitSeconds{kReleaseWaitTime};
     // A card still on its way onto the table holds the line back until it has arrived.
-    co_await rt::WaitUntil{[] { return TheatreMgr::I == nullptr || TheatreMgr::I->isActioned; }};
+    co_await rt::WaitUntil{[] { return TheatreMgr::I->isActioned; }};
     isReleaseClickDialogueLimit = true;
     ShowPointer();
     co_await rt::WaitSeconds{readyAutoRunTheatreTime};
-    if (TheatreMgr::I != nullptr)
-        TheatreMgr::I->isReadyAutoRunTheatre = true;
+    TheatreMgr::I->isReadyAutoRunTheatre = true;
 }
 
 void MainUI::RefreshDialogueLength()
@@ -168,9 +166,9 @@ void MainUI::HidePointer()
 
 void MainUI::RefreshTypewriterSpeed()
 {
-    int languageIndex = LanguageMgr::I != nullptr ? LanguageMgr::I->languageIndex : 0;
+    int languageIndex = LanguageMgr::I->languageIndex;
     // Chinese characters carry more per unit than Latin or kana text, so they are typed slower.
-    bool chinese = languageIndex == 1 || languageIndex == 2;
+    bool chinese = content::IsChinese(languageIndex);
     typewriterOffsetTime = chinese ? 0.07f : 0.03f;
 }
 
@@ -192,8 +190,7 @@ void MainUI::Init()
 void MainUI::OnStart()
 {
     SetShown(dialogueBackground, true);
-    if (TheatreMgr::I != nullptr)
-        TheatreMgr::I->InitAutoRun();
+    TheatreMgr::I->InitAutoRun();
     RefreshTypewriterSpeed();
     ClearDialogue();
     HidePointer();
@@ -203,12 +200,11 @@ void MainUI::OnStart()
 void MainUI::StartStory()
 {
     DataPool* data = DataPool::I;
-    if (data == nullptr || data->recorder == nullptr)
+    if (data->recorder == nullptr)
         return;
     data->SelectStory(data->recorder->stotyIndex + 1);
     data->RefleshDialogueIndex();
-    if (TheatreMgr::I != nullptr)
-        TheatreMgr::I->Show();
+    TheatreMgr::I->Show();
 }
 
 // --- Line presentations
@@ -225,10 +221,9 @@ void MainUI::ShowChapterRow()
     SetShown(roleCardParent, false);
     SetShown(placeCardParent, false);
     const Story* line = CurrentLine();
-    std::string title = line != nullptr && LanguageMgr::I != nullptr ? LanguageMgr::I->GetChapterText(line->name) : "";
+    std::string title = line != nullptr ? LanguageMgr::I->GetChapterText(line->name) : "";
     StartTypewriter(title + kChapterTitleSeparator + CurrentLineText());
-    if (TheatreMgr::I != nullptr)
-        TheatreMgr::I->OnChapterRow();
+    TheatreMgr::I->OnChapterRow();
 }
 
 bool MainUI::IsEmptyInfo() const
@@ -249,7 +244,7 @@ void MainUI::ShowPlaceInfo()
     SetShown(placeCardParent, true);
     if (placeName != nullptr) {
         const Story* line = CurrentLine();
-        placeName->text = line != nullptr && LanguageMgr::I != nullptr ? LanguageMgr::I->GetCardText(line->name, kPlaceNameText) : "";
+        placeName->text = line != nullptr ? LanguageMgr::I->GetCardText(line->name, kPlaceNameText) : "";
     }
     StartTypewriter(CurrentLineText());
 }
@@ -268,7 +263,7 @@ void MainUI::ShowPlace(const std::shared_ptr<const rt::Image>& image)
 
 void MainUI::ShowEmoji(const std::string& name)
 {
-    if (emoji == nullptr || DataPool::I == nullptr)
+    if (emoji == nullptr)
         return;
     if (const EmojiData* found = DataPool::I->FindEmojiData(name))
         emoji->picture = found->icon;
@@ -312,8 +307,6 @@ void MainUI::InitAutoPlayButton()
 void MainUI::OnClick_AutoPlay()
 {
     TheatreMgr* theatre = TheatreMgr::I;
-    if (theatre == nullptr)
-        return;
     if (theatre->isCanAutoRunTheatre) {
         SetAutoPlayFace(autoPlay);
         theatre->isCanAutoRunTheatre = false;
@@ -326,16 +319,13 @@ void MainUI::OnClick_AutoPlay()
 void MainUI::CloseAutoPlay()
 {
     SetAutoPlayFace(autoPlay);
-    if (TheatreMgr::I != nullptr)
-        TheatreMgr::I->isCanAutoRunTheatre = false;
+    TheatreMgr::I->isCanAutoRunTheatre = false;
 }
 
 void MainUI::OnClick_Memory()
 {
-    if (TheatreMgr::I != nullptr)
-        TheatreMgr::I->BacktrackStory();
-    if (UIManager::I != nullptr)
-        UIManager::I->ShowStoryBacktrackPanel();
+    TheatreMgr::I->BacktrackStory();
+    UIManager::I->ShowStoryBacktrackPanel();
 }
 
 void MainUI::ScrollWheelEvent()
@@ -343,7 +333,7 @@ void MainUI::ScrollWheelEvent()
     rt::Input& input = GetScene().GetInput();
     if (!(input.GetAxis(rt::kWheelAxis) > 0))
         return;
-    if (UIManager::I == nullptr || UIManager::I->IsOpenedStoryBacktrackPanel())
+    if (UIManager::I->IsOpenedStoryBacktrackPanel())
         return;
     rt::Vec2 position = input.PointerPosition();
     rt::Vec2 screen = input.ScreenSize();
@@ -383,18 +373,12 @@ void MainUI::StartTypewriter(std::string text)
 
 const Story* MainUI::CurrentLine() const
 {
-    if (DataPool::I == nullptr || DataPool::I->recorder == nullptr)
-        return nullptr;
-    const std::vector<Story>& lines = *DataPool::I->currentStories;
-    int index = DataPool::I->recorder->dialogueIndex;
-    if (index < 0 || static_cast<size_t>(index) >= lines.size())
-        return nullptr;
-    return &lines[static_cast<size_t>(index)];
+    return DataPool::I->CurrentLine();
 }
 
 std::string MainUI::CurrentLineText() const
 {
-    if (DataPool::I == nullptr || DataPool::I->recorder == nullptr || LanguageMgr::I == nullptr)
+    if (DataPool::I->recorder == nullptr)
         return "";
     const Recorder& record = *DataPool::I->recorder;
     return LanguageMgr::I->GetStoryText(record.stotyIndex + 1, record.dialogueIndex);
@@ -408,5 +392,5 @@ void MainUI::SetAutoPlayFace(const std::shared_ptr<const rt::Image>& face)
 
 bool MainUI::IsBlackScreenShown() const
 {
-    return UIManager::I != nullptr && UIManager::I->BlackScreenPanel != nullptr && UIManager::I->BlackScreenPanel->IsShownSelf();
+    return UIManager::I->BlackScreenPanel != nullptr && UIManager::I->BlackScreenPanel->IsShownSelf();
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/Audio/AudioMgr.h"
+#include "game/ContentKinds.h"
 #include "game/LanguageMgr.h"
 #include "game/TheatreMgr.h"
 #include "game/UI/MultilingualismText.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int kFirstLanguage = 1;
-constexpr int kLastLanguage = 4;
+using content::kFirstLanguage;
+using content::kLastLanguage;
 
 // The name of each language in its own script, by language index.
 constexpr const char* kLanguageNames[] = {"简体中文", "繁體中文", "English", "日本語"};
@@ -45,13 +46,11 @@ void SettingPanel::EnableStep()
     // The sliders show the channels as they are, without telling their handlers: opening the
     // settings while the music fades in must not make the faded volume the level every later
     // piece of music rises to. Only the player's own moves change the volumes.
-    if (AudioMgr::I != nullptr) {
-        if (bgmSlider != nullptr && AudioMgr::I->bgmSource != nullptr)
-            bgmSlider->SetValueWithoutNotify(AudioMgr::I->bgmSource->Volume());
-        if (soundSlider != nullptr && AudioMgr::I->soundSource != nullptr)
-            soundSlider->SetValueWithoutNotify(AudioMgr::I->soundSource->Volume());
-    }
-    if (emojiToggle != nullptr && TheatreMgr::I != nullptr)
+    if (bgmSlider != nullptr && AudioMgr::I->bgmSource != nullptr)
+        bgmSlider->SetValueWithoutNotify(AudioMgr::I->bgmSource->Volume());
+    if (soundSlider != nullptr && AudioMgr::I->soundSource != nullptr)
+        soundSlider->SetValueWithoutNotify(AudioMgr::I->soundSource->Volume());
+    if (emojiToggle != nullptr)
         emojiToggle->SetIsOn(TheatreMgr::I->isShowEmoji);
     // The wiring writes the name only at the first start, a frame after the first opening; the
     // frame drawn in between would show no language at all.
@@ -69,7 +68,7 @@ void SettingPanel::StartStep()
 void SettingPanel::OnChangelanguage_Left()
 {
     // The buttons stop at the ends of the list rather than wrapping round.
-    if (LanguageMgr::I == nullptr || LanguageMgr::I->languageIndex <= kFirstLanguage)
+    if (LanguageMgr::I->languageIndex <= kFirstLanguage)
         return;
     --LanguageMgr::I->languageIndex;
     RefreshPanel();
@@ -78,7 +77,7 @@ void SettingPanel::OnChangelanguage_Left()
 
 void SettingPanel::OnChangelanguage_Right()
 {
-    if (LanguageMgr::I == nullptr || LanguageMgr::I->languageIndex >= kLastLanguage)
+    if (LanguageMgr::I->languageIndex >= kLastLanguage)
         return;
     ++LanguageMgr::I->languageIndex;
     RefreshPanel();
@@ -87,7 +86,7 @@ void SettingPanel::OnChangelanguage_Right()
 
 void SettingPanel::OnChangeBGM()
 {
-    if (AudioMgr::I == nullptr || AudioMgr::I->bgmSource == nullptr || bgmSlider == nullptr)
+    if (AudioMgr::I->bgmSource == nullptr || bgmSlider == nullptr)
         return;
     AudioMgr::I->bgmSource->SetVolume(bgmSlider->GetValue());
     // Read back from the channel, which keeps its volume within 0..1: later fades rise to it.
@@ -96,14 +95,14 @@ void SettingPanel::OnChangeBGM()
 
 void SettingPanel::OnChangeSound()
 {
-    if (AudioMgr::I == nullptr || AudioMgr::I->soundSource == nullptr || soundSlider == nullptr)
+    if (AudioMgr::I->soundSource == nullptr || soundSlider == nullptr)
         return;
     AudioMgr::I->soundSource->SetVolume(soundSlider->GetValue());
 }
 
 void SettingPanel::OnChangeEmoji()
 {
-    if (TheatreMgr::I != nullptr && emojiToggle != nullptr)
+    if (emojiToggle != nullptr)
         TheatreMgr::I->isShowEmoji = emojiToggle->IsOn();
 }
 
@@ -115,7 +114,7 @@ void SettingPanel::RefreshPanel()
 
 void SettingPanel::RefreshLanguageText()
 {
-    if (language == nullptr || LanguageMgr::I == nullptr)
+    if (language == nullptr)
         return;
     const int index = LanguageMgr::I->languageIndex;
     if (index < kFirstLanguage || index > kLastLanguage)
@@ -126,18 +125,13 @@ void SettingPanel::RefreshLanguageText()
 void SettingPanel::OnClick_Exit()
 {
     UIManager* screens = UIManager::I;
-    if (screens == nullptr) {
-        Object().Hide();
-        return;
-    }
     // During play the settings are opened from the history, which lies over the dialogue screen.
     if (screens->MainUI != nullptr && screens->MainUI->IsShownSelf()) {
         Object().Hide();
         auto* history = PanelOf<::StoryBacktrackPanel>(screens->StoryBacktrackPanel);
         if (history != nullptr)
             history->RefreshMultilingualismText();
-        if (TheatreMgr::I != nullptr)
-            TheatreMgr::I->BacktrackStory();
+        TheatreMgr::I->BacktrackStory();
         if (history != nullptr)
             history->ShowStoryBacktrack();
         return;

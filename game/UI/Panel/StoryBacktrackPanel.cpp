@@ -39,7 +39,7 @@ void StoryBacktrackPanel::ShowStoryBacktrack()
     // added, and gone before anything is drawn.
     for (rt::ScreenObject* row : textParent->Children())
         row->Destroy();
-    if (TheatreMgr::I == nullptr || storyBacktrackTextTemplate == nullptr)
+    if (storyBacktrackTextTemplate == nullptr)
         return;
 
     for (const TheatreMgr::StoryBacktrackStruct& data : TheatreMgr::I->StoryBacktrack) {
@@ -49,7 +49,7 @@ void StoryBacktrackPanel::ShowStoryBacktrack()
             // row even under a chapter's name.
             if (!data.emoji.empty())
                 slip->ShowRole(data.name, data.emoji, data.info);
-            else if (LanguageMgr::I != nullptr && LanguageMgr::I->CheckChapterText(data.name) != nullptr)
+            else if (LanguageMgr::I->CheckChapterText(data.name) != nullptr)
                 slip->ShowChapterRow(data.name, data.info);
             else
                 slip->ShowPlace(data.name, data.info);
@@ -68,17 +68,15 @@ void StoryBacktrackPanel::RefreshMultilingualismText()
 void StoryBacktrackPanel::OnClick_BackToMainPage()
 {
     // Nothing is saved: the record was saved at the last chapter row.
-    if (TheatreMgr::I != nullptr)
-        TheatreMgr::I->ClearTableCards();
-    if (UIManager::I != nullptr)
-        UIManager::I->OnBegin();
+    TheatreMgr::I->ClearTableCards();
+    UIManager::I->OnBegin();
 }
 
 void StoryBacktrackPanel::OnClick_Setting()
 {
     // The history and the dialogue screen stay shown beneath: closing the settings sees the
     // dialogue screen and rebuilds this list in the language then chosen.
-    if (UIManager::I != nullptr && UIManager::I->SettingPanel != nullptr)
+    if (UIManager::I->SettingPanel != nullptr)
         UIManager::I->SettingPanel->Show();
 }
 

@@ -55,7 +55,7 @@ void StoryPanel::StartStep()
 void StoryPanel::ShowStories()
 {
     OnClick_ExitStory();
-    const Recorder* record = DataPool::I != nullptr ? DataPool::I->recorder.get() : nullptr;
+    const Recorder* record = DataPool::I->recorder.get();
     const int storyProcess = record != nullptr ? record->storyProcess : 0;
     for (size_t position = 0; position < stories.size(); ++position) {
         if (stories[position] == nullptr)
@@ -82,21 +82,19 @@ void StoryPanel::OnClick_IntoStory(int storyIndex)
         scrollView->Object().Show();
         scrollView->SetVerticalNormalizedPosition(1);
     }
-    const size_t storyCount = DataPool::I != nullptr ? DataPool::I->Stories.size() : 0;
+    const size_t storyCount = DataPool::I->Stories.size();
     GetLog().Info("OnClick_IntoStory() DataPool.I.Stories.Count: " + std::to_string(storyCount));
 
     // The labels come from the script as it is now, in the language of this moment.
     const int storyNumber = storyIndex + 1;
     std::vector<std::string> labels;
-    if (DataPool::I != nullptr && LanguageMgr::I != nullptr) {
-        auto story = DataPool::I->Stories.find(storyNumber);
-        if (story != DataPool::I->Stories.end()) {
-            const std::vector<Story>& lines = story->second;
-            for (size_t position = 0; position < lines.size(); ++position)
-                if (DataPool::IsChapterRow(lines[position]))
-                    labels.push_back(LanguageMgr::I->GetChapterText(lines[position].name) + "   " +
-                                     LanguageMgr::I->GetStoryText(storyNumber, int(position)));
-        }
+    auto story = DataPool::I->Stories.find(storyNumber);
+    if (story != DataPool::I->Stories.end()) {
+        const std::vector<Story>& lines = story->second;
+        for (size_t position = 0; position < lines.size(); ++position)
+            if (DataPool::IsChapterRow(lines[position]))
+                labels.push_back(LanguageMgr::I->GetChapterText(lines[position].name) + "   " +
+                                 LanguageMgr::I->GetStoryText(storyNumber, int(position)));
     }
 
     if (chapterButtonsParent == nullptr)
@@ -129,12 +127,11 @@ void StoryPanel::IntoGame(int storyIndex, int chapterIndex)
     GetLog().Info("IntoGame() storyIndex: " + std::to_string(storyIndex));
     GetLog().Info("IntoGame() chapterIndex: " + std::to_string(chapterIndex));
     // In memory only: the record is saved when the story reaches its chapter row.
-    if (DataPool::I != nullptr && DataPool::I->recorder != nullptr) {
+    if (DataPool::I->recorder != nullptr) {
         DataPool::I->recorder->stotyIndex = storyIndex;
         DataPool::I->recorder->chapterIndex = chapterIndex;
     }
-    if (UIManager::I != nullptr)
-        UIManager::I->OnIntoGame_BlackScreen();
+    UIManager::I->OnIntoGame_BlackScreen();
 }
 
 void StoryPanel::OnClick_ExitStory()
