@@ -1,5 +1,7 @@
 #include "game/Model/Card.h"
 
+#include <algorithm>
+
 #include "game/DataPool.h"
 #include "game/LanguageMgr.h"
 #include "game/TheatreMgr.h"
@@ -10,12 +12,17 @@
 #include "runtime/Scene.h"
 #include "runtime/ScreenObject.h"
 #include "runtime/Tween.h"
+#include "runtime/widgets/Label.h"
 #include "runtime/widgets/Picture.h"
 
 namespace {
 
 // The world height a pressed card rises to.
 constexpr float kRaisedY = 0.5f;
+
+// The smallest size a long name is shrunk to before it is left to wrap as it will.
+constexpr float kSmallestNameSize = 12.0f;
+constexpr float kNameSizeStep = 2.0f;
 
 // Card text kinds of the multilingual table.
 constexpr int kRoleNameText = 1;
@@ -40,6 +47,47 @@ void Card::SetIcon(std::shared_ptr<const rt::Image> image)
     icon = std::move(image);
     if (iconPicture != nullptr)
         iconPicture->SetPicture(icon);
+}
+
+std::string Card::NameText() const
+{
+    if (LanguageMgr::I == nullptr)
+        return "";
+    const bool isRole = DataPool::I != nullptr && DataPool::I->IsRoleCard(name);
+    return LanguageMgr::I->GetCardText(name, isRole ? kRoleNameText : kPlaceNameText);
+}
+
+std::string Card::InfoText() const
+{
+    if (LanguageMgr::I == nullptr)
+        return "";
+    const bool isRole = DataPool::I != nullptr && DataPool::I->IsRoleCard(name);
+    return LanguageMgr::I->GetCardText(info, isRole ? kRoleInfoText : kPlaceInfoText);
+}
+
+void Card::RefreshNameLabel()
+{
+    if (nameLabel == nullptr)
+        return;
+    nameLanguage = LanguageMgr::I != nullptr ? LanguageMgr::I->languageIndex : 0;
+    if (largestNameSize <= 0)
+        largestNameSize = nameLabel->fontSize;
+    nameLabel->SetText(NameText());
+    // "Grandpa Zhang" needs more room than 张爷爷: the name shrinks until it fits the plate.
+    const float room = nameLabel->Object().LocalRect().height;
+    float size = largestNameSize;
+    nameLabel->SetFontSize(size);
+    while (size > kSmallestNameSize && nameLabel->PreferredHeight() > room) {
+        size = std::max(kSmallestNameSize, size - kNameSizeStep);
+        nameLabel->SetFontSize(size);
+    }
+}
+
+void Card::FrameStep()
+{
+    // The settings screen changes the language while the cards lie on the table.
+    if (nameLabel != nullptr && LanguageMgr::I != nullptr && LanguageMgr::I->languageIndex != nameLanguage)
+        RefreshNameLabel();
 }
 
 void Card::PointerDown(const rt::PointerEvent&)
@@ -68,10 +116,8 @@ void Card::PointerDown(const rt::PointerEvent&)
         return;
     if (rt::Camera* camera = rt::Camera::Main(GetScene()))
         panel->RefreshPos(camera->WorldToScreenPoint(bottomRight));
-    const bool isRole = DataPool::I != nullptr && DataPool::I->IsRoleCard(name);
     if (LanguageMgr::I != nullptr)
-        panel->ShowCardInfo(LanguageMgr::I->GetCardText(name, isRole ? kRoleNameText : kPlaceNameText),
-                            LanguageMgr::I->GetCardText(info, isRole ? kRoleInfoText : kPlaceInfoText));
+        panel->ShowCardInfo(NameText(), InfoText());
 }
 
 void Card::PointerLeave(const rt::PointerEvent&)
