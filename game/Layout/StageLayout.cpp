@@ -40,13 +40,14 @@ struct NamePlate {
     rt::Vec2 size;
     float largestFontSize;
     rt::Colour colour;
-    bool bold;
 };
-constexpr NamePlate kRoleNamePlate{{400, 560}, 480, {340, 104}, 64, palette::Ink, true};
-constexpr NamePlate kPlaceNamePlate{{560, 400}, 352, {330, 46}, 32, palette::Paper, true};
+constexpr NamePlate kRoleNamePlate{{400, 560}, 480, {340, 104}, 64, palette::Ink};
+constexpr NamePlate kPlaceNamePlate{{560, 400}, 352, {330, 46}, 34, palette::Paper};
 
-// By night the table darkens fully, the cards only by this share, so their faces stay readable.
-constexpr float kCardLightStrength = 0.45f;
+// By night the table darkens fully and the cards only by a share, so that the faces on the role
+// cards stay readable; the places, the backdrop of the scene, keep more of the night.
+constexpr float kRoleCardLightStrength = 0.45f;
+constexpr float kPlaceCardLightStrength = 0.7f;
 
 rt::ScreenObject& Marker(rt::ScreenObject& parent, std::string name, rt::Vec3 position)
 {
@@ -56,11 +57,11 @@ rt::ScreenObject& Marker(rt::ScreenObject& parent, std::string name, rt::Vec3 po
 }
 
 template <typename CardKind>
-void BuildCard(rt::ScreenObject& card, rt::Vec2 size, const NamePlate& plate)
+void BuildCard(rt::ScreenObject& card, rt::Vec2 size, const NamePlate& plate, float lightStrength)
 {
     card.SetRect(size, {0.5f, 0.5f});
     card.SetLocalRotation(kLyingFlat);
-    card.Add<rt::LightResponse>().strength = kCardLightStrength;
+    card.Add<rt::LightResponse>().strength = lightStrength;
     auto& picture = card.Add<rt::Picture>();
     picture.preserveAspect = false;
     auto& kind = card.Add<CardKind>();
@@ -72,7 +73,7 @@ void BuildCard(rt::ScreenObject& card, rt::Vec2 size, const NamePlate& plate)
     name.SetLocalPosition({0, (plate.pictureSize.y / 2 - plate.centreY) * unitsPerPixel, 0});
     name.SetRect(plate.size, {0.5f, 0.5f});
     rt::Label& label = layout::AddLabel(name, "", plate.largestFontSize, plate.colour);
-    label.bold = plate.bold;
+    label.bold = true;
     kind.nameLabel = &label;
 }
 
@@ -130,8 +131,8 @@ void BuildStage(rt::ScreenObject& root)
 
     rt::ScreenObject& templates = world.CreateChild("Templates");
     templates.Hide();
-    stage->roleCardTemplate = &scene.CreateTemplate(templates, "RoleCard", [](rt::ScreenObject& card) { BuildCard<RoleCard>(card, kRoleCardSize, kRoleNamePlate); });
-    stage->placeCardTemplate = &scene.CreateTemplate(templates, "PlaceCard", [](rt::ScreenObject& card) { BuildCard<PlaceCard>(card, kPlaceCardSize, kPlaceNamePlate); });
+    stage->roleCardTemplate = &scene.CreateTemplate(templates, "RoleCard", [](rt::ScreenObject& card) { BuildCard<RoleCard>(card, kRoleCardSize, kRoleNamePlate, kRoleCardLightStrength); });
+    stage->placeCardTemplate = &scene.CreateTemplate(templates, "PlaceCard", [](rt::ScreenObject& card) { BuildCard<PlaceCard>(card, kPlaceCardSize, kPlaceNamePlate, kPlaceCardLightStrength); });
 
     stage->dayColor = palette::DayLight;
     stage->nightColor = palette::NightLight;
