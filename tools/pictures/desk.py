@@ -156,8 +156,8 @@ def draw_pencil(c, tip, angle, length, width, colour=(240, 196, 80)):
 # The open book on the title screen's desk, its pages' corners (top-left, top-right,
 # bottom-right, bottom-left) in pixels from the picture's top-left corner.
 # game/Layout/TitleLayout.cpp writes the essay's title on the first row of the left page.
-BOOK_LEFT_PAGE = [(220, 808), (536, 800), (540, 1068), (176, 1080)]
-BOOK_RIGHT_PAGE = [(544, 800), (860, 808), (904, 1080), (540, 1068)]
+BOOK_LEFT_PAGE = [(170, 808), (486, 800), (490, 1068), (126, 1080)]
+BOOK_RIGHT_PAGE = [(494, 800), (810, 808), (854, 1080), (490, 1068)]
 
 
 def make_title_background(path):
@@ -254,7 +254,7 @@ def make_title_background(path):
     # title screen's column of buttons, which would otherwise cover it.
     left_page, right_page = BOOK_LEFT_PAGE, BOOK_RIGHT_PAGE
     draw_open_book(c, left_page, right_page, rng)
-    draw_pencil(c, (600, 990), -22, 230, 22)
+    draw_pencil(c, (550, 990), -22, 230, 22)
     # an eraser, a cup of pencils, and a little paper star
     c.shadow(lambda d: d.rounded_rectangle(c.box((1400, 990, 1490, 1032)), radius=c.s(8), fill=(0, 0, 0, 255)), (3, 6), 5, 0.3)
     c.rounded((1400, 990, 1490, 1032), 8, fill=(250, 250, 250))

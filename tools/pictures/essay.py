@@ -12,9 +12,9 @@ from pictures.canvas import *
 # The essay page (1000x1300). game/Layout/DialogueLayout.cpp places the words on these boxes,
 # given here in pixels of the page from its top-left corner.
 # ----------------------------------------------------------------------------------------------
-HEADER_RULE_Y = 126
-CLASS_LINE = (410, 106, 620)     # x from, y, x to: the pupil writes the class on it
-NAME_LINE = (720, 106, 920)
+HEADER_RULE_Y = 136
+CLASS_LINE = (610, 72, 920)      # x from, y, x to: the pupil writes the class on it
+NAME_LINE = (610, 116, 920)
 BODY = (80, 196, 920, 1150)      # the title's row and the essay under it
 STAMP_CENTRE = (850, 1170)
 

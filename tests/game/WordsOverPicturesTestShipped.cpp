@@ -1,12 +1,16 @@
-// The names on the cards of the shipped first story: the pictures carry no words, so every card
-// writes its own name on itself from the multilingual table, in the language the player reads,
-// and writes it again the moment the settings change the language.
+// The shipped pictures carry no words: every card of the first story writes its own name on
+// itself from the multilingual table, in the language the player reads, and writes it again the
+// moment the settings change the language; the essay page and the title screen's open book are
+// written over by labels of the interface rows, in the language too.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "MenusWorld.h"
+#include "game/Layout/Palette.h"
 #include "game/Model/Card.h"
 
 namespace {
@@ -119,6 +123,56 @@ TEST_F(ShippedCardNames, ACardThatEntersAfterAChangeOfLanguageIsWrittenInTheNewO
     Card* newcomer = TheatreMgr::I->GenerateCard("王老师");
     ASSERT_NE(newcomer, nullptr);
     EXPECT_EQ(newcomer->nameLabel->text, "Ms. Wang") << "written when the card is made, before its first frame";
+}
+
+std::vector<std::string> TextsBelow(const rt::ScreenObject& object)
+{
+    std::vector<std::string> texts;
+    for (const rt::Label* label : object.FindAllInDescendants<rt::Label>(true))
+        texts.push_back(label->text);
+    return texts;
+}
+
+bool Holds(const std::vector<std::string>& texts, const std::string& wanted)
+{
+    return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+}
+
+TEST(ShippedPictureWords, TheEssayPageIsWrittenInTheLanguageWhenItOpens)
+{
+    MenusWorld world(Content::Shipped);
+    world.Launch();
+    ASSERT_TRUE(world.Click(world.Title().start));
+    world.Step(kBeginTransitionFrames);
+    LanguageMgr::I->languageIndex = kEnglish;
+
+    MainUI::I->ShowEssayImage();
+    world.Step();
+
+    std::vector<std::string> page = TextsBelow(MainUI::I->essayImage->Object());
+    for (const char* words : {"Composition", "Class", "Grade 3, Class 2", "Name", "Lin Duoduo", "The People Around Me"})
+        EXPECT_TRUE(Holds(page, words)) << words << " is not on the page";
+    EXPECT_TRUE(Holds(page, LanguageMgr::I->GetInterfaceText(interface_text::EssayOpening)));
+    EXPECT_TRUE(LanguageMgr::I->GetInterfaceText(interface_text::EssayFullText)
+                    .find(LanguageMgr::I->GetInterfaceText(interface_text::EssayOpening)) != std::string::npos)
+        << "the page opens the essay the read button shows in full";
+}
+
+TEST(ShippedPictureWords, TheBookOnTheTitleDeskCarriesTheEssaysTitleInTheLanguage)
+{
+    MenusWorld world(Content::Shipped);
+    world.Launch();
+    world.Step();
+    const rt::ScreenObject* book = UIManager::I->BeginPanel->Find("BookTitle");
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(MenusWorld::LabelText(*book), "我身边的人");
+
+    ASSERT_TRUE(world.Click(world.Title().setting));
+    ASSERT_TRUE(world.Click(world.Settings().languageRight));
+    ASSERT_TRUE(world.Click(world.Settings().languageRight));
+    ASSERT_TRUE(world.Click(world.Settings().languageRight));
+    ASSERT_TRUE(world.Click(world.Settings().exitButton));
+    EXPECT_EQ(MenusWorld::LabelText(*book), "わたしのまわりの人");
 }
 
 } // namespace
