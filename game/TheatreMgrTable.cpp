@@ -241,6 +241,7 @@ CardType* TheatreMgr::MakeCard(const rt::ScreenObject& cardTemplate, const Entry
     card->name = entry.name;
     card->info = entry.info;
     card->SetIcon(entry.icon);
+    card->RefreshNameLabel();
     return card;
 }
 

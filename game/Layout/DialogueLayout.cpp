@@ -31,6 +31,30 @@ constexpr float kEssayRestY = 356;
 constexpr float kEssayStartY = -760;
 constexpr rt::Rect kReadButton{1300, 420, 300, 96};
 
+// The words written over the essay page, placed on the boxes of its 1000x1300 picture
+// (tools/pictures/essay.py): left, top, right, bottom, from the picture's top-left corner.
+struct PageBox {
+    float left, top, right, bottom;
+};
+struct PageWords {
+    const char* name;
+    int id;
+    PageBox box;
+    float fontSize;   // on the screen
+    bool printed;     // printed on the paper, or written by the pupil
+    rt::TextAlignment alignment;
+};
+constexpr PageWords kEssayPageWords[] = {
+    {"Heading", interface_text::EssayHeading, {80, 40, 420, 126}, 28, true, rt::TextAlignment::Left},
+    {"ClassCaption", interface_text::EssayClassCaption, {440, 34, 600, 72}, 14, true, rt::TextAlignment::BottomRight},
+    {"Class", interface_text::EssayClass, {610, 30, 920, 70}, 15, false, rt::TextAlignment::Bottom},
+    {"NameCaption", interface_text::EssayNameCaption, {440, 78, 600, 116}, 14, true, rt::TextAlignment::BottomRight},
+    {"Pupil", interface_text::EssayPupil, {610, 74, 920, 114}, 15, false, rt::TextAlignment::Bottom},
+    {"Title", interface_text::EssayTitle, {80, 200, 920, 262}, 25, false, rt::TextAlignment::Centre},
+    {"Opening", interface_text::EssayOpening, {110, 284, 890, 1100}, 22, false, rt::TextAlignment::TopLeft},
+};
+constexpr float kEssayPagePixels = 1000;
+
 rt::Picture& AddSlicedPicture(rt::ScreenObject& object, std::string_view path, float border)
 {
     rt::Picture& picture = layout::AddPicture(object, path);
@@ -47,6 +71,22 @@ rt::Button& AddIconButton(rt::ScreenObject& parent, std::string name, rt::Rect a
     return button;
 }
 
+// The page's picture holds no words; these labels on it move with it when it slides in.
+void WriteOnEssayPage(rt::ScreenObject& page)
+{
+    const float scale = kEssayPageSize.x / kEssayPagePixels;
+    const float pageHeight = kEssayPageSize.y / scale;
+    for (const PageWords& words : kEssayPageWords) {
+        rt::Rect area{words.box.left * scale, (pageHeight - words.box.bottom) * scale, (words.box.right - words.box.left) * scale,
+                      (words.box.bottom - words.box.top) * scale};
+        rt::ScreenObject& object = layout::Area(page, words.name, area);
+        rt::Label& label = layout::AddInterfaceLabel(object, words.id, words.fontSize,
+                                                     words.printed ? palette::PrintedGreen : palette::Pencil, words.alignment);
+        label.bold = words.id == interface_text::EssayHeading;
+        label.lineSpacing = words.id == interface_text::EssayOpening ? 1.3f : 1.0f;
+    }
+}
+
 void BuildEssayView(rt::ScreenObject& screen, MainUI& dialogue)
 {
     // Neither the shade nor the page takes the pointer: a click on the dialogue box below still
@@ -58,6 +98,7 @@ void BuildEssayView(rt::ScreenObject& screen, MainUI& dialogue)
     rt::ScreenObject& page = layout::OnScreen(panel, "EssayPage", {kEssayPageX, kEssayRestY, kEssayPageSize.x, kEssayPageSize.y});
     dialogue.essayImage = &layout::AddPicture(page, "Sprite/UI/EssayPage");
     dialogue.essayImage->raycastTarget = false;
+    WriteOnEssayPage(page);
 
     dialogue.beginPos = &screen.CreateChild("EssayStart");
     dialogue.beginPos->SetLocalPosition({kEssayPageX, kEssayStartY, 0});

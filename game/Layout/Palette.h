@@ -14,6 +14,8 @@ constexpr rt::Colour Wall{0.96f, 0.88f, 0.78f, 1};         // the room behind th
 constexpr rt::Colour Floor{0.55f, 0.40f, 0.30f, 1};        // the floor under it
 constexpr rt::Colour DayLight{1.0f, 0.97f, 0.92f, 1};
 constexpr rt::Colour NightLight{0.45f, 0.50f, 0.85f, 1};
+constexpr rt::Colour Pencil{0.27f, 0.26f, 0.38f, 1};        // handwriting on the essay paper
+constexpr rt::Colour PrintedGreen{0.41f, 0.63f, 0.43f, 1};  // what is printed on it
 
 } // namespace palette
 
@@ -39,6 +41,14 @@ constexpr int ChooseStory = 22;
 constexpr int ChooseChapter = 23;
 constexpr int ReadEssay = 24;
 constexpr int EssayFullText = 35;
+// The words on the essay page and on the title screen's open book.
+constexpr int EssayHeading = 36;
+constexpr int EssayClassCaption = 37;
+constexpr int EssayClass = 38;
+constexpr int EssayNameCaption = 39;
+constexpr int EssayPupil = 40;
+constexpr int EssayTitle = 41;
+constexpr int EssayOpening = 42;
 // The stories' titles and their short names, on the story selection's buttons.
 constexpr int ClassroomStoryTitle = 11;
 constexpr int HomeStoryTitle = 12;

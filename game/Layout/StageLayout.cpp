@@ -32,6 +32,24 @@ constexpr int kPlacePositions = content::kPlaceCardPlaces;
 constexpr rt::Vec2 kRoleCardSize{1.6f, 2.24f};    // the portraits' 400x560
 constexpr rt::Vec2 kPlaceCardSize{2.8f, 2.0f};    // the places' 560x400
 
+// The card's name is written on the card itself, so it rises, tilts and takes the light with
+// it. Its label is laid out in pixels of the card's picture: the blank name plate of a portrait
+// (tools/pictures/roles.py) and the blank ribbon of a place (tools/pictures/places.py).
+struct NamePlate {
+    rt::Vec2 pictureSize;
+    float centreY;          // pixels from the picture's top
+    rt::Vec2 size;
+    float largestFontSize;
+    rt::Colour colour;
+};
+constexpr NamePlate kRoleNamePlate{{400, 560}, 480, {340, 104}, 64, palette::Ink};
+constexpr NamePlate kPlaceNamePlate{{560, 400}, 352, {330, 46}, 34, palette::Paper};
+
+// By night the table darkens fully and the cards only by a share, so that the faces on the role
+// cards stay readable; the places, the backdrop of the scene, keep more of the night.
+constexpr float kRoleCardLightStrength = 0.45f;
+constexpr float kPlaceCardLightStrength = 0.7f;
+
 rt::ScreenObject& Marker(rt::ScreenObject& parent, std::string name, rt::Vec3 position)
 {
     rt::ScreenObject& marker = parent.CreateChild(std::move(name));
@@ -40,13 +58,24 @@ rt::ScreenObject& Marker(rt::ScreenObject& parent, std::string name, rt::Vec3 po
 }
 
 template <typename CardKind>
-void BuildCard(rt::ScreenObject& card, rt::Vec2 size)
+void BuildCard(rt::ScreenObject& card, rt::Vec2 size, const NamePlate& plate, float lightStrength)
 {
     card.SetRect(size, {0.5f, 0.5f});
     card.SetLocalRotation(kLyingFlat);
+    card.Add<rt::LightResponse>().strength = lightStrength;
     auto& picture = card.Add<rt::Picture>();
     picture.preserveAspect = false;
-    card.Add<CardKind>().iconPicture = &picture;
+    auto& kind = card.Add<CardKind>();
+    kind.iconPicture = &picture;
+
+    rt::ScreenObject& name = card.CreateChild("Name");
+    const float unitsPerPixel = size.x / plate.pictureSize.x;
+    name.SetLocalScale({unitsPerPixel, unitsPerPixel, 1});
+    name.SetLocalPosition({0, (plate.pictureSize.y / 2 - plate.centreY) * unitsPerPixel, 0});
+    name.SetRect(plate.size, {0.5f, 0.5f});
+    rt::Label& label = layout::AddLabel(name, "", plate.largestFontSize, plate.colour);
+    label.bold = true;
+    kind.nameLabel = &label;
 }
 
 } // namespace
@@ -103,8 +132,8 @@ void BuildStage(rt::ScreenObject& root, TheatreMgr& theatre)
 
     rt::ScreenObject& templates = world.CreateChild("Templates");
     templates.Hide();
-    stage->roleCardTemplate = &scene.CreateTemplate(templates, "RoleCard", [](rt::ScreenObject& card) { BuildCard<RoleCard>(card, kRoleCardSize); });
-    stage->placeCardTemplate = &scene.CreateTemplate(templates, "PlaceCard", [](rt::ScreenObject& card) { BuildCard<PlaceCard>(card, kPlaceCardSize); });
+    stage->roleCardTemplate = &scene.CreateTemplate(templates, "RoleCard", [](rt::ScreenObject& card) { BuildCard<RoleCard>(card, kRoleCardSize, kRoleNamePlate, kRoleCardLightStrength); });
+    stage->placeCardTemplate = &scene.CreateTemplate(templates, "PlaceCard", [](rt::ScreenObject& card) { BuildCard<PlaceCard>(card, kPlaceCardSize, kPlaceNamePlate, kPlaceCardLightStrength); });
 
     stage->dayColor = palette::DayLight;
     stage->nightColor = palette::NightLight;

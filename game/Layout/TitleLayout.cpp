@@ -25,6 +25,12 @@ constexpr float kButtonLeft = kWallGapLeft + (kWallGapWidth - kButtonSize.x) / 2
 constexpr float kTopButtonY = 620;
 constexpr float kButtonStep = 108;
 constexpr float kCaptionFontSize = 40;
+
+// The essay's title, written on the first row of the open book on the desk (BOOK_LEFT_PAGE of
+// tools/pictures/desk.py), which slopes up to the right with the page.
+constexpr rt::Rect kBookTitle{190, 229, 270, 22};
+constexpr float kBookTitleFontSize = 15;
+constexpr float kBookTitleSlope = 1.4f;   // degrees
 constexpr rt::Colour kPressedTint{0.88f, 0.84f, 0.80f, 1};
 
 // A caption button: its face takes the pointer, the hover frame over it is shown by
@@ -51,6 +57,11 @@ rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface)
     rt::ScreenObject& screen = layout::Fill(interface, "BeginPanel");
     auto& title = screen.Add<BeginPanel>();
     layout::AddPicture(layout::Fill(screen, "Background"), "Sprite/UI/TitleBackground");
+    rt::ScreenObject& bookTitle = layout::Area(screen, "BookTitle", kBookTitle);
+    bookTitle.SetRect({kBookTitle.width, kBookTitle.height}, {0.5f, 0.5f});
+    bookTitle.SetLocalPosition({kBookTitle.x + kBookTitle.width / 2, kBookTitle.y + kBookTitle.height / 2, 0});
+    bookTitle.SetLocalRotation({0, 0, kBookTitleSlope});
+    layout::AddInterfaceLabel(bookTitle, interface_text::EssayTitle, kBookTitleFontSize, palette::Pencil);
 
     rt::ScreenObject& gameTitle = layout::Area(screen, "Title", kTitle);
     rt::Label& titleLabel = layout::AddInterfaceLabel(gameTitle, interface_text::GameTitle, kTitleFontSize, palette::Ink);

@@ -1,5 +1,7 @@
 #include "game/Model/Card.h"
 
+#include <algorithm>
+
 #include "game/ContentKinds.h"
 #include "game/DataPool.h"
 #include "game/LanguageMgr.h"
@@ -11,6 +13,7 @@
 #include "runtime/Scene.h"
 #include "runtime/ScreenObject.h"
 #include "runtime/Tween.h"
+#include "runtime/widgets/Label.h"
 #include "runtime/widgets/Picture.h"
 
 namespace {
@@ -22,6 +25,10 @@ using content::kPlaceInfoText;
 using content::kPlaceNameText;
 using content::kRoleInfoText;
 using content::kRoleNameText;
+
+// The smallest size a long name is shrunk to before it is left to wrap as it will.
+constexpr float kSmallestNameSize = 12.0f;
+constexpr float kNameSizeStep = 2.0f;
 
 CardInfoPanel* InfoPanel()
 {
@@ -40,6 +47,43 @@ void Card::SetIcon(std::shared_ptr<const rt::Image> image)
     icon = std::move(image);
     if (iconPicture != nullptr)
         iconPicture->SetPicture(icon);
+}
+
+std::string Card::NameText() const
+{
+    const bool isRole = DataPool::I->IsRoleCard(name);
+    return LanguageMgr::I->GetCardText(name, isRole ? kRoleNameText : kPlaceNameText);
+}
+
+std::string Card::InfoText() const
+{
+    const bool isRole = DataPool::I->IsRoleCard(name);
+    return LanguageMgr::I->GetCardText(info, isRole ? kRoleInfoText : kPlaceInfoText);
+}
+
+void Card::RefreshNameLabel()
+{
+    if (nameLabel == nullptr)
+        return;
+    nameLanguage = LanguageMgr::I->languageIndex;
+    if (largestNameSize <= 0)
+        largestNameSize = nameLabel->fontSize;
+    nameLabel->SetText(NameText());
+    // "Grandpa Zhang" needs more room than 张爷爷: the name shrinks until it fits the plate.
+    const float room = nameLabel->Object().LocalRect().height;
+    float size = largestNameSize;
+    nameLabel->SetFontSize(size);
+    while (size > kSmallestNameSize && nameLabel->PreferredHeight() > room) {
+        size = std::max(kSmallestNameSize, size - kNameSizeStep);
+        nameLabel->SetFontSize(size);
+    }
+}
+
+void Card::FrameStep()
+{
+    // The settings screen changes the language while the cards lie on the table.
+    if (nameLabel != nullptr && LanguageMgr::I->languageIndex != nameLanguage)
+        RefreshNameLabel();
 }
 
 void Card::PointerDown(const rt::PointerEvent&)
@@ -65,9 +109,7 @@ void Card::PointerDown(const rt::PointerEvent&)
         return;
     if (rt::Camera* camera = rt::Camera::Main(GetScene()))
         panel->RefreshPos(camera->WorldToScreenPoint(bottomRight));
-    const bool isRole = DataPool::I->IsRoleCard(name);
-    panel->ShowCardInfo(LanguageMgr::I->GetCardText(name, isRole ? kRoleNameText : kPlaceNameText),
-                        LanguageMgr::I->GetCardText(info, isRole ? kRoleInfoText : kPlaceInfoText));
+    panel->ShowCardInfo(NameText(), InfoText());
 }
 
 void Card::PointerLeave(const rt::PointerEvent&)

@@ -2,7 +2,8 @@
 
 // A card on the table: a role card for a character or a place card for a location. A press
 // raises it and shows its name and description beside it; the next press anywhere on the cards
-// lowers every card again.
+// lowers every card again. The pictures carry no words: the card writes its name on itself, in
+// the current language, and writes it again as soon as the language changes.
 
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "runtime/pointer/PointerReceiver.h"
 
 namespace rt {
+class Label;
 class Picture;
 }
 
@@ -20,10 +22,17 @@ public:
     std::string name;
     std::string info;
     std::shared_ptr<const rt::Image> icon;
-    // Given by the card template: the picture that shows icon.
+    // Given by the card template: the picture that shows icon, and the label on the card that
+    // shows its name (its font size is the largest the name is written in).
     rt::Picture* iconPicture = nullptr;
+    rt::Label* nameLabel = nullptr;
 
     void SetIcon(std::shared_ptr<const rt::Image> image);
+    // Writes the name in the current language, as large as fits the label's rectangle.
+    void RefreshNameLabel();
+    // The card's name and description in the current language, as the info panel shows them.
+    std::string NameText() const;
+    std::string InfoText() const;
     void RestoreHeightAni();
     void RestoreHeight();
 
@@ -33,7 +42,12 @@ public:
     float DefaultY() const { return defaultY; }
     float AniTime() const { return aniTime; }
 
+protected:
+    void FrameStep() override;
+
 private:
     float defaultY = 0.1f;
     float aniTime = 0.5f;
+    int nameLanguage = 0;          // the language the label was last written in
+    float largestNameSize = 0;     // the template's font size of the label
 };

@@ -77,6 +77,7 @@ void SceneRenderer::DrawLayer(const rt::ScreenObject& layerRoot, const Pass& pas
 {
     // A layer inside another still answers to the faders and masks above it.
     Branch branch;
+    branch.light = pass.light;
     if (const rt::ScreenObject* parent = layerRoot.Parent())
         branch.alpha = rt::GroupFader::CombinedAlpha(*parent);
     for (const rt::ScreenObject* above = layerRoot.Parent(); above; above = above->Parent()) {
@@ -103,6 +104,9 @@ void SceneRenderer::DrawObject(const rt::ScreenObject& object, const Pass& pass,
     // Nothing below a fully faded fader can show.
     if (branch.alpha <= 0)
         return;
+    if (pass.camera)
+        if (const rt::LightResponse* response = object.Get<rt::LightResponse>())
+            branch.light = response->Apply(branch.light);
 
     const bool masks = object.Get<rt::Mask>() && object.HasRect();
     const std::optional<ClipRect> inheritedClip = branch.clip;
@@ -115,7 +119,7 @@ void SceneRenderer::DrawObject(const rt::ScreenObject& object, const Pass& pass,
     }
 
     ObjectProjection projection(object, pass.camera);
-    Shading shading{pass.light, branch.alpha};
+    Shading shading{branch.light, branch.alpha};
     for (const auto& behaviour : object.Behaviours()) {
         if (const auto* picture = dynamic_cast<const rt::Picture*>(behaviour.get())) {
             if (picture->rendererEnabled)

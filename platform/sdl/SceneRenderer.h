@@ -43,6 +43,7 @@ private:
     };
     // What an object inherits from the objects above it.
     struct Branch {
+        rt::Colour light = rt::Colour::White();   // after every LightResponse above
         float alpha = 1;
         std::optional<ClipRect> clip;
     };

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -11,8 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/GameWorld.h"
+#include "authoring/PlayScreenTexts.h"
 #include "authoring/StoryLint.h"
+#include "game/GameWorld.h"
 #include "runtime/Log.h"
 #include "runtime/TemporaryFolder.h"
 
@@ -548,6 +552,27 @@ TEST(StoryLint, EveryInterfaceIdALabelShowsNeedsARow)
 {
     LintRun run = Lint(ValidContent(), {3, 40, 16});
     EXPECT_EQ(run.report.Lines(), Lines{kLanguageTable + "Interface: no row has the id 40, which a label of the play screen shows"});
+}
+
+// The pictures carry no words: the essay page and the title screen's book show interface rows
+// through labels of the play screen, which the checker reads from the play screen itself.
+TEST(StoryLint, TheWordsOverThePicturesAreRowsThePlayScreenAsksFor)
+{
+    const std::filesystem::path shipped = std::filesystem::path(STORYPLAYER_SOURCE_DIR) / "data" / "_Project" / "Resources";
+    rt::Log log;
+    std::vector<int> ids = InterfaceIdsOfPlayScreen(shipped, log);
+    for (int id = 36; id <= 42; ++id)
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << "no label shows the interface row " << id;
+
+    rt::test::TemporaryFolder copy;
+    std::filesystem::copy(shipped, copy.Path(), std::filesystem::copy_options::recursive);
+    json table = json::parse(std::ifstream(copy.Path() / "Story" / "Multilingualism.json"));
+    json& rows = table["Interface"];
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const json& row) { return row["id"] == 41; }), rows.end());
+    std::ofstream(copy.Path() / "Story" / "Multilingualism.json") << table.dump(1);
+
+    LintReport report = StoryLint::Check(copy.Path(), log, ids);
+    EXPECT_EQ(report.Lines(), Lines{kLanguageTable + "Interface: no row has the id 41, which a label of the play screen shows"});
 }
 
 // --- Tables that cannot be read

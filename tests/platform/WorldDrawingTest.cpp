@@ -83,4 +83,36 @@ TEST_F(WorldDrawingTest, WithoutACameraTheWorldIsNotDrawn)
     EXPECT_TRUE(LooksLike(PixelAtScreenPoint(frame, 960, 540), kBlack));
 }
 
+TEST_F(WorldDrawingTest, ALightResponseLightensItsObjectAndWhatLiesBelowItButNothingBeside)
+{
+    auto frame = Draw([](rt::ScreenObject& root) {
+        root.CreateChild("Camera").Add<rt::Camera>().SetLookAt({0, 0, 10}, {0, 0, 0});
+        rt::Light& light = root.CreateChild("Light").Add<rt::Light>();
+        light.intensity = 0.5f;
+        light.colour = {0.5f, 0.5f, 1.0f, 1};
+        rt::ScreenObject& table = root.CreateChild("Table");
+        table.Add<rt::Canvas>().space = rt::Canvas::Space::World;
+        rt::ScreenObject& card = table.CreateChild("Card");
+        card.SetRect({2, 2});
+        card.SetLocalPosition({-1.5f, 0, 0});
+        card.Add<rt::LightResponse>().strength = 0.5f;
+        card.Add<rt::Picture>();
+        rt::ScreenObject& name = card.CreateChild("Name");
+        name.SetRect({1, 1});
+        name.Add<rt::Picture>();
+        rt::ScreenObject& beside = table.CreateChild("Beside");
+        beside.SetRect({2, 2});
+        beside.SetLocalPosition({1.5f, 0, 0});
+        beside.Add<rt::Picture>();
+    });
+    // Light (0.25, 0.25, 0.5) taken by half: (0.625, 0.625, 0.75).
+    sdl::Rgba lightened{159, 159, 191, 255};
+    rt::Vec3 card = rt::Camera::Main(*scene)->WorldToScreenPoint({-1.5f + 0.75f, 0.75f, 0});
+    rt::Vec3 name = rt::Camera::Main(*scene)->WorldToScreenPoint({-1.5f + 0.25f, 0.25f, 0});
+    rt::Vec3 beside = rt::Camera::Main(*scene)->WorldToScreenPoint({1.5f + 0.5f, 0.5f, 0});
+    EXPECT_TRUE(LooksLike(PixelAtScreenPoint(frame, card.x, card.y), lightened));
+    EXPECT_TRUE(LooksLike(PixelAtScreenPoint(frame, name.x, name.y), lightened)) << "what lies on the card takes the same light";
+    EXPECT_TRUE(LooksLike(PixelAtScreenPoint(frame, beside.x, beside.y), Rgba{64, 64, 128, 255})) << "the table takes the full light";
+}
+
 } // namespace

@@ -79,4 +79,34 @@ TEST_F(LightTest, FadeOfADestroyedLightIsDropped)
     EXPECT_EQ(scene.Tweens().ActiveCount(), 0u);
 }
 
+struct ResponseCase {
+    const char* name;
+    float strength;
+    rt::Colour light;
+    rt::Colour received;
+};
+
+class LightResponseCases : public ::testing::TestWithParam<ResponseCase> {};
+
+TEST_P(LightResponseCases, TakeTheirShareOfTheDarkeningAndTheTint)
+{
+    const ResponseCase& row = GetParam();
+    rt::LightResponse response;
+    response.strength = row.strength;
+    rt::Colour received = response.Apply(row.light);
+    EXPECT_NEAR(received.r, row.received.r, 1e-5f) << row.name;
+    EXPECT_NEAR(received.g, row.received.g, 1e-5f) << row.name;
+    EXPECT_NEAR(received.b, row.received.b, 1e-5f) << row.name;
+    EXPECT_EQ(received.a, row.light.a) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strengths, LightResponseCases,
+    ::testing::Values(ResponseCase{"Full", 1, {0.2f, 0.4f, 0.8f, 1}, {0.2f, 0.4f, 0.8f, 1}},
+                      ResponseCase{"None", 0, {0.2f, 0.4f, 0.8f, 1}, {1, 1, 1, 1}},
+                      ResponseCase{"Half", 0.5f, {0.2f, 0.4f, 0.8f, 1}, {0.6f, 0.7f, 0.9f, 1}},
+                      ResponseCase{"AboveOneIsFull", 3, {0.2f, 0.4f, 0.8f, 1}, {0.2f, 0.4f, 0.8f, 1}},
+                      ResponseCase{"BelowZeroIsNone", -1, {0.2f, 0.4f, 0.8f, 1}, {1, 1, 1, 1}}),
+    [](const ::testing::TestParamInfo<ResponseCase>& param) { return std::string(param.param.name); });
+
 } // namespace

@@ -116,17 +116,6 @@ class Canvas:
     def rectangle(self, box, fill):
         self.draw(lambda d: d.rectangle(self.box(box), fill=fill))
 
-    # -- text --
-    def text(self, centre, text, size, fill=INK, bold=True, serif=False, stroke=0, stroke_fill=None, anchor="mm"):
-        face = font(self.s(size), bold, serif)
-        self.draw(lambda d: d.text((self.s(centre[0]), self.s(centre[1])), text, font=face, fill=fill,
-                                   anchor=anchor, stroke_width=int(self.s(stroke)), stroke_fill=stroke_fill))
-
-    def text_width(self, text, size, bold=True, serif=False):
-        face = font(self.s(size), bold, serif)
-        left, _, right, _ = face.getbbox(text)
-        return (right - left) / self.scale
-
     # -- fills made with numpy --
     def gradient(self, box, top, bottom, radius=0, horizontal=False):
         """A vertical (or horizontal) gradient between colours, clipped to a rounded box."""
@@ -205,8 +194,3 @@ def sub_canvas(parent_canvas):
     """A clear canvas of the same size, for parts that are clipped or shaded on their own."""
     return Canvas(parent_canvas.width, parent_canvas.height, parent_canvas.scale)
 
-
-def fit_text_size(canvas, text, size, max_width, bold=True, serif=False):
-    while size > 10 and canvas.text_width(text, size, bold, serif) > max_width:
-        size -= 2
-    return size

@@ -7,7 +7,6 @@ import numpy as np
 from PIL import Image, ImageDraw
 
 from pictures.canvas import *
-from pictures.essay import handwritten_character
 from pictures.scenery import draw_books, draw_cloud, draw_plant
 
 
@@ -124,11 +123,8 @@ def draw_open_book(c, left_page, right_page, rng):
     spine.polygon([right_page[0], lerp_point(right_page[0], right_page[1], 0.06),
                    lerp_point(right_page[3], right_page[2], 0.06), right_page[3]], fill=(120, 90, 60, 45))
     c.paste_layer(soft(spine.image, c.s(5)))
-    # a title and a few pencil squiggles on the left page: the essay has just begun
-    for i, character in enumerate("我身边的人"):
-        u = 0.08 + 0.84 * (4.5 + i) / 14
-        x, y = quad_point(left_page, u, 0.1 + 0.033)
-        handwritten_character(c, character, (x, y), 17, rng)
+    # A few pencil squiggles on the left page: the essay has just begun. Its first row stays
+    # empty for the title, which the title screen writes there in the player's language.
     for row, start, length in ((1, 2, 12), (2, 0, 14), (3, 0, 6)):
         v = 0.1 + row * 0.088 + 0.033
         points = []
@@ -155,6 +151,13 @@ def draw_pencil(c, tip, angle, length, width, colour=(240, 196, 80)):
               fill=(200, 200, 206))
     c.polygon([at(length + 18, -width / 2), at(length + 40, -width / 2), at(length + 40, width / 2), at(length + 18, width / 2)],
               fill=CORAL_LIGHT)
+
+
+# The open book on the title screen's desk, its pages' corners (top-left, top-right,
+# bottom-right, bottom-left) in pixels from the picture's top-left corner.
+# game/Layout/TitleLayout.cpp writes the essay's title on the first row of the left page.
+BOOK_LEFT_PAGE = [(170, 808), (486, 800), (490, 1068), (126, 1080)]
+BOOK_RIGHT_PAGE = [(494, 800), (810, 808), (854, 1080), (490, 1068)]
 
 
 def make_title_background(path):
@@ -247,16 +250,16 @@ def make_title_background(path):
     c.rectangle((0, desk_y + 14, w, desk_y + 18), alpha(WOOD_LIGHT, 200))
     c.glow((1100, 960), 720, (255, 240, 200), 0.5, squash=0.35)
 
-    # The composition book, open, with a pencil across the right page.
-    left_page = [(640, 808), (956, 800), (960, 1068), (596, 1080)]
-    right_page = [(964, 800), (1280, 808), (1324, 1080), (960, 1068)]
+    # The composition book, open, with a pencil across the right page. It lies left of the
+    # title screen's column of buttons, which would otherwise cover it.
+    left_page, right_page = BOOK_LEFT_PAGE, BOOK_RIGHT_PAGE
     draw_open_book(c, left_page, right_page, rng)
-    draw_pencil(c, (1060, 950), -28, 300, 22)
+    draw_pencil(c, (550, 990), -22, 230, 22)
     # an eraser, a cup of pencils, and a little paper star
-    c.shadow(lambda d: d.rounded_rectangle(c.box((430, 930, 520, 972)), radius=c.s(8), fill=(0, 0, 0, 255)), (3, 6), 5, 0.3)
-    c.rounded((430, 930, 520, 972), 8, fill=(250, 250, 250))
-    c.rounded((430, 930, 472, 972), 8, fill=SKY_DEEP)
-    c.rectangle((462, 930, 472, 972), SKY_DEEP)
+    c.shadow(lambda d: d.rounded_rectangle(c.box((1400, 990, 1490, 1032)), radius=c.s(8), fill=(0, 0, 0, 255)), (3, 6), 5, 0.3)
+    c.rounded((1400, 990, 1490, 1032), 8, fill=(250, 250, 250))
+    c.rounded((1400, 990, 1442, 1032), 8, fill=SKY_DEEP)
+    c.rectangle((1432, 990, 1442, 1032), SKY_DEEP)
     cup = (1500, 700, 1610, 880)
     for k, (angle, colour) in enumerate(((-12, CORAL), (-2, SUN), (8, GREEN), (16, SKY_DEEP))):
         a = math.radians(angle - 90)
@@ -268,8 +271,8 @@ def make_title_background(path):
     c.rounded(cup, 18, fill=(244, 238, 226))
     c.rounded((cup[0], cup[1] + 50, cup[2], cup[1] + 78), 0, fill=CORAL)
     c.ellipse((cup[0], cup[1] - 10, cup[2], cup[1] + 18), fill=(214, 204, 190))
-    star = [(300 + 34 * math.cos(math.radians(-90 + i * 36)) * (1 if i % 2 == 0 else 0.45),
-             900 + 34 * math.sin(math.radians(-90 + i * 36)) * (1 if i % 2 == 0 else 0.45)) for i in range(10)]
+    star = [(1320 + 34 * math.cos(math.radians(-90 + i * 36)) * (1 if i % 2 == 0 else 0.45),
+             960 + 34 * math.sin(math.radians(-90 + i * 36)) * (1 if i % 2 == 0 else 0.45)) for i in range(10)]
     c.shadow(lambda d: d.polygon(c.points(star), fill=(0, 0, 0, 255)), (3, 6), 4, 0.3)
     c.polygon(star, fill=SUN)
     # dust in the sunbeam

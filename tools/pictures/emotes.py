@@ -112,7 +112,13 @@ def make_emote(name, path):
         c.line([(cx + eye_dx - 10, eye_y - 14), (cx + eye_dx + 10, eye_y - 16)], ink, 4)
         dot_eyes(6)
         c.line([(cx - 12, mouth_y + 4), (cx + 12, mouth_y)], ink, 4.5)
-        c.text((cx + 48, cy - 46), "?", 46, fill=CORAL, stroke=3, stroke_fill=WHITE)
+        # a question mark drawn as a hook, a stem and a dot, outlined in white like a sticker
+        qx, qy = cx + 48, cy - 52
+        for colour, width in ((WHITE, 13), (CORAL, 7)):
+            c.arc((qx - 11, qy - 12, qx + 11, qy + 10), 180, 400, colour, width)
+            c.line([(qx + 6, qy + 7), (qx, qy + 12), (qx, qy + 18)], colour, width)
+        c.circle((qx, qy + 30), 6.5, fill=WHITE)
+        c.circle((qx, qy + 30), 4, fill=CORAL)
     elif expression == "smug":
         for side in (-1, 1):
             x = cx + side * eye_dx
@@ -130,8 +136,12 @@ def make_emote(name, path):
             c.arc((x - 10, eye_y - 8, x + 10, eye_y + 6), 20, 160, ink, 4.5)
         c.ellipse((cx - 6, mouth_y - 4, cx + 6, mouth_y + 10), fill=(150, 60, 60))
         blush(80)
-        for i, (dx, dy, s) in enumerate(((30, -30, 16), (43, -44, 20), (57, -58, 24))):
-            c.text((cx + dx, cy + dy), "z" if i < 2 else "Z", s, fill=INK_SOFT, stroke=2, stroke_fill=WHITE)
+        # three z strokes of growing size, each a zigzag line outlined in white
+        for dx, dy, s in ((30, -30, 10), (43, -44, 13), (57, -60, 16)):
+            zx, zy = cx + dx, cy + dy
+            stroke = [(zx - s / 2, zy - s / 2), (zx + s / 2, zy - s / 2), (zx - s / 2, zy + s / 2), (zx + s / 2, zy + s / 2)]
+            c.line(stroke, WHITE, 6)
+            c.line(stroke, INK_SOFT, 3)
     elif expression == "worried":
         for side in (-1, 1):
             x = cx + side * eye_dx
@@ -145,10 +155,12 @@ def make_emote(name, path):
         dot_eyes(6.5)
         c.line([(cx - 12, mouth_y + 2), (cx + 12, mouth_y + 2)], ink, 4.5)
         blush(70)
-        # The first character of the name on a small badge says which emote this is.
+        # A badge with dots, in a colour of the name's own, tells one unknown emote from another
+        # without a word in any language.
         bx, by = cx + 44, cy + 44
+        badge = mix(name_colour(name or "?", 0.55, 0.85), CORAL, 0.35)
         c.shadow(lambda d: d.ellipse(c.box((bx - 22, by - 22, bx + 22, by + 22)), fill=(0, 0, 0, 255)), (0, 2), 2, 0.25)
-        c.circle((bx, by), 22, fill=CORAL, outline=WHITE, width=3)
-        if name:
-            c.text((bx, by - 1), name[0], 24, fill=WHITE)
+        c.circle((bx, by), 22, fill=badge, outline=WHITE, width=3)
+        for dx in (-9, 0, 9):
+            c.circle((bx + dx, by), 3.2, fill=WHITE)
     return c.save(path)

@@ -1,6 +1,7 @@
 """Interface pieces: buttons and their hover frames, the auto-play faces, sliders, toggles,
 the dialogue box, name tag, pointer and panels."""
 
+import math
 import os
 
 from PIL import Image, ImageDraw
@@ -83,12 +84,16 @@ def make_ui(out):
     c.circle((60, 59), 52, outline=CORAL, width=4)
     made.append(c.save(os.path.join(ui, "SmallButtonHover.png")))
 
-    # Auto-play faces: playing shows "A" with a play mark, paused shows the pause sign.
+    # Auto-play faces: playing shows a play mark inside an arrow that goes round and round,
+    # paused shows the pause sign.
     c = Canvas(120, 120, 4)
     (cx, cy), r = small_button_base(c, 120)
-    c.polygon([(cx - 10, cy - 20), (cx + 22, cy), (cx - 10, cy + 20)], fill=CORAL)
-    c.line([(cx - 10, cy - 20), (cx + 22, cy), (cx - 10, cy + 20), (cx - 10, cy - 20)], CORAL, 6)
-    c.text((cx - 26, cy + 2), "A", 26, fill=INK)
+    c.polygon([(cx - 7, cy - 13), (cx + 14, cy), (cx - 7, cy + 13)], fill=CORAL)
+    c.line([(cx - 7, cy - 13), (cx + 14, cy), (cx - 7, cy + 13), (cx - 7, cy - 13)], CORAL, 4)
+    c.arc((cx - 31, cy - 31, cx + 31, cy + 31), -60, 230, INK, 5)
+    end = math.radians(-60)
+    ax, ay = cx + math.cos(end) * 31, cy + math.sin(end) * 31
+    c.polygon([(ax - 9, ay - 7), (ax + 8, ay - 6), (ax + 1, ay + 10)], fill=INK)
     made.append(c.save(os.path.join(ui, "AutoPlay.png")))
     c = Canvas(120, 120, 4)
     (cx, cy), r = small_button_base(c, 120)

@@ -1,11 +1,7 @@
-"""The palette and the fonts every picture shares, so the game looks like one book."""
+"""The palette every picture shares, so the game looks like one book."""
 
 import colorsys
 import hashlib
-import os
-import sys
-
-from PIL import ImageFont
 
 # ----------------------------------------------------------------------------------------------
 # The palette. Every picture takes its colours from here so the game looks like one book.
@@ -39,38 +35,8 @@ BUTTON_TOP = (255, 251, 242)   # #fffbf2 buttons: a paper face, lit from above
 BUTTON_BOTTOM = (247, 234, 211)  # #f7ead3
 WHITE = (255, 255, 255)
 
-FONT_FOLDER = "/usr/share/fonts/opentype/noto"
-
-
-# ----------------------------------------------------------------------------------------------
-# Fonts
-# ----------------------------------------------------------------------------------------------
-_font_cache = {}
-
-
-def _simplified_chinese_face(path):
-    """The index of the Simplified Chinese face in a Noto CJK collection: the collections hold
-    the JP face first, whose glyph shapes differ from what a Chinese reader expects."""
-    for index in range(16):
-        try:
-            face = ImageFont.truetype(path, 12, index=index)
-        except OSError:
-            break
-        family = face.getname()[0]
-        if family.endswith(" SC") and "Mono" not in family:
-            return index
-    return 0
-
-
-def font(size, bold=True, serif=False):
-    name = ("NotoSerifCJK-" if serif else "NotoSansCJK-") + ("Bold" if bold else "Regular") + ".ttc"
-    path = os.path.join(FONT_FOLDER, name)
-    key = (path, int(size))
-    if key not in _font_cache:
-        if not os.path.exists(path):
-            sys.exit(f"make_pictures: the CJK font {path} is missing; install fonts-noto-cjk")
-        _font_cache[key] = ImageFont.truetype(path, int(size), index=_simplified_chinese_face(path))
-    return _font_cache[key]
+# No picture carries a word: names, titles and the essay are written over the pictures by the
+# game, in the player's language. So nothing here draws text, and no font is needed.
 
 
 # ----------------------------------------------------------------------------------------------

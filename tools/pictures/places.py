@@ -1,6 +1,7 @@
-"""Place pictures: a scene chosen by keywords in the place's name, framed like a card, with the
-name on a ribbon."""
+"""Place pictures: a scene chosen by keywords in the place's name, framed like a card, with a
+blank ribbon for the name the game writes on it."""
 
+import math
 import random
 
 from PIL import Image, ImageDraw
@@ -28,9 +29,20 @@ def scene_classroom(c, box, time, rng, info=""):
     c.rounded((bx0 - 8, by0 - 8, bx1 + 8, by1 + 8), 8, fill=WOOD_DARK)
     c.gradient((bx0, by0, bx1, by1), mix(BOARD, INK, 0.1), BOARD, radius=3)
     chalk = alpha((245, 245, 235), 230)
-    c.text(((bx0 + bx1) / 2, by0 + 40), "我身边的人", 30, fill=chalk, bold=False, serif=True)
+    # The lesson in chalk, with no words in any language: a sun over a little family holding
+    # hands, the people around us.
+    c.circle((bx1 - 44, by0 + 28), 9, outline=chalk, width=2)
+    feet, people = by0 + 72, ((-54, 1.0), (-18, 0.9), (18, 0.62), (54, 0.95))
+    for dx, tall in people:
+        fx = (bx0 + bx1) / 2 + dx
+        neck = feet - 10 - 26 * tall
+        c.circle((fx, neck - 7), 7, outline=chalk, width=2)
+        c.line([(fx, neck), (fx, feet - 10)], chalk, 2)
+        c.line([(fx - 7, feet), (fx, feet - 10), (fx + 7, feet)], chalk, 2)
+    hands = [((bx0 + bx1) / 2 + dx, feet - 10 - 26 * tall + 9) for dx, tall in people]
+    c.line([(hands[0][0] - 10, hands[0][1] + 8)] + hands + [(hands[-1][0] + 10, hands[-1][1] + 8)], chalk, 2)
     for i, length in enumerate((0.7, 0.55, 0.62)):
-        y = by0 + 78 + i * 20
+        y = by0 + 88 + i * 20
         c.line([(bx0 + 30, y), (bx0 + 30 + (bx1 - bx0 - 60) * length, y)], alpha((245, 245, 235), 120), 3)
     c.rounded((bx0 + 20, by1 + 6, bx1 - 20, by1 + 14), 3, fill=WOOD)
     c.rectangle((bx0 + 50, by1 + 1, bx0 + 66, by1 + 6), WHITE)
@@ -270,7 +282,13 @@ def scene_shop(c, box, time, rng, info=""):
     c.shadow(lambda d: d.rectangle(c.box((sx0, top, sx1, ground)), fill=(0, 0, 0, 255)), (0, 4), 6, 0.2)
     c.rectangle((sx0, top, sx1, ground), (250, 236, 210))
     c.rounded((sx0 + 60, top + 8, sx1 - 60, top + 48), 8, fill=INK)
-    c.text(((sx0 + sx1) / 2, top + 28), "小卖部", 24, fill=SUN)
+    # The sign shows what is sold: a sweet and a bottle.
+    mx = (sx0 + sx1) / 2
+    c.circle((mx - 22, top + 28), 9, fill=SUN)
+    for side in (-1, 1):
+        c.polygon([(mx - 22 + side * 8, top + 28), (mx - 22 + side * 20, top + 20), (mx - 22 + side * 20, top + 36)], fill=SUN)
+    c.rounded((mx + 14, top + 18, mx + 30, top + 40), 4, fill=SKY)
+    c.rectangle((mx + 18, top + 13, mx + 26, top + 19), SKY)
     # striped awning
     aw_top, aw_bottom = top + 56, top + 96
     stripes = 10
@@ -324,7 +342,13 @@ def scene_school_gate(c, box, time, rng, info=""):
         c.rectangle((px, ground - 150, px + 34, ground), (224, 214, 200))
         c.rectangle((px - 4, ground - 158, px + 38, ground - 148), (200, 190, 176))
     c.rounded((g0 + 20, ground - 150, g1 - 20, ground - 112), 6, fill=CORAL)
-    c.text(((g0 + g1) / 2, ground - 131), "阳光小学", 22, fill=PAPER)
+    # The school's emblem on the arch: a sun rising over an open book.
+    ex, ey = (g0 + g1) / 2, ground - 131
+    c.circle((ex, ey - 2), 9, fill=SUN)
+    for k in range(7):
+        a = math.radians(180 + k * 30)
+        c.line([(ex + math.cos(a) * 13, ey - 2 + math.sin(a) * 13), (ex + math.cos(a) * 18, ey - 2 + math.sin(a) * 18)], SUN, 2)
+    c.polygon([(ex - 24, ey + 4), (ex, ey + 9), (ex + 24, ey + 4), (ex + 24, ey + 13), (ex, ey + 17), (ex - 24, ey + 13)], fill=PAPER)
     # fence
     for fxx in range(int(x0), int(g0), 16):
         c.rectangle((fxx, ground - 52, fxx + 4, ground), INK_SOFT)
@@ -415,7 +439,10 @@ def scene_stall(c, box, time, rng, info=""):
     sign_x = (sx0 + sx1) / 2
     c.rounded((sign_x - 50, top + 22, sign_x + 50, top + 58), 5, fill=RED_DARK)
     c.rounded((sign_x - 46, top + 26, sign_x + 46, top + 54), 4, outline=alpha(SUN, 160), width=1.5)
-    c.text((sign_x, top + 40), "早点", 22, fill=SUN)
+    # A steaming bowl on the sign says breakfast in every language.
+    c.draw(lambda d: d.chord(c.box((sign_x - 18, top + 30, sign_x + 18, top + 54)), 0, 180, fill=SUN))
+    for k in (-8, 0, 8):
+        c.line([(sign_x + k, top + 39), (sign_x + k + 3, top + 34), (sign_x + k, top + 29)], alpha(SUN, 200), 2)
     bamboo, band = (226, 196, 140), (190, 150, 96)
     for stack, sx in enumerate((sx0 + 46, sx0 + 112)):
         tiers = 3 if stack == 0 else 2
@@ -481,7 +508,12 @@ def scene_repair(c, box, time, rng, info=""):
     c.rounded((bx0 + 34, by - 68, bx0 + 62, by - 58), 4, outline=INK_SOFT, width=4)
     draw_bicycle(c, x0 + 318, ground + 44, 120, SKY_DEEP)
     c.rounded((x1 - 100, ground - 80, x1 - 40, ground - 40), 3, fill=(236, 220, 186))
-    c.text((x1 - 70, ground - 60), "修车", 16, fill=INK)
+    # The stand's sign: a spanner crossed with a screwdriver.
+    sx, sy = x1 - 70, ground - 60
+    c.line([(sx - 14, sy + 12), (sx + 10, sy - 10)], INK, 4)
+    c.circle((sx + 12, sy - 12), 5, outline=INK, width=3)
+    c.line([(sx + 14, sy + 12), (sx - 6, sy - 8)], CORAL_DARK, 4)
+    c.line([(sx - 6, sy - 8), (sx - 12, sy - 14)], INK_SOFT, 2)
 
 
 def scene_courtyard(c, box, time, rng, info=""):
@@ -538,11 +570,15 @@ SCENES = [
 ]
 
 
-def ribbon(c, centre_x, centre_y, text, colour=CORAL):
-    """A banner with forked tails that tuck behind its ends, the name written on it."""
-    size = fit_text_size(c, text, 30, c.width - 150)
-    width = c.text_width(text, size) + 64
-    height = 50
+# The banner is left blank: the game writes the place's name on it in the player's language.
+# game/Layout/StageLayout.cpp places its label on this box of the 560x400 picture.
+RIBBON_WIDTH, RIBBON_HEIGHT = 360, 50
+
+
+def ribbon(c, centre_x, centre_y, colour=CORAL):
+    """A banner with forked tails that tuck behind its ends, wide enough for a name in any of
+    the four languages."""
+    width, height = RIBBON_WIDTH, RIBBON_HEIGHT
     x0, x1 = centre_x - width / 2, centre_x + width / 2
     y0, y1 = centre_y - height / 2, centre_y + height / 2
     tail, drop, notch = 30, 10, 12
@@ -557,12 +593,6 @@ def ribbon(c, centre_x, centre_y, text, colour=CORAL):
     c.shadow(lambda d: d.rounded_rectangle(c.box((x0, y0, x1, y1)), radius=c.s(6), fill=(0, 0, 0, 255)), (0, 3), 3, 0.25)
     c.rounded((x0, y0, x1, y1), 6, fill=colour)
     c.rounded((x0 + 5, y0 + 5, x1 - 5, y1 - 5), 4, outline=alpha(PAPER, 150), width=1.5)
-    c.text((centre_x, centre_y - 1), text, size, fill=PAPER)
-
-
-def display_name(name):
-    # "我的房间_夜" is the night version of "我的房间"; a reader sees "我的房间·夜".
-    return "·".join(part for part in name.split("_") if part)
 
 
 def make_place(name, path, info=""):
@@ -602,6 +632,6 @@ def make_place(name, path, info=""):
     c.paste_layer(art.image, mask=frame_mask)
     c.rounded(frame, 14, outline=alpha(INK, 70), width=2)
     c.grain(seed, strength=3, box=card)
-    ribbon(c, w / 2, h - 48, display_name(name))
+    ribbon(c, w / 2, h - 48)
     c.rounded(card, radius, outline=PAPER_LINE, width=3)
     return c.save(path)

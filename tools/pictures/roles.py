@@ -1,5 +1,5 @@
-"""Role portraits: a paper card with a framed bust and the role's name, the figure chosen
-from the name and the description."""
+"""Role portraits: a paper card with a framed bust and a blank name plate (the game writes the
+name there in the player's language), the figure chosen from the name and the description."""
 
 import colorsys
 import math
@@ -11,8 +11,10 @@ from pictures.canvas import *
 
 
 # ----------------------------------------------------------------------------------------------
-# Role portraits (400x560): a paper card with a framed bust and the role's name
+# Role portraits (400x560): a paper card with a framed bust and a blank name plate
 # ----------------------------------------------------------------------------------------------
+# game/Layout/StageLayout.cpp writes the name on this band of the picture (y from the top).
+NAME_PLATE_TOP, NAME_PLATE_BOTTOM = 420, 540
 ELDER_WORDS = ("奶奶", "爷爷", "外婆", "外公", "姥姥", "姥爷", "婆婆", "公公", "大爷", "老爷爷", "老奶奶", "太")
 ADULT_WORDS = ("妈", "爸", "老师", "阿姨", "叔叔", "伯", "舅", "姑", "婶", "师傅", "医生", "老板", "店主", "校长",
                "保安", "大夫", "爷", "奶", "婆", "姥", "公公", "大妈", "先生", "女士", "邮递员", "司机", "警察")
@@ -28,6 +30,12 @@ WORK_WORDS = [
     (("早点", "卖", "饭馆", "厨师", "小吃"), "cook"),
 ]
 GLASSES_WORDS = ("老师", "爷爷", "外公", "姥爷", "校长", "医生", "博士", "学霸", "班长")
+# What a role is known for shows in something it carries, so two pupils of the same age are told
+# apart at a glance: a reporter's notepad, a drawer's bird.
+PROP_WORDS = [
+    (("记者", "采访", "报纸"), "notepad"),
+    (("画",), "sketcher"),
+]
 
 
 class Look:
@@ -59,6 +67,7 @@ class Look:
             f"{age}岁" in info for age in ("两", "三", "四", "五", "六", "2", "3", "4", "5", "6"))
         # What the role does for a living shows in a cap or an apron.
         self.work = next((work for words, work in WORK_WORDS if any(w in info for w in words)), None)
+        self.prop = next((prop for words, prop in PROP_WORDS if any(w in info for w in words)), None)
         # Pupils wear the red scarf of a Chinese primary school; small siblings do not yet.
         self.scarf = not self.adult and not young_sibling
         if hue is None:
@@ -72,9 +81,10 @@ class Look:
             self.hair = [(206, 206, 214), (226, 224, 228), (190, 188, 198)][seed // 11 % 3]
         else:
             self.hair = [(58, 46, 56), (74, 56, 50), (46, 42, 60), (88, 64, 52)][seed // 11 % 4]
-        styles_female_child = ["pigtails", "bob", "ponytail", "buns"]
+        # The pools are ordered so that the first roles of a kind differ most in outline.
+        styles_female_child = ["pigtails", "ponytail", "buns", "bob"]
         styles_female_adult = ["long", "bob", "bun"]
-        styles_male = ["short", "side", "spiky", "curly", "crew"]
+        styles_male = ["side", "spiky", "curly", "short", "crew"]
         if self.elder:
             self.hair_style = "elder_bun" if self.female else "elder_bald"
         elif self.female:
@@ -87,7 +97,7 @@ class Look:
         self.eyes = ["dot", "round", "happy", "dot"][seed // 17 % 4]
         self.mouth = ["smile", "open", "grin", "smile"][seed // 19 % 4]
         self.face_width = [1.0, 0.95, 1.03][seed // 23 % 3]
-        extras = {(False, False): ["cap", "none", "freckles", "none"], (False, True): ["clip", "bow", "headband", "none"],
+        extras = {(False, False): ["cap", "none", "freckles", "none"], (False, True): ["headband", "bow", "clip", "none"],
                   (True, False): ["none", "moustache"], (True, True): ["earrings", "none", "necklace"]}
         pool = extras[(self.adult, self.female)]
         self.extra = pool[(seed // 29 if variant is None else variant + 1) % len(pool)]
@@ -277,6 +287,36 @@ def draw_extra(c, look, hx, hy, r):
         c.ellipse((hx + r * 0.38, hy + r * 0.42, hx + r * 0.62, hy + r * 0.54), fill=alpha(INK_SOFT, 120))
 
 
+def draw_props(c, look, hx, hy, r, body_top):
+    """What the role carries, drawn last, over the bust."""
+    if look.prop == "notepad":
+        # a reporter's notepad held up at the chest, a pen clipped to it
+        x0, y0 = hx - r * 1.2, body_top + r * 0.55
+        c.shadow(lambda d: d.rounded_rectangle(c.box((x0, y0, x0 + r * 0.7, y0 + r * 0.9)), radius=c.s(r * 0.06),
+                                               fill=(0, 0, 0, 255)), (0, 3), 3, 0.25)
+        c.rounded((x0, y0, x0 + r * 0.7, y0 + r * 0.9), r * 0.06, fill=WHITE, outline=mix(look.colour, INK, 0.4), width=2)
+        for k in range(4):
+            y = y0 + r * (0.24 + k * 0.16)
+            c.line([(x0 + r * 0.1, y), (x0 + r * (0.6 if k < 3 else 0.38), y)], alpha(INK_SOFT, 170), 2)
+        for k in range(4):
+            c.circle((x0 + r * (0.12 + k * 0.15), y0), r * 0.035, fill=INK_SOFT)
+        c.line([(x0 + r * 0.82, y0 - r * 0.1), (x0 + r * 0.64, y0 + r * 0.8)], CORAL_DARK, r * 0.07)
+        c.line([(x0 + r * 0.66, y0 + r * 0.72), (x0 + r * 0.64, y0 + r * 0.8)], INK, r * 0.05)
+    elif look.prop == "sketcher":
+        # a little bird of his drawings perched on the shoulder
+        bx, by = hx + r * 1.05, body_top + r * 0.05
+        bird = SKY_DEEP
+        c.shadow(lambda d: d.ellipse(c.box((bx - r * 0.3, by - r * 0.24, bx + r * 0.3, by + r * 0.24)), fill=(0, 0, 0, 255)),
+                 (0, 3), 3, 0.25)
+        c.polygon([(bx + r * 0.2, by - r * 0.02), (bx + r * 0.5, by - r * 0.2), (bx + r * 0.44, by + r * 0.06)],
+                  fill=mix(bird, INK, 0.2))
+        c.ellipse((bx - r * 0.3, by - r * 0.22, bx + r * 0.3, by + r * 0.22), fill=bird)
+        c.circle((bx - r * 0.22, by - r * 0.26), r * 0.17, fill=bird)
+        c.ellipse((bx - r * 0.1, by - r * 0.05, bx + r * 0.2, by + r * 0.15), fill=mix(bird, WHITE, 0.45))
+        c.circle((bx - r * 0.27, by - r * 0.3), r * 0.04, fill=INK)
+        c.polygon([(bx - r * 0.37, by - r * 0.3), (bx - r * 0.52, by - r * 0.24), (bx - r * 0.37, by - r * 0.2)], fill=SUN_DEEP)
+
+
 def draw_figure(c, look, hx, hy, r, body_top, body_bottom):
     """A bust: shoulders, neck, head. Children get a bigger head and narrower shoulders."""
     shirt = look.colour
@@ -340,28 +380,24 @@ def draw_figure(c, look, hx, hy, r, body_top, body_bottom):
     draw_face(c, look, hx, hy, r)
     draw_hair_front(c, look, hx, hy, r)
     draw_extra(c, look, hx, hy, r)
+    draw_props(c, look, hx, hy, r, body_top)
+
+
+FIRST_HUE = 350  # a rose for the first role of the table, the narrator
 
 
 def cast_looks(roles):
-    """The variant and hue of every role of a cast. Hues start from the name's hash and step
-    round the colour wheel until they are clear of the roles before, so no two cards of the
-    cast share a colour; hair styles count through each kind of role."""
-    counters, hues, result = {}, [], {}
-    for name, _, info in roles:
+    """The variant and hue of every role of a cast. The hues step round the colour wheel by the
+    golden angle in table order, so roles next to each other in the table (who tend to meet in
+    the same scene) get colours far apart, and a role added at the end changes no one else's;
+    hair styles count through each kind of role."""
+    counters, result = {}, {}
+    for number, (name, _, info) in enumerate(roles):
         look = Look(name, info)
         kind = (look.elder, look.adult, look.female)
         variant = counters.get(kind, 0)
         counters[kind] = variant + 1
-        wanted = 360 / (len(roles) + 1) / 1.4
-        candidates = [(name_seed(name) % 360 + k * 137.5) % 360 for k in range(36)]
-
-        def clearance(hue):
-            return min([min(abs(hue - other), 360 - abs(hue - other)) for other in hues] or [360])
-        hue = next((h for h in candidates if clearance(h) >= wanted), None)
-        if hue is None:
-            hue = max(candidates, key=clearance)
-        hues.append(hue)
-        result[name] = (variant, hue)
+        result[name] = (variant, (FIRST_HUE + number * 137.508) % 360)
     return result
 
 
@@ -397,15 +433,10 @@ def make_role(name, info, path, variant=None, hue=None):
 
     c.grain(seed, strength=3, box=card)
 
-    # The name plate.
-    plate_top, plate_bottom = 420, h - margin - 14
-    centre_y = (plate_top + plate_bottom) / 2 + 2
-    size = {1: 76, 2: 68, 3: 60, 4: 52}.get(len(name), 46)
-    size = fit_text_size(c, name, size, w - 100)
-    c.text((w / 2, centre_y), name, size, fill=INK)
-    underline_w = min(w - 120, c.text_width(name, size) + 30)
-    c.line([(w / 2 - underline_w / 2, centre_y + size * 0.62), (w / 2 + underline_w / 2, centre_y + size * 0.62)],
-           alpha(look.colour, 220), 5)
+    # The name plate stays blank for the name the game writes there; a rule in the role's colour
+    # under it ties the plate to the picture.
+    rule_y = NAME_PLATE_BOTTOM - 6
+    c.line([(70, rule_y), (w - 70, rule_y)], alpha(look.colour, 220), 5)
     # Paper border: a tan edge and a fine inner rule in the role's colour.
     c.rounded(card, radius, outline=PAPER_LINE, width=3)
     c.rounded((margin + 9, margin + 9, w - margin - 9, h - margin - 9), radius - 8,
