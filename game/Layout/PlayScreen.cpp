@@ -12,6 +12,7 @@
 #include "game/Tool/DeepSeekChat.h"
 #include "game/Tool/Timer_Tool.h"
 #include "game/UI/Panel/MainUI.h"
+#include "game/UI/BackKey.h"
 #include "game/UI/UIManager.h"
 #include "runtime/AudioChannel.h"
 #include "runtime/Resources.h"
@@ -31,6 +32,7 @@ void BuildManagers(rt::ScreenObject& root)
     managers.CreateChild("DataPool").Add<DataPool>();
     managers.CreateChild("LanguageMgr").Add<LanguageMgr>();
     managers.CreateChild("UIManager").Add<UIManager>();
+    managers.CreateChild("BackKey").Add<BackKey>();
 
     rt::ScreenObject& audio = managers.CreateChild("AudioMgr");
     auto& player = audio.Add<AudioMgr>();
@@ -70,6 +72,13 @@ void BuildInterface(rt::ScreenObject& root)
 }
 
 } // namespace
+
+std::string WindowTitle()
+{
+    if (LanguageMgr::I == nullptr)
+        return "";
+    return LanguageMgr::I->GetInterfaceText(interface_text::GameTitle);
+}
 
 rt::Builder PlayScreenLayout()
 {
