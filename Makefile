@@ -56,6 +56,7 @@ assets:
 	$(call install_missing,$(ASSET_PACKAGES))
 	/usr/bin/python3 tools/make_pictures.py
 	/usr/bin/python3 tools/make_audio.py
+	/usr/bin/python3 tools/make_icons.py
 
 clean:
 	rm -rf build
