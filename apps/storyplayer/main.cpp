@@ -131,6 +131,7 @@ int main(int argc, char** argv)
     frontendOptions.fullscreen = options.fullscreen;
     frontendOptions.title = "storyplayer";
     frontendOptions.iconFile = content.Value() / "icons" / "hicolor" / "256x256" / "apps" / "storyplayer.png";
+    frontendOptions.bundledFontFolder = content.Value() / "fonts";
     frontendOptions.offscreenRendering = options.headless && options.screenshot.has_value();
     auto frontend = sdl::Frontend::Create(frontendOptions, log);
     if (!frontend)

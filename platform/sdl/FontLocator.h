@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/Platform.h"
 #include "runtime/Result.h"
@@ -29,8 +30,16 @@ struct FontFiles {
     std::optional<FontFace> bold;
 };
 
-// STORYPLAYER_FONT first (regular and emboldened bold from that one file), then fontconfig.
+// STORYPLAYER_FONT first (regular and emboldened bold from that one file), then fontconfig,
+// then the faces the game carries in `bundledFolder` (the content's fonts folder), so that an
+// installed font is preferred and the game still has letters on a system without any.
 // The error says what was tried and what to install or set.
-rt::Result<FontFiles> LocateFonts(const rt::EnvironmentLookup& environment);
+rt::Result<FontFiles> LocateFonts(const rt::EnvironmentLookup& environment,
+                                  const std::filesystem::path& bundledFolder = {});
+
+// The file names of the carried faces: NotoSansCJK-<language>-<weight>.otf, made by
+// tools/make_font_subsets.py for the languages SC, TC and JP.
+std::filesystem::path BundledFontFile(const std::filesystem::path& folder, std::string_view language,
+                                      std::string_view weight);
 
 } // namespace sdl

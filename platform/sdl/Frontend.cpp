@@ -20,7 +20,7 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
 {
     std::unique_ptr<Frontend> frontend(new Frontend(options));
 
-    auto measurer = TtfTextMeasurer::Create();
+    auto measurer = TtfTextMeasurer::Create(rt::ProcessEnvironment(), options.bundledFontFolder);
     if (!measurer)
         return rt::Error{measurer.ErrorMessage()};
     frontend->m_measurer = std::move(measurer.Value());

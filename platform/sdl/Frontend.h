@@ -38,6 +38,8 @@ struct FrontendOptions {
     std::string title = "storyplayer";
     // A PNG file for the window's icon; none when empty.
     std::filesystem::path iconFile = {};
+    // The fonts the game carries, tried when fontconfig finds none (see LocateFonts).
+    std::filesystem::path bundledFontFolder = {};
     // Draw into an offscreen frame even when headless, so that a screenshot can be taken.
     bool offscreenRendering = false;
 };
