@@ -56,7 +56,25 @@ add_custom_command(OUTPUT ${staged}/changelog.gz
   DEPENDS ${packaging}/changelog.in
   VERBATIM)
 
-add_custom_target(package_files ALL DEPENDS ${fonts} ${manuals} ${staged}/changelog.gz)
+# The metainfo's screenshots, taken from the game itself in English, to be published at
+# STORYPLAYER_HOMEPAGE/screenshots; they land beside the packages.
+set(screenshots ${PROJECT_SOURCE_DIR}/build/package/screenshots)
+add_custom_command(OUTPUT ${screenshots}/title.png ${screenshots}/story.png
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${screenshots} ${staged}/screenshot-saves
+  COMMAND ${CMAKE_COMMAND} -E env LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8
+          $<TARGET_FILE:storyplayer> --data ${PROJECT_SOURCE_DIR}/data --headless --frames 120
+          --save-dir ${staged}/screenshot-saves --log ${staged}/screenshot-title.log --screenshot ${screenshots}/title.png
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${staged}/screenshot-saves
+  COMMAND ${CMAKE_COMMAND} -E env LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_GB.UTF-8
+          $<TARGET_FILE:storyplayer> --data ${PROJECT_SOURCE_DIR}/data --headless --frames 2100
+          --replay ${packaging}/screenshots/story.replay
+          --save-dir ${staged}/screenshot-saves --log ${staged}/screenshot-story.log --screenshot ${screenshots}/story.png
+  DEPENDS storyplayer ${packaging}/screenshots/story.replay
+  COMMENT "Taking the metainfo's screenshots"
+  VERBATIM)
+
+add_custom_target(package_files ALL DEPENDS ${fonts} ${manuals} ${staged}/changelog.gz
+                                            ${screenshots}/title.png ${screenshots}/story.png)
 
 install(FILES ${fonts} DESTINATION ${CMAKE_INSTALL_DATADIR}/storyplayer/data/fonts)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
