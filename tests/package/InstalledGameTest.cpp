@@ -24,7 +24,7 @@ const std::string kVersion = STORYPLAYER_VERSION;
 const std::filesystem::path kPackageFolder = std::filesystem::path(STORYPLAYER_SOURCE_DIR) / "build" / "package";
 const std::filesystem::path kDebianPackage = kPackageFolder / ("storyplayer_" + kVersion + "_amd64.deb");
 const std::filesystem::path kArchive = kPackageFolder / ("storyplayer-" + kVersion + "-linux-x86_64.tar.gz");
-const std::string kAppId = "org.storyplayer.StoryPlayer";
+const std::string kAppId = STORYPLAYER_APP_ID;
 
 ProgramResult RunTool(const std::string& tool, const std::vector<std::string>& arguments)
 {
