@@ -37,7 +37,7 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
             std::make_unique<SceneRenderer>(frontend->m_target->Renderer(), *frontend->m_measurer, log);
         if (!options.iconFile.empty())
             if (auto icon = frontend->m_target->SetIcon(options.iconFile); !icon)
-                log.Error(icon.ErrorMessage());
+                log.Info(icon.ErrorMessage());   // content of its own may come without an icon
     }
     if (!options.headless)
         frontend->m_audio = AudioMirror::Open(log);

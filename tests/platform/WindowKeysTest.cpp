@@ -158,13 +158,15 @@ TEST_F(WindowKeys, TheTitleCanChangeWhileTheWindowIsOpen)
     EXPECT_STREQ(SDL_GetWindowTitle(window), "故事");
 }
 
+// Content of an author's own may come without the icon: a line in the log, not an error that
+// would reach the player's terminal.
 TEST_F(WindowKeys, AnIconThatCannotBeReadIsLoggedAndTheWindowStillOpens)
 {
     sdl::FrontendOptions options;
     options.iconFile = "/nonexistent/storyplayer.png";
     Open(options);
     ASSERT_EQ(capture->Lines().size(), 1u);
-    EXPECT_EQ(capture->Lines()[0].level, rt::LogLevel::Error);
+    EXPECT_EQ(capture->Lines()[0].level, rt::LogLevel::Normal);
     EXPECT_NE(capture->Lines()[0].text.find("/nonexistent/storyplayer.png"), std::string::npos);
 }
 
