@@ -23,15 +23,10 @@ file(MAKE_DIRECTORY ${staged}/man ${staged}/fonts)
 # The fonts: per-language subsets of the installed Noto Sans CJK faces, remade when the tables change.
 set(tables ${PROJECT_SOURCE_DIR}/data/_Project/Resources/Story/Story.json
            ${PROJECT_SOURCE_DIR}/data/_Project/Resources/Story/Multilingualism.json)
-set(fonts)
-foreach(weight Regular Bold)
-  foreach(language SC TC JP)
-    list(APPEND fonts ${staged}/fonts/NotoSansCJK-${language}-${weight}.otf)
-  endforeach()
-endforeach()
+set(fonts ${staged}/fonts/zh-cn.otf ${staged}/fonts/zh-tw.otf ${staged}/fonts/ja.otf)
 add_custom_command(OUTPUT ${fonts}
   COMMAND ${STORYPLAYER_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_font_subsets.py ${staged}/fonts
-          --data ${PROJECT_SOURCE_DIR}/data
+          --resources ${PROJECT_SOURCE_DIR}/data/_Project/Resources
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_font_subsets.py ${tables}
   COMMENT "Cutting the CJK fonts down to the characters of the tables"
   VERBATIM)

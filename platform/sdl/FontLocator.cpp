@@ -121,21 +121,17 @@ std::optional<FontFiles> BundledFaces(const std::filesystem::path& folder, std::
     if (folder.empty())
         return std::nullopt;
     std::error_code error;
-    std::filesystem::path regular = BundledFontFile(folder, language, "Regular");
-    if (!std::filesystem::is_regular_file(regular, error))
+    std::filesystem::path file = BundledFontFile(folder, language);
+    if (!std::filesystem::is_regular_file(file, error))
         return std::nullopt;
-    FontFiles files{FontFace{regular, 0}, std::nullopt};
-    if (std::filesystem::path bold = BundledFontFile(folder, language, "Bold"); std::filesystem::is_regular_file(bold, error))
-        files.bold = FontFace{bold, 0};
-    return files;
+    return FontFiles{FontFace{file, 0}, std::nullopt};
 }
 
 } // namespace
 
-std::filesystem::path BundledFontFile(const std::filesystem::path& folder, std::string_view language,
-                                      std::string_view weight)
+std::filesystem::path BundledFontFile(const std::filesystem::path& folder, std::string_view language)
 {
-    return folder / ("NotoSansCJK-" + std::string(language) + "-" + std::string(weight) + ".otf");
+    return folder / (std::string(language) + ".otf");
 }
 
 rt::Result<FontFiles> LocateFonts(const rt::EnvironmentLookup& environment, const std::filesystem::path& bundledFolder)
@@ -149,7 +145,7 @@ rt::Result<FontFiles> LocateFonts(const rt::EnvironmentLookup& environment, cons
         if (auto files = AnyChineseFace())
             return *files;
     }
-    if (auto files = BundledFaces(bundledFolder, "SC"))
+    if (auto files = BundledFaces(bundledFolder, "zh-cn"))
         return *files;
     std::string carried = bundledFolder.empty() ? "" : ", nor the game's own fonts in " + bundledFolder.string();
     return rt::Error{"No font with Chinese glyphs was found (looked for \"" + std::string(kFamily) +

@@ -37,9 +37,8 @@ struct FontFiles {
 rt::Result<FontFiles> LocateFonts(const rt::EnvironmentLookup& environment,
                                   const std::filesystem::path& bundledFolder = {});
 
-// The file names of the carried faces: NotoSansCJK-<language>-<weight>.otf, made by
-// tools/make_font_subsets.py for the languages SC, TC and JP.
-std::filesystem::path BundledFontFile(const std::filesystem::path& folder, std::string_view language,
-                                      std::string_view weight);
+// A carried face: <language>.otf, named by the fontconfig language tag it is made for ("zh-cn",
+// "zh-tw", "ja"), as tools/make_font_subsets.py writes them. Bold is emboldened from it.
+std::filesystem::path BundledFontFile(const std::filesystem::path& folder, std::string_view language);
 
 } // namespace sdl

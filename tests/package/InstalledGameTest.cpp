@@ -134,9 +134,8 @@ TEST_F(DebianPackage, HoldsTheDesktopsFiles)
     EXPECT_TRUE(std::filesystem::exists(share / "man" / "man6" / "storyplayer.6.gz"));
     EXPECT_TRUE(std::filesystem::exists(share / "man" / "man1" / "storytool.1.gz"));
     EXPECT_TRUE(std::filesystem::exists(share / "doc" / "storyplayer" / "copyright"));
-    for (const char* language : {"SC", "TC", "JP"})
-        EXPECT_TRUE(std::filesystem::exists(share / "storyplayer" / "data" / "fonts" /
-                                            (std::string("NotoSansCJK-") + language + "-Regular.otf")))
+    for (const char* language : {"zh-cn", "zh-tw", "ja"})
+        EXPECT_TRUE(std::filesystem::exists(share / "storyplayer" / "data" / "fonts" / (std::string(language) + ".otf")))
             << language;
 }
 
