@@ -1,5 +1,6 @@
 # The two commands of the README: `make play` and `make test`. Each installs what is missing,
-# configures, builds, then plays or runs every test.
+# configures, builds, then plays or runs every test. Beside them `make package` builds what a
+# player installs: build/package/storyplayer_<version>_amd64.deb and a tar archive.
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
@@ -16,6 +17,10 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
 # What the picture and audio generators under tools/ need.
 ASSET_PACKAGES := python3-pil python3-numpy sox vorbis-tools imagemagick fonts-noto-cjk
 
+# What the package needs beyond the build: the font cutter, the manual pages' converter, the
+# Debian packaging tools that compute its dependencies, and the checkers of its files.
+PACKAGE_PACKAGES := python3-fonttools pandoc dpkg-dev file fakeroot lintian desktop-file-utils appstream
+
 # Installs those of the packages in $(1) that are missing, quietly when none is.
 define install_missing
 	@missing=$$(for package in $(1); do \
@@ -29,7 +34,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps build play test bench fuzz fuzz-build assets clean
+.PHONY: deps build play test bench fuzz fuzz-build assets package clean
 
 deps:
 	$(call install_missing,$(DEBIAN_PACKAGES))
@@ -41,7 +46,8 @@ build: deps
 play: build
 	./build/bin/storyplayer $(ARGS)
 
-test: deps
+# The package is built first so that the tests of the installed game run on it.
+test: package
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz-build
@@ -62,12 +68,20 @@ bench: deps
 	cmake --build --preset bench -j $(JOBS)
 	@for benchmark in build/bench/bin/bench_*; do [ -x "$$benchmark" ] && "$$benchmark"; done
 
+package: deps
+	$(call install_missing,$(PACKAGE_PACKAGES))
+	cmake --preset package
+	cmake --build --preset package -j $(JOBS)
+	cd build/package/build && cpack --config CPackConfig.cmake
+	@ls build/package/*.deb build/package/*.tar.gz
+
 # Redraws the pictures and re-synthesizes the audio from the story table; run it again after
 # roles, places, emotes, music or sounds change there. The outputs are committed.
 assets:
 	$(call install_missing,$(ASSET_PACKAGES))
 	/usr/bin/python3 tools/make_pictures.py
 	/usr/bin/python3 tools/make_audio.py
+	/usr/bin/python3 tools/make_icons.py
 
 clean:
 	rm -rf build

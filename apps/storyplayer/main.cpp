@@ -87,7 +87,8 @@ int main(int argc, char** argv)
     app.add_option("--frames", options.frames, "stop after this many frames")->check(CLI::PositiveNumber);
     app.add_option("--replay", options.replay, "play the input script in FILE")->check(CLI::ExistingFile);
     app.add_option("--screenshot", options.screenshot, "save the last frame as a PNG file");
-    app.add_option("--log", options.logFile, "write the diagnostic log to FILE instead of stderr");
+    app.add_option("--log", options.logFile,
+                   "write the diagnostic log to FILE (default $XDG_STATE_HOME/storyplayer/storyplayer.log)");
     app.add_flag("--stats", options.stats, "print frame timings when the game ends");
     app.add_option("--window", options.window, "window size, WIDTHxHEIGHT")->capture_default_str();
     app.add_flag("--fullscreen", options.fullscreen, "start in full screen");
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
     app.add_option("--chapter", options.chapter, "with --story: start at chapter K of the story (from 1)")->needs(story);
     app.add_option("--line", options.line, "with --story: start at line L of the chapter (its heading is line 1)")->needs(story);
     app.add_flag("--save", options.save, "with --story: save progress as a played game does")->needs(story);
+    app.set_version_flag("--version", std::string("storyplayer ") + STORYPLAYER_VERSION);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -106,17 +108,18 @@ int main(int argc, char** argv)
     if (!ParseWindowSize(options.window, windowWidth, windowHeight))
         return Fail("--window wants WIDTHxHEIGHT, for example 1280x720, not \"" + options.window + "\"");
 
+    rt::EnvironmentLookup environment = rt::ProcessEnvironment();
     rt::Log log;
-    if (auto opened = apps::AttachLogFile(log, options.logFile); !opened)
+    auto opened = apps::AttachPlayerLog(log, options.logFile, environment);
+    if (!opened)
         return Fail(opened.ErrorMessage());
-    if (!options.logFile)
-        log.AddSink(rt::MakeStderrSink());
+    if (opened.Value())
+        std::cerr << "storyplayer: " << *opened.Value() << "\n";
 
     auto content = apps::FindContentFolder(options.dataFolder, argv[0]);
     if (!content)
         return Fail(content.ErrorMessage());
 
-    rt::EnvironmentLookup environment = rt::ProcessEnvironment();
     std::filesystem::path saveFolder = options.saveFolder ? *options.saveFolder : rt::DefaultSaveFolder(environment);
     auto store = rt::SqliteKeyValueStore::Open(saveFolder / "progress.sqlite3", log);
     if (!store)
@@ -139,6 +142,8 @@ int main(int argc, char** argv)
     frontendOptions.windowHeight = windowHeight;
     frontendOptions.fullscreen = options.fullscreen;
     frontendOptions.title = "storyplayer";
+    frontendOptions.iconFile = content.Value() / "icons" / "hicolor" / "256x256" / "apps" / "storyplayer.png";
+    frontendOptions.bundledFontFolder = content.Value() / "fonts";
     frontendOptions.offscreenRendering = options.headless && options.screenshot.has_value();
     auto frontend = sdl::Frontend::Create(frontendOptions, log);
     if (!frontend)
@@ -166,6 +171,9 @@ int main(int argc, char** argv)
             rt::ApplyInputScript(*replay, frame, scene.GetInput());
         auto started = std::chrono::steady_clock::now();
         scene.Step(frameTime);
+        // The title screen's own text, once the tables are read, and again after a language change.
+        if (std::string title = WindowTitle(); !title.empty())
+            (*frontend)->SetTitle(title);
         (*frontend)->SyncAudio(scene);
         (*frontend)->Draw(scene);
         statistics.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());

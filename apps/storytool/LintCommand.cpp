@@ -55,10 +55,10 @@ int Lint(const LintOptions& options)
 Command AddLintCommand(CLI::App& program)
 {
     auto options = std::make_shared<LintOptions>();
-    CLI::App* command = program.add_subcommand(
-        "lint",
-        "check Story/Story.json, Story/Multilingualism.json and the picture and audio folders against each other; "
-        "exit status 0 without errors, 1 with errors, 2 when a table cannot be read");
+    // The program's --help lists each command on one line; the rest is the command's own --help.
+    CLI::App* command = program.add_subcommand("lint", "check both tables and the picture and audio folders");
+    command->footer("Checks Story/Story.json, Story/Multilingualism.json and the picture and audio folders against "
+                    "each other; exit status 0 without errors, 1 with errors, 2 when a table cannot be read.");
     command->add_option("--data", options->dataFolder, "the content folder (the one holding _Project/Resources)");
     command->add_option("--log", options->logFile, "write the diagnostic log to FILE (nothing is logged otherwise)");
     return [options] { return Lint(*options); };

@@ -55,7 +55,7 @@ int RunSimulate(const SimulateOptions& options)
 
     // The real font decides when a long line shrinks; without one the plays still run.
     std::unique_ptr<rt::TextMeasurer> measurer;
-    if (auto real = sdl::TtfTextMeasurer::Create())
+    if (auto real = sdl::TtfTextMeasurer::Create(rt::ProcessEnvironment(), content.Value() / "fonts"))
         measurer = std::move(real.Value());
     else {
         std::cerr << "storytool simulate: " << real.ErrorMessage() << "; measuring text with fixed widths\n";

@@ -175,10 +175,9 @@ int Translate(const TranslateOptions& options)
 Command AddTranslateCommand(CLI::App& program)
 {
     auto options = std::make_shared<TranslateOptions>();
-    CLI::App* command = program.add_subcommand(
-        "translate",
-        "ask DeepSeek for an English draft of Story/OriginalText.txt, written to Story/TempTranslation.txt "
-        "(settings: DEEPSEEK_API_KEY, DEEPSEEK_BASE_URL)");
+    CLI::App* command = program.add_subcommand("translate", "ask DeepSeek for an English draft of the story's text");
+    command->footer("Sends Story/OriginalText.txt and writes the answer to Story/TempTranslation.txt "
+                    "(settings: DEEPSEEK_API_KEY, DEEPSEEK_BASE_URL).");
     command->add_option("--data", options->dataFolder, "the content folder (the one holding _Project/Resources)");
     command->add_option("--log", options->logFile, "write the diagnostic log to FILE (nothing is logged otherwise)");
     return [options] { return Translate(*options); };

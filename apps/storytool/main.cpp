@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "apps/storytool/Commands.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     CLI::App program{"storytool: tools for the story's authors"};
     program.require_subcommand(1);
+    program.set_version_flag("--version", std::string("storytool ") + STORYPLAYER_VERSION);
     std::vector<std::pair<CLI::App*, storytool::Command>> commands;
     auto add = [&](storytool::Command (*registerCommand)(CLI::App&)) {
         size_t before = program.get_subcommands({}).size();

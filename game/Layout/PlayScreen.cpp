@@ -13,6 +13,7 @@
 #include "game/Tool/DeepSeekChat.h"
 #include "game/Tool/Timer_Tool.h"
 #include "game/UI/Panel/MainUI.h"
+#include "game/UI/BackKey.h"
 #include "game/UI/UIManager.h"
 #include "runtime/AudioChannel.h"
 #include "runtime/Resources.h"
@@ -38,6 +39,7 @@ Managers BuildManagers(rt::ScreenObject& root)
     managers.CreateChild("DataPool").Add<DataPool>();
     managers.CreateChild("LanguageMgr").Add<LanguageMgr>();
     auto& screens = managers.CreateChild("UIManager").Add<UIManager>();
+    managers.CreateChild("BackKey").Add<BackKey>();
 
     rt::ScreenObject& audio = managers.CreateChild("AudioMgr");
     auto& player = audio.Add<AudioMgr>();
@@ -77,6 +79,11 @@ void BuildInterface(rt::ScreenObject& root, UIManager& screens)
 }
 
 } // namespace
+
+std::string WindowTitle()
+{
+    return LanguageMgr::I->GetInterfaceText(interface_text::GameTitle);
+}
 
 rt::Builder PlayScreenLayout()
 {

@@ -3,10 +3,16 @@
 // The one play screen: every manager and screen object of the game, where it stands, what it
 // shows. The only place that knows positions, templates, colours and label ids.
 
+#include <string>
+
 #include "runtime/ScreenObject.h"
 
 // The layout function that Scene::Load runs.
 rt::Builder PlayScreenLayout();
+
+// The game's name as the title screen shows it, in the language chosen now; "" until the
+// tables are read.
+std::string WindowTitle();
 
 // The size of the logical screen every interface position is given in.
 inline constexpr float kScreenWidth = 1920;

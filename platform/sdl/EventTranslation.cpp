@@ -78,6 +78,15 @@ std::optional<rt::Key> KeyOf(SDL_Keycode key)
     }
 }
 
+bool IsFullscreenKey(const SDL_Event& event)
+{
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
+        return false;
+    SDL_Keycode key = event.key.keysym.sym;
+    bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
+    return key == SDLK_F11 || altEnter;
+}
+
 void TranslateEvent(const SDL_Event& event, rt::Input& input, rt::Platform& platform)
 {
     switch (event.type) {

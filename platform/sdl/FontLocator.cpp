@@ -116,22 +116,40 @@ rt::Result<FontFiles> FromSetting(const std::string& value)
     return FontFiles{FontFace{file, 0}, std::nullopt};
 }
 
+std::optional<FontFiles> BundledFaces(const std::filesystem::path& folder, std::string_view language)
+{
+    if (folder.empty())
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::path file = BundledFontFile(folder, language);
+    if (!std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    return FontFiles{FontFace{file, 0}, std::nullopt};
+}
+
 } // namespace
 
-rt::Result<FontFiles> LocateFonts(const rt::EnvironmentLookup& environment)
+std::filesystem::path BundledFontFile(const std::filesystem::path& folder, std::string_view language)
+{
+    return folder / (std::string(language) + ".otf");
+}
+
+rt::Result<FontFiles> LocateFonts(const rt::EnvironmentLookup& environment, const std::filesystem::path& bundledFolder)
 {
     if (auto setting = environment(kFontSetting); setting && !setting->empty())
         return FromSetting(*setting);
 
-    if (!FcInit())
-        return rt::Error{"fontconfig could not be initialised, so no font can be found; set " +
-                         std::string(kFontSetting) + " to a font file with Chinese glyphs"};
-    if (auto files = FamilyFaces())
+    if (FcInit()) {
+        if (auto files = FamilyFaces())
+            return *files;
+        if (auto files = AnyChineseFace())
+            return *files;
+    }
+    if (auto files = BundledFaces(bundledFolder, "zh-cn"))
         return *files;
-    if (auto files = AnyChineseFace())
-        return *files;
+    std::string carried = bundledFolder.empty() ? "" : ", nor the game's own fonts in " + bundledFolder.string();
     return rt::Error{"No font with Chinese glyphs was found (looked for \"" + std::string(kFamily) +
-                     "\" and any font for zh-cn through fontconfig): install the Debian package "
+                     "\" and any font for zh-cn through fontconfig" + carried + "): install the Debian package "
                      "fonts-noto-cjk, or set " + std::string(kFontSetting) + " to a font file"};
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/Platform.h"
 #include "runtime/Result.h"
@@ -29,8 +30,15 @@ struct FontFiles {
     std::optional<FontFace> bold;
 };
 
-// STORYPLAYER_FONT first (regular and emboldened bold from that one file), then fontconfig.
+// STORYPLAYER_FONT first (regular and emboldened bold from that one file), then fontconfig,
+// then the faces the game carries in `bundledFolder` (the content's fonts folder), so that an
+// installed font is preferred and the game still has letters on a system without any.
 // The error says what was tried and what to install or set.
-rt::Result<FontFiles> LocateFonts(const rt::EnvironmentLookup& environment);
+rt::Result<FontFiles> LocateFonts(const rt::EnvironmentLookup& environment,
+                                  const std::filesystem::path& bundledFolder = {});
+
+// A carried face: <language>.otf, named by the fontconfig language tag it is made for ("zh-cn",
+// "zh-tw", "ja"), as tools/make_font_subsets.py writes them. Bold is emboldened from it.
+std::filesystem::path BundledFontFile(const std::filesystem::path& folder, std::string_view language);
 
 } // namespace sdl

@@ -6,10 +6,12 @@
 #include "platform/sdl/EventTranslation.h"
 #include "platform/sdl/LogicalScreen.h"
 #include "platform/sdl/PngFile.h"
+#include "platform/sdl/PointerHider.h"
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/TtfTextMeasurer.h"
 #include "runtime/Input.h"
+#include "runtime/Log.h"
 #include "runtime/Scene.h"
 
 namespace sdl {
@@ -18,7 +20,7 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
 {
     std::unique_ptr<Frontend> frontend(new Frontend(options));
 
-    auto measurer = TtfTextMeasurer::Create();
+    auto measurer = TtfTextMeasurer::Create(rt::ProcessEnvironment(), options.bundledFontFolder);
     if (!measurer)
         return rt::Error{measurer.ErrorMessage()};
     frontend->m_measurer = std::move(measurer.Value());
@@ -33,13 +35,19 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
         frontend->m_target = std::move(target.Value());
         frontend->m_renderer =
             std::make_unique<SceneRenderer>(frontend->m_target->Renderer(), *frontend->m_measurer, log);
+        if (!options.iconFile.empty())
+            if (auto icon = frontend->m_target->SetIcon(options.iconFile); !icon)
+                log.Info(icon.ErrorMessage());   // content of its own may come without an icon
     }
     if (!options.headless)
         frontend->m_audio = AudioMirror::Open(log);
     return frontend;
 }
 
-Frontend::Frontend(const FrontendOptions& options) : m_options(options) {}
+Frontend::Frontend(const FrontendOptions& options)
+    : m_options(options), m_pointerHider(std::make_unique<PointerHider>()), m_title(options.title)
+{
+}
 
 Frontend::~Frontend() = default;
 
@@ -55,9 +63,50 @@ void Frontend::PollEvents(rt::Scene& scene, rt::Platform& platform)
     // Headless there is no window and SDL's events were never started.
     if (!m_target || !m_target->IsWindow())
         return;
+    bool pointerMoved = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        // The window's own keys stay out of the game, releases and repeats too; only a fresh
+        // press switches.
+        if (IsFullscreenKey(event)) {
+            if (event.type == SDL_KEYDOWN && event.key.repeat == 0)
+                SetFullscreen(!IsFullscreen());
+            continue;
+        }
+        pointerMoved = pointerMoved || event.type == SDL_MOUSEMOTION;
         TranslateEvent(event, input, platform);
+    }
+    // The scene's own frame time, not the wall clock: a frame is one step of the game.
+    bool wasShown = m_pointerHider->IsShown();
+    int framesPerSecond = scene.TargetFrameRate() > 0 ? scene.TargetFrameRate() : 60;
+    m_pointerHider->Advance(1.0f / float(framesPerSecond), pointerMoved, IsFullscreen());
+    if (m_pointerHider->IsShown() != wasShown)
+        m_target->ShowPointer(m_pointerHider->IsShown());
+}
+
+void Frontend::SetTitle(const std::string& title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    if (m_target)
+        m_target->SetTitle(title);
+}
+
+void Frontend::SetFullscreen(bool fullscreen)
+{
+    if (m_target)
+        m_target->SetFullscreen(fullscreen);
+}
+
+bool Frontend::IsFullscreen() const
+{
+    return m_target && m_target->IsFullscreen();
+}
+
+bool Frontend::IsPointerShown() const
+{
+    return m_pointerHider->IsShown();
 }
 
 void Frontend::SyncAudio(rt::Scene& scene)

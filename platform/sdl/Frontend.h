@@ -24,6 +24,7 @@ class TextMeasurer;
 namespace sdl {
 
 class AudioMirror;
+class PointerHider;
 class RenderTarget;
 class SceneRenderer;
 class TtfTextMeasurer;
@@ -35,6 +36,10 @@ struct FrontendOptions {
     int windowHeight = 720;
     bool fullscreen = false;
     std::string title = "storyplayer";
+    // A PNG file for the window's icon; none when empty.
+    std::filesystem::path iconFile = {};
+    // The fonts the game carries, tried when fontconfig finds none (see LocateFonts).
+    std::filesystem::path bundledFontFolder = {};
     // Draw into an offscreen frame even when headless, so that a screenshot can be taken.
     bool offscreenRendering = false;
 };
@@ -52,7 +57,8 @@ public:
 
     // --- One frame
     // Writes what the player did since the last frame into the scene's input; the window's
-    // close button asks the platform to quit.
+    // close button asks the platform to quit. F11 and Alt+Enter switch between the window and
+    // full screen and never reach the scene.
     void PollEvents(rt::Scene& scene, rt::Platform& platform);
     // Mirrors the scene's audio channels onto the sound device.
     void SyncAudio(rt::Scene& scene);
@@ -60,6 +66,14 @@ public:
     void Draw(rt::Scene& scene);
     // Sleeps until the next frame is due at this rate; never when headless.
     void WaitForNextFrame(int framesPerSecond);
+
+    // --- The window (no effect headless)
+    void SetTitle(const std::string& title);
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    // Whether the mouse pointer is shown over the window now (in full screen it hides after a
+    // few seconds without movement).
+    bool IsPointerShown() const;
 
     // --- The last frame drawn
     // At the logical screen's size, drawn from the scene last given to Draw as it stands now;
@@ -78,6 +92,8 @@ private:
     std::unique_ptr<SceneRenderer> m_renderer;
     std::unique_ptr<AudioMirror> m_audio;
     rt::ObjectRef<rt::ScreenObject> m_lastDrawnRoot;
+    std::unique_ptr<PointerHider> m_pointerHider;
+    std::string m_title;
     uint64_t m_nextFrameDue = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/sdl/RenderTarget.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -106,6 +107,40 @@ void RenderTarget::Prepare()
 {
     SDL_RenderSetLogicalSize(m_renderer, kLogicalWidth, kLogicalHeight);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void RenderTarget::SetTitle(const std::string& title)
+{
+    if (m_window)
+        SDL_SetWindowTitle(m_window, title.c_str());
+}
+
+void RenderTarget::SetFullscreen(bool fullscreen)
+{
+    if (m_window)
+        SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool RenderTarget::IsFullscreen() const
+{
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void RenderTarget::ShowPointer(bool shown)
+{
+    if (m_window)
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+rt::Status RenderTarget::SetIcon(const std::filesystem::path& file)
+{
+    if (!m_window)
+        return rt::Ok{};
+    SurfacePointer icon(IMG_Load(file.c_str()));
+    if (!icon)
+        return rt::Error{"The window's icon " + file.string() + " could not be read: " + IMG_GetError()};
+    SDL_SetWindowIcon(m_window, icon.get());
+    return rt::Ok{};
 }
 
 void RenderTarget::Present()

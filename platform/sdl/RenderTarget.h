@@ -3,6 +3,7 @@
 // Where frames are drawn: a window, or a software surface of the logical screen's size for
 // headless screenshots and tests. Either way the renderer draws in logical pixels.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,16 @@ public:
 
     SDL_Renderer* Renderer() const { return m_renderer; }
     bool IsWindow() const { return m_window != nullptr; }
+
+    // --- The window (no effect offscreen)
+    void SetTitle(const std::string& title);
+    // Desktop full screen: the window takes the screen's own size, and the size change reaches
+    // the play screen as any other does.
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    void ShowPointer(bool shown);
+    // A picture file; fails with the reason, and the window keeps the system's default icon.
+    rt::Status SetIcon(const std::filesystem::path& file);
     // Shows the frame in the window; a window's frame cannot be read back after this.
     void Present();
     // What has been drawn so far, at the logical screen's size whatever the window's size.

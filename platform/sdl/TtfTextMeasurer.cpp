@@ -2,9 +2,10 @@
 
 namespace sdl {
 
-rt::Result<std::unique_ptr<TtfTextMeasurer>> TtfTextMeasurer::Create(const rt::EnvironmentLookup& environment)
+rt::Result<std::unique_ptr<TtfTextMeasurer>> TtfTextMeasurer::Create(const rt::EnvironmentLookup& environment,
+                                                                     const std::filesystem::path& bundledFontFolder)
 {
-    auto files = LocateFonts(environment);
+    auto files = LocateFonts(environment, bundledFontFolder);
     if (!files)
         return rt::Error{files.ErrorMessage()};
     return Create(std::move(files.Value()));

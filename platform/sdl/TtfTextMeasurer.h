@@ -3,6 +3,7 @@
 // Measures text with the real font, with or without a window: the front end, storyplayer
 // --headless and storytool all lay text out with it.
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/sdl/TtfFontCache.h"
@@ -18,7 +19,8 @@ public:
     // Finds the fonts (see LocateFonts) and opens them; the error tells the user what to
     // install or set.
     static rt::Result<std::unique_ptr<TtfTextMeasurer>> Create(
-        const rt::EnvironmentLookup& environment = rt::ProcessEnvironment());
+        const rt::EnvironmentLookup& environment = rt::ProcessEnvironment(),
+        const std::filesystem::path& bundledFontFolder = {});
     static rt::Result<std::unique_ptr<TtfTextMeasurer>> Create(FontFiles files);
 
     rt::GlyphMetrics& Metrics() override { return m_metrics; }

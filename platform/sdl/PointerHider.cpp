@@ -1,0 +1,16 @@
+#include "platform/sdl/PointerHider.h"
+
+namespace sdl {
+
+void PointerHider::Advance(float seconds, bool moved, bool fullscreen)
+{
+    // Going into full screen starts the wait afresh: the pointer was just used to get there.
+    if (moved || fullscreen != m_wasFullscreen)
+        m_stillSeconds = 0;
+    else
+        m_stillSeconds += seconds;
+    m_wasFullscreen = fullscreen;
+    m_shown = !fullscreen || m_stillSeconds < kStillSecondsBeforeHiding;
+}
+
+} // namespace sdl

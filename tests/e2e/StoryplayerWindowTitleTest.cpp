@@ -1,0 +1,68 @@
+// The real storyplayer's window on a virtual display, as the desktop sees it: its title is the
+// game's name in the player's language, the title screen's own text.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ProgramRunner.h"
+
+namespace {
+
+using e2e::ProgramResult;
+
+struct TitleCase {
+    const char* name;
+    const char* locale;
+    std::string title;
+};
+
+class StoryplayerWindowTitle : public ::testing::TestWithParam<TitleCase> {};
+
+// What the X server calls the game's window, once it has one that is named; "" if none comes.
+std::string WindowName(const std::map<std::string, std::string>& display)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        ProgramResult windows = e2e::Run("/usr/bin/xdotool", {"search", "--name", "."}, display, 10);
+        std::string window = windows.output.substr(0, windows.output.find('\n'));
+        if (!window.empty()) {
+            ProgramResult name = e2e::Run("/usr/bin/xdotool", {"getwindowname", window}, display, 10);
+            // The program names its window "storyplayer" until the tables are read.
+            if (name.exitStatus == 0 && name.output != "storyplayer\n" && !name.output.empty())
+                return name.output.substr(0, name.output.size() - 1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
+TEST_P(StoryplayerWindowTitle, IsTheGamesNameInThePlayersLanguage)
+{
+    e2e::VirtualDisplay display;
+    if (display.Display().empty() || !std::filesystem::exists("/usr/bin/xdotool"))
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    e2e::TemporaryFolder folder;
+    std::map<std::string, std::string> environment = {
+        {"DISPLAY", display.Display()}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"},
+        {"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", GetParam().locale}};
+    ProgramResult game;
+    std::thread playing([&] {
+        game = e2e::Run(e2e::ProgramPath("storyplayer"),
+                        {"--frames", "240", "--window", "640x360", "--data", e2e::SourceDataFolder().string(),
+                         "--save-dir", (folder / "saves").string(), "--log", (folder / "log.txt").string()},
+                        environment);
+    });
+    std::string name = WindowName({{"DISPLAY", display.Display()}});
+    playing.join();
+    EXPECT_EQ(game.exitStatus, 0) << game.errors;
+    EXPECT_EQ(name, GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoryplayerWindowTitle,
+                         ::testing::Values(TitleCase{"Japanese", "ja_JP.UTF-8", "わたしの作文帳"},
+                                           TitleCase{"English", "en_GB.UTF-8", "My Essay Book"},
+                                           TitleCase{"TraditionalChinese", "zh_TW.UTF-8", "我的作文本"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace

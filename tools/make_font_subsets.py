@@ -1,0 +1,114 @@
+#!/usr/bin/python3
+"""Makes the fonts the game carries with it: for each language with Chinese characters, the Noto
+Sans CJK face made for it, cut down to the characters the shipped tables use (every text of the
+story table and of the multilingual table, the interface texts among them) plus printable ASCII
+and common punctuation. A whole CJK collection is about 90 MB; these subsets are a small part.
+
+  zh-cn.otf  Noto Sans CJK SC  (Simplified Chinese, and the Latin letters of English)
+  zh-tw.otf  Noto Sans CJK TC  (Traditional Chinese)
+  ja.otf     Noto Sans CJK JP  (Japanese)
+
+The file names are the fontconfig language tags the game asks for. Bold text is emboldened from
+these faces, as it is for any font without a bold face of its own. The faces come from Debian's
+fonts-noto-cjk and are cut with fontTools' subsetter (python3-fonttools); the same tables and
+fonts give the same bytes.
+
+Usage: make_font_subsets.py OUTPUT_FOLDER [--resources FOLDER] [--font FILE.ttc]
+"""
+
+import argparse
+import json
+import os
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTCollection
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_RESOURCES = os.path.join(HERE, "..", "data", "_Project", "Resources")
+DEFAULT_FONT = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
+# Output name (a fontconfig language tag) -> the family of its face in the collection.
+LANGUAGES = {"zh-cn": "Noto Sans CJK SC", "zh-tw": "Noto Sans CJK TC", "ja": "Noto Sans CJK JP"}
+TABLES = ("Story.json", "Multilingualism.json")
+# Marks a translation may bring in where today's tables have none.
+EXTRA = "\u00a0…—–·“”‘’、。，！？：；（）「」『』《》〈〉【】〜～・ー\u3000"
+
+
+def fail(message):
+    sys.exit(f"make_font_subsets: {message}")
+
+
+def texts_of(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for key, member in value.items():
+            yield key
+            yield from texts_of(member)
+    elif isinstance(value, list):
+        for member in value:
+            yield from texts_of(member)
+
+
+def characters(resources):
+    found = {chr(code) for code in range(0x20, 0x7F)}
+    found.update(EXTRA)
+    for table in TABLES:
+        path = os.path.join(resources, "Story", table)
+        try:
+            with open(path, encoding="utf-8") as file:
+                parsed = json.load(file)
+        except (OSError, ValueError) as error:
+            fail(f"cannot read {path}: {error}")
+        for text in texts_of(parsed):
+            found.update(text)
+    # Line ends and other controls are never drawn.
+    return "".join(sorted(character for character in found if character >= " "))
+
+
+def face_numbers(collection):
+    try:
+        fonts = TTCollection(collection, lazy=True).fonts
+    except OSError as error:
+        fail(f"cannot read {collection}: {error} (install the Debian package fonts-noto-cjk)")
+    numbers = {font["name"].getDebugName(1): number for number, font in enumerate(fonts)}
+    for family in LANGUAGES.values():
+        if family not in numbers:
+            fail(f"{collection} has no face of the family {family}")
+    return numbers
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("output", help="the folder the subsets are written to")
+    parser.add_argument("--resources", default=DEFAULT_RESOURCES, help="the content's _Project/Resources folder")
+    parser.add_argument("--font", default=DEFAULT_FONT, help="the Noto Sans CJK collection to cut")
+    arguments = parser.parse_args()
+
+    text = characters(arguments.resources)
+    numbers = face_numbers(arguments.font)
+    os.makedirs(arguments.output, exist_ok=True)
+    for language, family in LANGUAGES.items():
+        output = os.path.join(arguments.output, language + ".otf")
+        options = subset.Options()
+        options.font_number = numbers[family]
+        options.layout_features = ["*"]
+        options.name_IDs = ["*"]
+        options.name_languages = ["*"]
+        options.notdef_outline = True
+        font = subset.load_font(arguments.font, options)
+        subsetter = subset.Subsetter(options)
+        subsetter.populate(text=text)
+        subsetter.subset(font)
+        # Written beside the target and renamed, so an interrupted run never leaves half a font.
+        partial = output + ".part"
+        try:
+            subset.save_font(font, partial, options)
+            os.replace(partial, output)
+        except OSError as error:
+            fail(f"cannot write {output}: {error}")
+        print(output)
+
+
+if __name__ == "__main__":
+    main()
