@@ -23,6 +23,8 @@ namespace {
 constexpr float kStartingMusicVolume = 0.8f;
 constexpr float kStartingSoundVolume = 0.8f;
 
+} // namespace
+
 void BuildManagers(rt::ScreenObject& root)
 {
     rt::ScreenObject& managers = root.CreateChild("Managers");
@@ -48,6 +50,8 @@ void BuildManagers(rt::ScreenObject& root)
     managers.CreateChild("Timer_Tool").Add<Timer_Tool>();
     managers.CreateChild("DeepSeekChat").Add<DeepSeekChat>();
 }
+
+namespace {
 
 void BuildInterface(rt::ScreenObject& root)
 {

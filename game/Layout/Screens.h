@@ -6,6 +6,9 @@ namespace rt {
 class ScreenObject;
 }
 
+// Every manager under "Managers", with the audio channels and the title theme.
+void BuildManagers(rt::ScreenObject& root);
+
 // The camera, the stage light, the table with its card positions, entry and exit points, and the
 // card templates; wires them into TheatreMgr::I's object, found below root.
 void BuildStage(rt::ScreenObject& root);
