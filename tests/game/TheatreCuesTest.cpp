@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TheatreWorld.h"
+#include "tests/game/support/TheatreWorld.h"
 
 namespace {
 
