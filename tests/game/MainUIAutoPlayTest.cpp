@@ -117,12 +117,8 @@ TEST_F(AutoPlay, ClickWhileTypingStillSwitchesItOff)
 
 TEST_F(AutoPlay, TickClosesTheCardPanelAndAdvances)
 {
-    world.ShowLine(line::kMingEnters);
-    ASSERT_GE(world.StepUntilReleased(), 0);
-    RoleCard* ming = world.FirstRoleCard();
-    ASSERT_NE(ming, nullptr);
-    ming->PointerDown({});
-    world.Step(30);
+    RoleCard* ming = world.PressTheEnteringCard();
+    ASSERT_NE(ming, nullptr) << "the line was released with Ming's card on the table";
     ASSERT_TRUE(world.uiManager->IsOpenedCardInfoPanel());
 
     PressAutoPlay();

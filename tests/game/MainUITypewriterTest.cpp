@@ -32,8 +32,7 @@ TEST_P(TypewriterText, ShowsOneMoreUnitAfterEachWait)
 {
     const TypingCase& row = GetParam();
     DialogueWorld world;
-    world.EnterStory(row.story, 0, row.languageIndex);
-    world.ShowLine(row.line);
+    world.ShowLineOf(row.story, row.line, row.languageIndex);
 
     int stepped = 0;
     for (const auto& [frames, text] : row.textAfterFrames) {
@@ -82,8 +81,7 @@ TEST_P(TypewriterRelease, OpensTheClickAndShowsThePointerExactlyAfterEveryUnitAn
 {
     const ReleaseCase& row = GetParam();
     DialogueWorld world;
-    world.EnterStory(row.story, 0, row.languageIndex);
-    world.ShowLine(row.line);
+    world.ShowLineOf(row.story, row.line, row.languageIndex);
 
     for (int frame = 0; frame < row.releaseFrame; ++frame) {
         ASSERT_FALSE(world.mainUI->IsReleaseClickDialogueLimit()) << "released early, at frame " << frame;
@@ -98,8 +96,7 @@ TEST_P(TypewriterRelease, LetsAutoPlayGoOnTwoSecondsAfterTheRelease)
 {
     const ReleaseCase& row = GetParam();
     DialogueWorld world;
-    world.EnterStory(row.story, 0, row.languageIndex);
-    world.ShowLine(row.line);
+    world.ShowLineOf(row.story, row.line, row.languageIndex);
 
     world.Step(row.releaseFrame + kReadinessFrames - 1);
     EXPECT_FALSE(world.theatreMgr->isReadyAutoRunTheatre);
@@ -246,12 +243,8 @@ TEST_P(AdvanceGate, ClosesTheCardPanelAndAdvancesOnlyThroughOpenGates)
     const GateCase& row = GetParam();
     DialogueWorld world;
     world.EnterStory(kFirstStory);
-    world.ShowLine(line::kMingEnters);
-    ASSERT_GE(world.StepUntilReleased(), 0);
-    RoleCard* ming = world.FirstRoleCard();
-    ASSERT_NE(ming, nullptr);
-    ming->PointerDown({});
-    world.Step(30);
+    RoleCard* ming = world.PressTheEnteringCard();
+    ASSERT_NE(ming, nullptr) << "the line was released with Ming's card on the table";
     ASSERT_TRUE(world.uiManager->IsOpenedCardInfoPanel());
     ASSERT_GT(ming->Object().WorldPosition().y, ming->DefaultY() + 0.3f);
 

@@ -165,7 +165,28 @@ public:
         languageMgr->languageIndex = languageIndex;
         StartDialogueScreen(storyIndex, chapterIndex);
     }
+    // Enters the story at its first chapter in the language and shows line `index` of it.
+    void ShowLineOf(int storyIndex, int index, int languageIndex)
+    {
+        EnterStory(storyIndex, 0, languageIndex);
+        ShowLine(index);
+    }
     void ClickDialogueBox() { dialogueBox->Click(); }
+    // Shows Ming entering, lets the line be released and presses his card; half a second later
+    // the card's description panel is open. The card pressed, or none when the line was never
+    // released or no card came onto the table.
+    RoleCard* PressTheEnteringCard()
+    {
+        ShowLine(line::kMingEnters);
+        if (StepUntilReleased() < 0)
+            return nullptr;
+        RoleCard* ming = FirstRoleCard();
+        if (ming == nullptr)
+            return nullptr;
+        ming->PointerDown({});
+        Step(30);
+        return ming;
+    }
 
     // --- Reading
     const std::string& DialogueText() const { return mainUI->dialogue->text; }

@@ -141,6 +141,23 @@ public:
         StartDialogueScreen(storyIndex, chapterIndex);
     }
 
+    // Loads with the script as the first story, between a chapter row and a closing line, and
+    // enters it at the chapter row.
+    void PlayScript(std::vector<ScriptLine> script)
+    {
+        script.insert(script.begin(), Chapter("第一章", "开始"));
+        script.push_back(Narration("完"));
+        SetStory(1, std::move(script));
+        LoadAndStart();
+        EnterStory();
+    }
+    // Releases and clicks on until line `index` of the story (the chapter row is line 0) is on.
+    void AdvanceTo(int index)
+    {
+        while (DialogueIndex() < index)
+            Advance();
+    }
+
     // A click on the dialogue box, as the player makes it (it also switches auto-play off).
     void ClickDialogue() { dialogueButton->Click(); }
     // Releases the line on screen and clicks on to the next.

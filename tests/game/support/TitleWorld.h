@@ -156,10 +156,8 @@ struct SavedRecord {
 class TitleWorld : public World {
 public:
     explicit TitleWorld(SavedRecord saved = {}, rt::SystemLanguage language = rt::SystemLanguage::ChineseSimplified)
-        : World({.language = language})
+        : TitleWorld(WorldOptions{.language = language})
     {
-        content = TitleContent();
-        WriteContent();
         if (saved.storyIndex)
             store.SetInt("storyIndex", *saved.storyIndex);
         if (saved.chapterIndex)
@@ -168,19 +166,32 @@ public:
             store.SetInt("storyProcess", *saved.storyProcess);
     }
 
+    // With {.saveFile = file, .shippedContent = true}, the shipped game saving into a real file.
+    explicit TitleWorld(const WorldOptions& options) : World(options)
+    {
+        content = TitleContent();
+        WriteContent();
+    }
+
     void WriteMultilingualTable(const nlohmann::json& table) { folder.Write("Story/Multilingualism.json", table.dump()); }
 
     // --- Driving
     void Load()
     {
         World::Load(Parts{.stage = true, .dialogueScreen = true, .title = true, .blackScreen = true});
-        title = uiManager->BeginPanel->Get<BeginPanel>();
-        blackScreen = uiManager->BlackScreenPanel->Get<BlackScreenPanel>();
+        FindScreens();
     }
     // Loads and runs the first frame: the tables are read and the title screen is up.
     void Launch()
     {
         Load();
+        Step();
+    }
+    // The whole play screen, as the game launches it; the first frame has run.
+    void LaunchPlayScreen()
+    {
+        LoadPlayScreen();
+        FindScreens();
         Step();
     }
     // What the end of a begin transition does, without the transition: the story is on screen.
@@ -194,14 +205,13 @@ public:
     // right after the click that ended the story, before the transition's first frame.
     bool PlayToEndOfStory(int limit = 60 * 60)
     {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (mainUI->IsReleaseClickDialogueLimit())
-                DialogueBox().Click();
-            if (IsShown(uiManager->BlackScreenPanel))
-                return true;
-            Step();
-        }
-        return false;
+        return StepUntil(
+            [this] {
+                if (mainUI->IsReleaseClickDialogueLimit())
+                    DialogueBox().Click();
+                return IsShown(uiManager->BlackScreenPanel);
+            },
+            limit);
     }
 
     // --- The pointer, as a player moves and clicks it
@@ -231,6 +241,26 @@ public:
     // --- What the layout built
     BeginPanel* title = nullptr;
     BlackScreenPanel* blackScreen = nullptr;
+
+private:
+    void FindScreens()
+    {
+        title = uiManager->BeginPanel->FindInDescendants<BeginPanel>(true);
+        blackScreen = uiManager->BlackScreenPanel->FindInDescendants<BlackScreenPanel>(true);
+    }
+};
+
+// The whole game as a player launches it: the play screen over the shipped content, saving into
+// a real SQLite file; the first frame has run.
+class ShippedLaunch : public TitleWorld {
+public:
+    explicit ShippedLaunch(const std::filesystem::path& saveFile, rt::SystemLanguage language = rt::SystemLanguage::ChineseSimplified)
+        : TitleWorld(WorldOptions{.language = language, .saveFile = saveFile, .shippedContent = true})
+    {
+        LaunchPlayScreen();
+    }
+
+    std::string InterfaceText(int id) const { return languageMgr->GetInterfaceText(id); }
 };
 
 } // namespace title_test

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +59,10 @@ inline const std::filesystem::path kShippedResources = kShippedContent / "_Proje
 
 struct WorldOptions {
     rt::SystemLanguage language = rt::SystemLanguage::ChineseSimplified;
-    // The test's own store (a SQLite file, say); an in-memory one otherwise.
+    // The test's own store; an in-memory one otherwise.
     rt::KeyValueStore* store = nullptr;
+    // Progress saved in a real SQLite file there instead, as the game saves it.
+    std::filesystem::path saveFile = {};
     // The content shipped with the game instead of the fixture folder.
     bool shippedContent = false;
     // Text measured by the fixed-width measurer: a CJK character is one font size wide, a line
@@ -81,11 +84,18 @@ struct Parts {
     std::function<rt::ScreenObject&(rt::ScreenObject& interface)> ownDialogueScreen = {};
 };
 
+// A save file in a fresh temporary folder, for launches that read what an earlier one saved.
+struct SaveFolder {
+    rt::test::TemporaryFolder saveFolder;
+    std::filesystem::path saveFile = saveFolder.Path() / "progress.sqlite3";
+};
+
 class World {
 public:
     explicit World(WorldOptions options = {})
         : resources(options.shippedContent ? kShippedResources : folder.Path(), log),
-          store(options.store ? *options.store : memoryStore),
+          savedStore(OpenSavedStore(options.saveFile, log)),
+          store(options.store ? *options.store : savedStore ? static_cast<rt::KeyValueStore&>(*savedStore) : memoryStore),
           platform(options.shippedContent ? kShippedContent : folder.Path(), options.language),
           m_shippedContent(options.shippedContent)
     {
@@ -138,6 +148,18 @@ public:
     {
         for (int frame = 0; frame < frames; ++frame)
             scene->Step(kFrame);
+    }
+
+    // Steps until the condition holds; false if `limit` frames pass first.
+    template <typename Condition>
+    bool StepUntil(Condition condition, int limit)
+    {
+        for (int frame = 0; frame < limit; ++frame) {
+            if (condition())
+                return true;
+            Step();
+        }
+        return false;
     }
 
     // --- The pointer, as a player moves and presses it
@@ -228,6 +250,7 @@ public:
     std::shared_ptr<rt::CaptureSink> capture = std::make_shared<rt::CaptureSink>();
     rt::Resources resources;
     rt::MemoryKeyValueStore memoryStore;
+    std::unique_ptr<rt::SqliteKeyValueStore> savedStore;
     rt::KeyValueStore& store;
     rt::Platform platform;
     rt::FixedWidthTextMeasurer measurer;
@@ -278,6 +301,16 @@ protected:
     }
 
 private:
+    static std::unique_ptr<rt::SqliteKeyValueStore> OpenSavedStore(const std::filesystem::path& file, rt::Log& log)
+    {
+        if (file.empty())
+            return nullptr;
+        auto opened = rt::SqliteKeyValueStore::Open(file, log);
+        if (!opened)
+            throw std::runtime_error("the test's save file cannot be opened: " + opened.ErrorMessage());
+        return std::move(opened).Value();
+    }
+
     template <typename Manager>
     static Manager* FindManager(rt::ScreenObject& root, std::string_view name)
     {
