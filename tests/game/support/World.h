@@ -11,7 +11,7 @@
 //     world.Load(Parts{.stage = true, .dialogueScreen = true});
 //     world.Step();                              // first frame: start-up, the title is up
 //
-// A test stands in one of the worlds made from this one (StartUpWorld.h, StageWorld.h,
+// A test stands in one of the worlds made from this one (StartUpWorld.h, TheatreWorld.h,
 // DialogueWorld.h, MenusWorld.h, TitleWorld.h), each with the content its cases are about.
 
 #include <filesystem>
@@ -93,13 +93,12 @@ struct SaveFolder {
 class World {
 public:
     explicit World(WorldOptions options = {})
-        : resources(options.shippedContent ? kShippedResources : folder.Path(), log),
+        : resources(options.shippedContent ? kShippedResources : folder.Path(), Captured(log, capture)),
           savedStore(OpenSavedStore(options.saveFile, log)),
           store(options.store ? *options.store : savedStore ? static_cast<rt::KeyValueStore&>(*savedStore) : memoryStore),
           platform(options.shippedContent ? kShippedContent : folder.Path(), options.language),
           m_shippedContent(options.shippedContent)
     {
-        log.AddSink(capture);
         scene = std::make_unique<rt::Scene>(rt::Services{&log, &resources, &store, &platform, options.measureText ? &measurer : nullptr});
         if (options.routePointer)
             router = &rt::InstallPointerRouter(*scene);
@@ -301,6 +300,13 @@ protected:
     }
 
 private:
+    // Attaches the capture before any service is made, so that it hears every line they write,
+    // the save file's from opening it on.
+    static rt::Log& Captured(rt::Log& log, const std::shared_ptr<rt::CaptureSink>& capture)
+    {
+        log.AddSink(capture);
+        return log;
+    }
     static std::unique_ptr<rt::SqliteKeyValueStore> OpenSavedStore(const std::filesystem::path& file, rt::Log& log)
     {
         if (file.empty())
