@@ -114,6 +114,24 @@ size_t CaptureSink::Count(std::string_view text) const
                                              [text](const LogLine& line) { return line.text == text; }));
 }
 
+std::vector<std::string> CaptureSink::ErrorLines() const
+{
+    std::vector<std::string> errors;
+    for (const auto& line : m_lines)
+        if (line.level == LogLevel::Error)
+            errors.push_back(line.text);
+    return errors;
+}
+
+std::vector<std::string> CaptureSink::LinesStartingWith(std::string_view prefix) const
+{
+    std::vector<std::string> found;
+    for (const auto& line : m_lines)
+        if (line.text.starts_with(prefix))
+            found.push_back(line.text);
+    return found;
+}
+
 std::shared_ptr<LogSink> MakeStderrSink()
 {
     return std::make_shared<SpdlogSink>(std::make_shared<spdlog::sinks::stderr_sink_mt>());

@@ -53,6 +53,8 @@ public:
     bool Contains(std::string_view text) const;          // a line equal to text
     bool ContainsPrefix(std::string_view prefix) const;  // a line beginning with prefix
     size_t Count(std::string_view text) const;
+    std::vector<std::string> ErrorLines() const;                                  // texts of the error lines
+    std::vector<std::string> LinesStartingWith(std::string_view prefix) const;   // texts, in order
     void Clear() { m_lines.clear(); }
 
 private:

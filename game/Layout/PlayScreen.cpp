@@ -25,11 +25,7 @@ namespace {
 constexpr float kStartingMusicVolume = 0.8f;
 constexpr float kStartingSoundVolume = 0.8f;
 
-// The managers the builders of the stage and the interface wire their objects into.
-struct Managers {
-    TheatreMgr& stage;
-    UIManager& screens;
-};
+} // namespace
 
 Managers BuildManagers(rt::ScreenObject& root)
 {
@@ -58,6 +54,8 @@ Managers BuildManagers(rt::ScreenObject& root)
     managers.CreateChild("DeepSeekChat").Add<DeepSeekChat>();
     return {stage, screens};
 }
+
+namespace {
 
 void BuildInterface(rt::ScreenObject& root, UIManager& screens)
 {

@@ -6,6 +6,16 @@ namespace rt {
 class ScreenObject;
 }
 class TheatreMgr;
+class UIManager;
+
+// The managers the builders of the stage and the interface wire their objects into.
+struct Managers {
+    TheatreMgr& stage;
+    UIManager& screens;
+};
+
+// Every manager under "Managers", with the audio channels and the title theme.
+Managers BuildManagers(rt::ScreenObject& root);
 
 // The camera, the stage light, the table with its card positions, entry and exit points, and the
 // card templates; wires them into stage.

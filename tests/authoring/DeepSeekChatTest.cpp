@@ -117,14 +117,7 @@ protected:
         ASSERT_NE(chat->GetState(), State::Waiting) << "no answer arrived";
     }
 
-    std::vector<std::string> ErrorLines() const
-    {
-        std::vector<std::string> errors;
-        for (const auto& line : capture->Lines())
-            if (line.level == rt::LogLevel::Error)
-                errors.push_back(line.text);
-        return errors;
-    }
+    std::vector<std::string> ErrorLines() const { return capture->ErrorLines(); }
     bool LogMentions(const std::string& text) const
     {
         for (const auto& line : capture->Texts())

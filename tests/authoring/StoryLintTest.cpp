@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,87 +14,50 @@
 
 #include "authoring/PlayScreenTexts.h"
 #include "authoring/StoryLint.h"
-#include "game/GameWorld.h"
+#include "tests/game/support/Content.h"
 #include "runtime/Log.h"
 #include "runtime/TemporaryFolder.h"
 
 namespace {
 
 using nlohmann::json;
+using game_test::CardRow;
+using game_test::LanguageRow;
+using game_test::LanguageTexts;
+using game_test::MusicRow;
+using game_test::SoundRow;
+using game_test::StoryLine;
 using Lines = std::vector<std::string>;
 
-// A story line; designated initialisers name the members in the table's order.
-struct LineFields {
-    std::string bgm = "";
-    std::string sound = "";
-    std::string name = "";
-    std::string action = "";
-    std::string emotion = "";
-    std::string info = "";
-    std::string para = "";
-};
-
-json LineRow(int id, const LineFields& line)
-{
-    return {{"id", id},           {"bgm", line.bgm},         {"sound", line.sound}, {"name", line.name},
-            {"action", line.action}, {"emotion", line.emotion}, {"info", line.info},   {"para", line.para}};
-}
-
-json TextRow(int id, const std::string& simplified, const std::string& traditional, const std::string& english,
-             const std::string& japanese)
-{
-    return {{"id", id}, {"SimChinese", simplified}, {"TraChinese", traditional}, {"English", english}, {"Japanese", japanese}};
-}
-
 // The texts of a line in the four languages; none for a line without text.
-json LineTexts(int id, const std::string& info)
+LanguageTexts LineTexts(const std::string& info)
 {
     if (info.empty())
-        return TextRow(id, "", "", "", "");
-    return TextRow(id, info, info + "（繁）", "EN " + info, "JA " + info);
-}
-
-json CardRow(int id, const std::string& name, const std::string& icon, const std::string& info)
-{
-    return {{"id", id}, {"name", name}, {"icon", icon}, {"info", info}};
+        return {};
+    return {info, info + "（繁）", "EN " + info, "JA " + info};
 }
 
 const std::vector<std::string> kStories = {"Story_01", "Story_02", "Story_03", "ExtraStory_01"};
 
 // Everything a content folder holds; tests change it before it is written.
-struct Content {
-    json story;
-    json languages;
-    std::map<std::string, std::string> files;   // path under the resource folder -> bytes
-    std::optional<std::string> storyText;       // replaces the story table's JSON
-    std::optional<std::string> languageText;
-
+struct Content : game_test::FixtureContent {
     // A line at the end of a story, with its texts in the multilingual table.
-    void AppendLine(const std::string& story, const LineFields& line)
-    {
-        int id = int(this->story[story].size()) + 1;
-        this->story[story].push_back(LineRow(id, line));
-        languages[story].push_back(LineTexts(id, line.info));
-    }
+    void AppendLine(const std::string& story, const StoryLine& line) { FixtureContent::AppendLine(story, line, LineTexts(line.info)); }
     // A line before the others, with its texts.
-    void PrependLine(const std::string& story, const LineFields& line)
-    {
-        this->story[story].insert(this->story[story].begin(), LineRow(0, line));
-        languages[story].insert(languages[story].begin(), LineTexts(0, line.info));
-    }
+    void PrependLine(const std::string& story, const StoryLine& line) { FixtureContent::PrependLine(story, line, LineTexts(line.info)); }
     // A role with its picture and both its texts.
     void AddRole(const std::string& name)
     {
         story["Role"].push_back(CardRow(int(story["Role"].size()) + 1, name, name, name + "的介绍"));
-        languages["RoleName"].push_back(TextRow(0, name, name, "EN " + name, "JA " + name));
-        languages["RoleInfo"].push_back(TextRow(0, name + "的介绍", name + "的介紹", "About " + name, "JA " + name));
+        languages["RoleName"].push_back(LanguageRow(0, {name, name, "EN " + name, "JA " + name}));
+        languages["RoleInfo"].push_back(LanguageRow(0, {name + "的介绍", name + "的介紹", "About " + name, "JA " + name}));
         files["Sprite/Role/" + name + ".png"] = game_test::kOnePixelPng;
     }
     void AddPlace(const std::string& name)
     {
         story["Place"].push_back(CardRow(int(story["Place"].size()) + 1, name, name, name + "的介绍"));
-        languages["PlaceName"].push_back(TextRow(0, name, name, "EN " + name, "JA " + name));
-        languages["PlaceInfo"].push_back(TextRow(0, name + "的介绍", name + "的介紹", "About " + name, "JA " + name));
+        languages["PlaceName"].push_back(LanguageRow(0, {name, name, "EN " + name, "JA " + name}));
+        languages["PlaceInfo"].push_back(LanguageRow(0, {name + "的介绍", name + "的介紹", "About " + name, "JA " + name}));
         files["Sprite/Place/" + name + ".png"] = game_test::kOnePixelPng;
     }
 };
@@ -111,33 +72,31 @@ Content ValidContent()
         {"Role", {CardRow(1, "阿明", "阿明", "阿明的介绍"), CardRow(2, "小红", "小红", "小红的介绍")}},
         {"Place", {CardRow(1, "学校", "学校", "学校的介绍"), CardRow(2, "我的房间", "我的房间", "我的房间的介绍")}},
         {"Emoji", {CardRow(1, "开心", "开心", "笑")}},
-        {"BGM",
-         {{{"id", 1}, {"abbreviation", "主题"}, {"name", "Theme"}, {"bgm", "主题"}, {"info", ""}},
-          {{"id", 2}, {"abbreviation", "校园"}, {"name", "School"}, {"bgm", "校园"}, {"info", ""}}}},
-        {"Sound", {{{"id", 1}, {"abbreviation", "门"}, {"name", "Door"}, {"sound", "开门"}, {"info", ""}}}},
+        {"BGM", {MusicRow(1, "主题", "Theme", "主题"), MusicRow(2, "校园", "School", "校园")}},
+        {"Sound", {SoundRow(1, "门", "Door", "开门")}},
     };
     content.languages = {
         {"Chapter",
-         {TextRow(1, "第一章 上学", "第一章 上學", "Chapter 1: School", "第一章 学校へ"),
-          TextRow(2, "第二章 回家", "第二章 回家", "Chapter 2: Home", "第二章 帰り道"),
-          TextRow(3, "第三章 风筝", "第三章 風箏", "Chapter 3: The Kite", "第三章 たこ"),
-          TextRow(4, "第四章 雨", "第四章 雨", "Chapter 4: Rain", "第四章 あめ"),
-          TextRow(5, "第五章 番外", "第五章 番外", "Chapter 5: Aside", "第五章 番外編")}},
-        {"Emoji", {TextRow(1, "开心", "開心", "Happy", "うれしい")}},
-        {"RoleName", {TextRow(1, "阿明", "阿明", "Ming", "ミン"), TextRow(2, "小红", "小紅", "Hong", "ホン")}},
+         {LanguageRow(1, {"第一章 上学", "第一章 上學", "Chapter 1: School", "第一章 学校へ"}),
+          LanguageRow(2, {"第二章 回家", "第二章 回家", "Chapter 2: Home", "第二章 帰り道"}),
+          LanguageRow(3, {"第三章 风筝", "第三章 風箏", "Chapter 3: The Kite", "第三章 たこ"}),
+          LanguageRow(4, {"第四章 雨", "第四章 雨", "Chapter 4: Rain", "第四章 あめ"}),
+          LanguageRow(5, {"第五章 番外", "第五章 番外", "Chapter 5: Aside", "第五章 番外編"})}},
+        {"Emoji", {LanguageRow(1, {"开心", "開心", "Happy", "うれしい"})}},
+        {"RoleName", {LanguageRow(1, {"阿明", "阿明", "Ming", "ミン"}), LanguageRow(2, {"小红", "小紅", "Hong", "ホン"})}},
         {"RoleInfo",
-         {TextRow(1, "阿明的介绍", "阿明的介紹", "About Ming", "ミンについて"),
-          TextRow(2, "小红的介绍", "小紅的介紹", "About Hong", "ホンについて")}},
-        {"PlaceName", {TextRow(1, "学校", "學校", "School", "学校"), TextRow(2, "我的房间", "我的房間", "My room", "わたしの部屋")}},
+         {LanguageRow(1, {"阿明的介绍", "阿明的介紹", "About Ming", "ミンについて"}),
+          LanguageRow(2, {"小红的介绍", "小紅的介紹", "About Hong", "ホンについて"})}},
+        {"PlaceName", {LanguageRow(1, {"学校", "學校", "School", "学校"}), LanguageRow(2, {"我的房间", "我的房間", "My room", "わたしの部屋"})}},
         {"PlaceInfo",
-         {TextRow(1, "学校的介绍", "學校的介紹", "About the school", "学校について"),
-          TextRow(2, "我的房间的介绍", "我的房間的介紹", "About my room", "部屋について")}},
+         {LanguageRow(1, {"学校的介绍", "學校的介紹", "About the school", "学校について"}),
+          LanguageRow(2, {"我的房间的介绍", "我的房間的介紹", "About my room", "部屋について"})}},
     };
     // Ids 1 to 16: the story titles 11, 12, 13 and 16, and a closing line at position 14.
     json interface = json::array();
     for (int id = 1; id <= 16; ++id)
-        interface.push_back(TextRow(id, "界面" + std::to_string(id), "介面" + std::to_string(id), "UI " + std::to_string(id),
-                                    "画面" + std::to_string(id)));
+        interface.push_back(LanguageRow(id, {"界面" + std::to_string(id), "介面" + std::to_string(id), "UI " + std::to_string(id),
+                                    "画面" + std::to_string(id)}));
     content.languages["Interface"] = interface;
     for (const std::string& story : kStories) {
         content.story[story] = json::array();
@@ -180,19 +139,14 @@ LintRun Lint(const Content& content, const std::vector<int>& labelInterfaceIds =
              const std::function<void(const std::filesystem::path&)>& prepare = {})
 {
     rt::test::TemporaryFolder folder;
-    folder.Write("Story/Story.json", content.storyText.value_or(content.story.dump(2)));
-    folder.Write("Story/Multilingualism.json", content.languageText.value_or(content.languages.dump(2)));
-    for (const auto& [path, bytes] : content.files)
-        folder.Write(path, bytes);
+    content.WriteTo(folder);
     if (prepare)
         prepare(folder.Path());
     rt::Log log;
     auto capture = std::make_shared<rt::CaptureSink>();
     log.AddSink(capture);
     LintRun run{StoryLint::Check(folder.Path(), log, labelInterfaceIds), {}};
-    for (const auto& line : capture->Lines())
-        if (line.level == rt::LogLevel::Error)
-            run.logErrors.push_back(line.text);
+    run.logErrors = capture->ErrorLines();
     return run;
 }
 
@@ -468,14 +422,14 @@ INSTANTIATE_TEST_SUITE_P(
               {kStoryTable + "Place[0].name: \"学校\" has no row in \"PlaceName\" of Story/Multilingualism.json"}},
         Fault{"EmoteWithoutRow", [](Content& c) { c.languages["Emoji"] = json::array(); },
               {kStoryTable + "Emoji[0].name: \"开心\" has no row in \"Emoji\" of Story/Multilingualism.json"}},
-        Fault{"RowForNoRole", [](Content& c) { c.languages["RoleName"].push_back(TextRow(3, "小刚", "小剛", "Gang", "ガン")); },
+        Fault{"RowForNoRole", [](Content& c) { c.languages["RoleName"].push_back(LanguageRow(3, {"小刚", "小剛", "Gang", "ガン"})); },
               {kLanguageTable + "RoleName[2].SimChinese: warning: \"小刚\" is the name of no role in Story/Story.json"}},
-        Fault{"RowForNoPlaceInfo", [](Content& c) { c.languages["PlaceInfo"].push_back(TextRow(3, "操场", "操場", "Field", "校庭")); },
+        Fault{"RowForNoPlaceInfo", [](Content& c) { c.languages["PlaceInfo"].push_back(LanguageRow(3, {"操场", "操場", "Field", "校庭"})); },
               {kLanguageTable + "PlaceInfo[2].SimChinese: warning: \"操场\" is the info of no place in Story/Story.json"}},
-        Fault{"KeyOfALaterRow", [](Content& c) { c.languages["RoleName"].push_back(TextRow(3, "阿明", "阿明", "Min", "ミン")); },
+        Fault{"KeyOfALaterRow", [](Content& c) { c.languages["RoleName"].push_back(LanguageRow(3, {"阿明", "阿明", "Min", "ミン"})); },
               {kLanguageTable + "RoleName[0].SimChinese: warning: \"阿明\" is also the key of RoleName[2], the later row, which is the one shown"}},
         Fault{"ChapterTitleOfAnEarlierRow",
-              [](Content& c) { c.languages["Chapter"].push_back(TextRow(6, "第六章 下雪", "第六章 下雪", "Chapter 1: School", "第六章 雪")); },
+              [](Content& c) { c.languages["Chapter"].push_back(LanguageRow(6, {"第六章 下雪", "第六章 下雪", "Chapter 1: School", "第六章 雪"})); },
               {kLanguageTable + "Chapter[5].English: warning: \"Chapter 1: School\" is also a title of Chapter[0], which is the one found",
                kLanguageTable + "Chapter[5]: warning: no line of Story/Story.json names this chapter"}}),
     [](const auto& testCase) { return testCase.param.name; });

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "MenusWorld.h"
+#include "tests/game/support/MenusWorld.h"
 #include "game/UI/BackKey.h"
 #include "runtime/Input.h"
 

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "tests/game/TitleWorld.h"
+#include "tests/game/support/TitleWorld.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(BeginTransition, SwitchesTheScreensAtThreeSecondsAndStartsTheStoryAtFour)
     world.title->start->Click();
     Clock clock(world);
 
-    EXPECT_TRUE(TitleWorld::IsShown(world.screens->BlackScreenPanel));
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
     EXPECT_TRUE(world.IsBlackScreenTextShown());
     EXPECT_EQ(world.BlackScreenText(), title_test::InterfaceRow(11).simplified);
     EXPECT_EQ(Alpha(world.blackScreen->image), 0);
@@ -63,12 +63,12 @@ TEST(BeginTransition, SwitchesTheScreensAtThreeSecondsAndStartsTheStoryAtFour)
     EXPECT_EQ(world.blackScreen->text->colour, rt::Colour::White());
 
     clock.StepTo(Seconds(3) - 1);
-    EXPECT_TRUE(TitleWorld::IsShown(world.screens->BeginPanel));
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->MainUI));
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BeginPanel));
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->MainUI));
 
     clock.StepTo(Seconds(3));
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->BeginPanel));
-    EXPECT_TRUE(TitleWorld::IsShown(world.screens->MainUI));
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->BeginPanel));
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->MainUI));
     EXPECT_EQ(world.SelectedStoryNumber(), 0) << "the story waits for the black to lift";
 
     // Clicks on the dialogue screen while the black lifts: the black picture takes the pointer,
@@ -80,11 +80,11 @@ TEST(BeginTransition, SwitchesTheScreensAtThreeSecondsAndStartsTheStoryAtFour)
     world.DialogueBox().Click();
 
     clock.StepTo(Seconds(4) - 1);
-    EXPECT_TRUE(TitleWorld::IsShown(world.screens->BlackScreenPanel));
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
     EXPECT_EQ(world.SelectedStoryNumber(), 0);
 
     clock.StepTo(Seconds(4));
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->BlackScreenPanel));
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
     EXPECT_EQ(world.SelectedStoryNumber(), 1);
     EXPECT_EQ(world.Record().dialogueIndex, 0) << "the clicks under the black advanced nothing";
     EXPECT_TRUE(world.mainUI->IsTyping()) << "the first line is being typed";
@@ -127,11 +127,11 @@ TEST_P(ContinueTransition, ShowsTheNextTitleAtSevenSecondsAndStartsItsFirstChapt
     EXPECT_EQ(Alpha(world.blackScreen->text), 1);
 
     clock.StepTo(Seconds(12) - 1);
-    EXPECT_TRUE(TitleWorld::IsShown(world.screens->BlackScreenPanel));
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
     EXPECT_EQ(world.SelectedStoryNumber(), 1);
 
     clock.StepTo(Seconds(12));
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->BlackScreenPanel));
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
     EXPECT_EQ(world.SelectedStoryNumber(), 2);
     EXPECT_EQ(world.Record().chapterIndex, 0);
     EXPECT_EQ(world.Record().dialogueIndex, 0) << "the next story starts at its first chapter";
@@ -162,7 +162,7 @@ TEST_P(EndTransition, ShowsTheClosingTextThenTheTitleWithoutContinueAndKeepsTheS
     world.languageMgr->languageIndex = row.languageIndex;
     world.Record().stotyIndex = row.storyIndex;
     world.Record().chapterIndex = 0;
-    world.screens->OnIntoGame_BlackScreen();
+    world.uiManager->OnIntoGame_BlackScreen();
     world.Step(Seconds(4));
     ASSERT_TRUE(world.PlayToEndOfStory());
     Clock clock(world);
@@ -171,25 +171,25 @@ TEST_P(EndTransition, ShowsTheClosingTextThenTheTitleWithoutContinueAndKeepsTheS
     EXPECT_EQ(world.BlackScreenText(), row.closingText);
 
     clock.StepTo(Seconds(6) - 1);
-    EXPECT_TRUE(TitleWorld::IsShown(world.screens->MainUI));
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->BeginPanel));
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->MainUI));
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->BeginPanel));
 
     clock.StepTo(Seconds(6));
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->MainUI));
-    EXPECT_TRUE(TitleWorld::IsShown(world.screens->BeginPanel));
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->MainUI));
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BeginPanel));
     EXPECT_EQ(world.Record().stotyIndex, 0);
     EXPECT_EQ(world.Record().chapterIndex, 0);
 
     clock.StepTo(Seconds(7) - 1);
-    EXPECT_TRUE(TitleWorld::IsShown(world.screens->BlackScreenPanel));
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
     clock.StepTo(Seconds(7));
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->BlackScreenPanel));
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
     EXPECT_FALSE(world.IsContinueShown()) << "nothing to continue in memory";
     EXPECT_EQ(world.store.GetInt("storyIndex"), row.storyIndex) << "the saved record keeps the story reached";
     EXPECT_EQ(world.BlackScreenText(), row.closingText);
 
     clock.StepTo(Seconds(10));
-    EXPECT_EQ(world.music->Clip(), world.audioMgr->themeSong) << "the title plays its song again";
+    EXPECT_EQ(world.Music().Clip(), world.audioMgr->themeSong) << "the title plays its song again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,11 +213,11 @@ TEST_P(TransitionInterrupted, OnBeginEndsItWhereItStands)
     world.title->start->Click();
     world.Step(GetParam());
 
-    world.screens->OnBegin();
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->BlackScreenPanel));
+    world.uiManager->OnBegin();
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
     world.Step(Seconds(10));
-    EXPECT_TRUE(TitleWorld::IsShown(world.screens->BeginPanel));
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->MainUI));
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BeginPanel));
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->MainUI));
     EXPECT_EQ(world.SelectedStoryNumber(), 0) << "the story never started";
     EXPECT_EQ(world.StoryTitleLogLines(), 1u);
 }
@@ -240,18 +240,18 @@ TEST_P(TransitionUnderThePointer, NoTitleButtonCanBePressedThroughTheBlack)
     world.Launch();
     world.Step();
     world.ClickAt(TitleWorld::Centre(world.title->start->Object()));
-    ASSERT_TRUE(TitleWorld::IsShown(world.screens->BlackScreenPanel)) << "start pressed through the pointer";
+    ASSERT_TRUE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel)) << "start pressed through the pointer";
 
     world.Step(Seconds(1));
     world.ClickAt(TitleWorld::Centre((world.title->*GetParam().button)->Object()));
     EXPECT_EQ(world.router->HoveredObject(), &world.blackScreen->image->Object());
     EXPECT_EQ(world.StoryTitleLogLines(), 1u) << "no second transition";
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->StoryPanel));
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->SettingPanel));
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->StoryPanel));
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->SettingPanel));
     EXPECT_FALSE(world.platform.IsQuitRequested());
 
     world.Step(Seconds(3));
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->BlackScreenPanel));
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
     EXPECT_EQ(world.SelectedStoryNumber(), 1);
     EXPECT_EQ(world.Record().dialogueIndex, 0);
 }

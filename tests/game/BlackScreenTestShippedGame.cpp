@@ -11,158 +11,75 @@
 
 #include "game/DataPool.h"
 #include "game/LanguageMgr.h"
-#include "game/Layout/PlayScreen.h"
-#include "game/UI/Panel/BeginPanel.h"
-#include "game/UI/Panel/BlackScreenPanel.h"
-#include "game/UI/Panel/MainUI.h"
 #include "game/UI/Panel/StoryPanel.h"
-#include "game/UI/UIManager.h"
-#include "runtime/Input.h"
-#include "runtime/KeyValueStore.h"
-#include "runtime/Log.h"
-#include "runtime/Platform.h"
-#include "runtime/Resources.h"
-#include "runtime/Scene.h"
-#include "runtime/TemporaryFolder.h"
-#include "runtime/widgets/Button.h"
-#include "runtime/widgets/Label.h"
-#include "runtime/pointer/PointerRouter.h"
-#include "runtime/text/TextMeasurer.h"
+#include "tests/game/support/TitleWorld.h"
 
 namespace {
 
-const std::filesystem::path kContent = std::filesystem::path(STORYPLAYER_SOURCE_DIR) / "data";
-constexpr float kFrame = 1 / 60.f;
+using title_test::kExtraStoryIndex;
+using title_test::kFramesPerSecond;
+
 constexpr float kStoryFrame = 0.1f;
-constexpr int kFramesPerSecond = 60;
-constexpr int kExtraStoryIndex = 3;
 
-// One launch of the game on the shipped content, saving into the given file.
-class Launch {
-public:
-    explicit Launch(const std::filesystem::path& saveFile, rt::SystemLanguage language = rt::SystemLanguage::ChineseSimplified)
-        : platform(kContent, language)
-    {
-        log.AddSink(capture);
-        store = std::move(rt::SqliteKeyValueStore::Open(saveFile, log).Value());
-        scene = std::make_unique<rt::Scene>(rt::Services{&log, &resources, store.get(), &platform, &measurer});
-        rt::InstallPointerRouter(*scene);
-        scene->Load(PlayScreenLayout());
-        Step();
-        screens = UIManager::I;
-        title = screens->BeginPanel->FindInDescendants<BeginPanel>(true);
-        blackScreen = screens->BlackScreenPanel->FindInDescendants<BlackScreenPanel>(true);
-    }
+using Launch = title_test::ShippedLaunch;
 
-    void Step(int frames = 1)
-    {
-        for (int frame = 0; frame < frames; ++frame)
-            scene->Step(kFrame);
+// Switches auto-play on and lets the story run until the black screen comes up at its end;
+// false if an hour of play passes first. The story runs in frames of a tenth of a second, which
+// keeps every wait of the line player and the typewriter a frame or more; the black screen is
+// then stepped at 60 frames a second again.
+bool AutoPlayToEndOfStory(Launch& game)
+{
+    game.mainUI->autoPlayBtn->Click();
+    for (int frame = 0; frame < 10 * 3600; ++frame) {
+        if (Launch::IsShown(game.uiManager->BlackScreenPanel))
+            return true;
+        game.scene->Step(kStoryFrame);
     }
-    void ClickAt(const rt::ScreenObject& object)
-    {
-        auto corners = object.WorldCorners();
-        scene->GetInput().SetPointerPosition({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
-        Step();
-        scene->GetInput().PressPointer(rt::PointerButton::Left);
-        Step();
-        scene->GetInput().ReleasePointer(rt::PointerButton::Left);
-        Step();
-    }
-    // Switches auto-play on and lets the story run until the black screen comes up at its end;
-    // false if an hour of play passes first. The story runs in frames of a tenth of a second,
-    // which keeps every wait of the line player and the typewriter a frame or more; the black
-    // screen is then stepped at 60 frames a second again.
-    bool AutoPlayToEndOfStory()
-    {
-        MainUI::I->autoPlayBtn->Click();
-        for (int frame = 0; frame < 10 * 3600; ++frame) {
-            if (IsShown(screens->BlackScreenPanel))
-                return true;
-            scene->Step(kStoryFrame);
-        }
-        return false;
-    }
+    return false;
+}
 
-    Recorder& Record() const { return *DataPool::I->recorder; }
-    static bool IsShown(const rt::ScreenObject* screen) { return screen != nullptr && screen->IsShownSelf(); }
-    bool IsContinueShown() const { return title->continueBtn->Object().IsShownSelf(); }
-    const std::string& BlackScreenText() const { return blackScreen->text->text; }
-    int SelectedStoryNumber() const
-    {
-        for (const auto& [number, lines] : DataPool::I->Stories)
-            if (&lines == DataPool::I->currentStories)
-                return number;
-        return 0;
-    }
-    std::string InterfaceText(int id) const { return LanguageMgr::I->GetInterfaceText(id); }
-    std::vector<std::string> ErrorLines() const
-    {
-        std::vector<std::string> errors;
-        for (const auto& line : capture->Lines())
-            if (line.level == rt::LogLevel::Error)
-                errors.push_back(line.text);
-        return errors;
-    }
-
-    rt::Log log;
-    std::shared_ptr<rt::CaptureSink> capture = std::make_shared<rt::CaptureSink>();
-    rt::Resources resources{kContent / "_Project" / "Resources", log};
-    rt::Platform platform;
-    rt::FixedWidthTextMeasurer measurer;
-    std::unique_ptr<rt::SqliteKeyValueStore> store;
-    std::unique_ptr<rt::Scene> scene;
-    UIManager* screens = nullptr;
-    BeginPanel* title = nullptr;
-    BlackScreenPanel* blackScreen = nullptr;
-};
-
-class ShippedGame : public ::testing::Test {
-protected:
-    rt::test::TemporaryFolder folder;
-    std::filesystem::path saveFile = folder.Path() / "progress.sqlite3";
-};
+class ShippedGame : public ::testing::Test, protected game_test::SaveFolder {};
 
 TEST_F(ShippedGame, ANewGamePlaysFromTheTitleThroughTheThreeStoriesBackToTheTitle)
 {
     {
         Launch game(saveFile);
         game.Step();
-        ASSERT_TRUE(Launch::IsShown(game.screens->BeginPanel));
+        ASSERT_TRUE(Launch::IsShown(game.uiManager->BeginPanel));
         EXPECT_FALSE(game.IsContinueShown()) << "a first launch has nothing to continue";
 
-        game.ClickAt(game.title->start->Object());
-        ASSERT_TRUE(Launch::IsShown(game.screens->BlackScreenPanel)) << "start pressed through the pointer";
+        game.ClickAt(Launch::Centre(game.title->start->Object()));
+        ASSERT_TRUE(Launch::IsShown(game.uiManager->BlackScreenPanel)) << "start pressed through the pointer";
         EXPECT_EQ(game.BlackScreenText(), game.InterfaceText(11));
         game.Step(3 * kFramesPerSecond);
-        EXPECT_TRUE(Launch::IsShown(game.screens->MainUI));
-        EXPECT_FALSE(Launch::IsShown(game.screens->BeginPanel));
+        EXPECT_TRUE(Launch::IsShown(game.uiManager->MainUI));
+        EXPECT_FALSE(Launch::IsShown(game.uiManager->BeginPanel));
         game.Step(kFramesPerSecond);
-        EXPECT_FALSE(Launch::IsShown(game.screens->BlackScreenPanel));
+        EXPECT_FALSE(Launch::IsShown(game.uiManager->BlackScreenPanel));
         EXPECT_EQ(game.SelectedStoryNumber(), 1);
 
         for (int storyIndex = 0; storyIndex < 2; ++storyIndex) {
             SCOPED_TRACE("the end of story " + std::to_string(storyIndex + 1));
-            ASSERT_TRUE(game.AutoPlayToEndOfStory());
+            ASSERT_TRUE(AutoPlayToEndOfStory(game));
             game.Step(7 * kFramesPerSecond);
             EXPECT_EQ(game.BlackScreenText(), game.InterfaceText(12 + storyIndex)) << "the next story's title";
             game.Step(5 * kFramesPerSecond);
-            EXPECT_FALSE(Launch::IsShown(game.screens->BlackScreenPanel));
+            EXPECT_FALSE(Launch::IsShown(game.uiManager->BlackScreenPanel));
             EXPECT_EQ(game.SelectedStoryNumber(), storyIndex + 2);
             EXPECT_EQ(game.Record().dialogueIndex, DataPool::I->currentChapters.at(0)) << "at its first chapter";
         }
 
-        ASSERT_TRUE(game.AutoPlayToEndOfStory());
+        ASSERT_TRUE(AutoPlayToEndOfStory(game));
         EXPECT_EQ(game.BlackScreenText(), LanguageMgr::I->InterfaceLanguage.at(14).SimChinese) << "the closing line";
         game.Step(6 * kFramesPerSecond);
-        EXPECT_TRUE(Launch::IsShown(game.screens->BeginPanel));
-        EXPECT_FALSE(Launch::IsShown(game.screens->MainUI));
+        EXPECT_TRUE(Launch::IsShown(game.uiManager->BeginPanel));
+        EXPECT_FALSE(Launch::IsShown(game.uiManager->MainUI));
         game.Step(kFramesPerSecond);
-        EXPECT_FALSE(Launch::IsShown(game.screens->BlackScreenPanel));
+        EXPECT_FALSE(Launch::IsShown(game.uiManager->BlackScreenPanel));
         EXPECT_FALSE(game.IsContinueShown()) << "the story and chapter index are 0 in memory";
         EXPECT_EQ(game.Record().stotyIndex, 0);
-        EXPECT_EQ(game.store->GetInt("storyIndex"), 2) << "the saved record keeps the last story reached";
-        EXPECT_EQ(game.store->GetInt("storyProcess"), 2);
+        EXPECT_EQ(game.store.GetInt("storyIndex"), 2) << "the saved record keeps the last story reached";
+        EXPECT_EQ(game.store.GetInt("storyProcess"), 2);
         for (const std::string& error : game.ErrorLines())
             ADD_FAILURE() << error;
     }
@@ -178,7 +95,7 @@ TEST_F(ShippedGame, TheExtraStoryFromTheStorySelectionClosesOnItsOwnTitle)
     game.Step();
     game.title->story->Click();
     game.Step();   // the story selection wires its buttons before its first frame
-    auto* selection = game.screens->StoryPanel->FindInDescendants<StoryPanel>(true);
+    auto* selection = game.uiManager->StoryPanel->FindInDescendants<StoryPanel>(true);
     ASSERT_NE(selection, nullptr);
     ASSERT_GT(selection->stories.size(), size_t(kExtraStoryIndex));
     selection->stories[kExtraStoryIndex]->Click();
@@ -190,15 +107,15 @@ TEST_F(ShippedGame, TheExtraStoryFromTheStorySelectionClosesOnItsOwnTitle)
     ASSERT_FALSE(extraTitle.empty());
     EXPECT_EQ(game.BlackScreenText(), extraTitle);
     game.Step(4 * kFramesPerSecond);
-    EXPECT_FALSE(Launch::IsShown(game.screens->StoryPanel));
+    EXPECT_FALSE(Launch::IsShown(game.uiManager->StoryPanel));
     EXPECT_EQ(game.SelectedStoryNumber(), kExtraStoryIndex + 1);
 
-    ASSERT_TRUE(game.AutoPlayToEndOfStory());
+    ASSERT_TRUE(AutoPlayToEndOfStory(game));
     EXPECT_EQ(game.BlackScreenText(), extraTitle) << "its title again, not the closing line of the main stories";
     game.Step(7 * kFramesPerSecond);
-    EXPECT_TRUE(Launch::IsShown(game.screens->BeginPanel));
+    EXPECT_TRUE(Launch::IsShown(game.uiManager->BeginPanel));
     EXPECT_FALSE(game.IsContinueShown());
-    EXPECT_EQ(game.store->GetInt("storyIndex"), kExtraStoryIndex);
+    EXPECT_EQ(game.store.GetInt("storyIndex"), kExtraStoryIndex);
     for (const std::string& error : game.ErrorLines())
         ADD_FAILURE() << error;
 }
@@ -207,21 +124,21 @@ TEST_F(ShippedGame, NoTitleButtonUnderTheBlackCanStartASecondTransition)
 {
     Launch game(saveFile);
     game.Step();
-    game.ClickAt(game.title->start->Object());
-    ASSERT_TRUE(Launch::IsShown(game.screens->BlackScreenPanel));
+    game.ClickAt(Launch::Centre(game.title->start->Object()));
+    ASSERT_TRUE(Launch::IsShown(game.uiManager->BlackScreenPanel));
     game.Step(kFramesPerSecond);
     for (rt::Button* button : {game.title->start, game.title->story, game.title->setting, game.title->exit})
-        game.ClickAt(button->Object());
+        game.ClickAt(Launch::Centre(button->Object()));
 
     size_t titles = 0;
     for (const std::string& text : game.capture->Texts())
         titles += text.starts_with("SetStoryTextInfo() DataPool.I.recorder.stotyIndex: ") ? 1 : 0;
     EXPECT_EQ(titles, 1u) << "one transition";
-    EXPECT_FALSE(Launch::IsShown(game.screens->StoryPanel));
-    EXPECT_FALSE(Launch::IsShown(game.screens->SettingPanel));
+    EXPECT_FALSE(Launch::IsShown(game.uiManager->StoryPanel));
+    EXPECT_FALSE(Launch::IsShown(game.uiManager->SettingPanel));
     EXPECT_FALSE(game.platform.IsQuitRequested());
     game.Step(3 * kFramesPerSecond);
-    EXPECT_FALSE(Launch::IsShown(game.screens->BlackScreenPanel));
+    EXPECT_FALSE(Launch::IsShown(game.uiManager->BlackScreenPanel));
     EXPECT_EQ(game.SelectedStoryNumber(), 1);
 }
 

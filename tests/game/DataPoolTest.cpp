@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GameWorld.h"
+#include "tests/game/support/StartUpWorld.h"
 #include "runtime/Input.h"
 
 namespace {
@@ -339,13 +339,13 @@ TEST_F(SavedProgress, SavedFieldsComeBackInTheNextLaunchAndTheLineIndexStartsAtZ
 {
     {
         auto store = OpenStore();
-        game_test::GameWorld world(rt::SystemLanguage::English, store.get());
+        game_test::StartUpWorld world(rt::SystemLanguage::English, store.get());
         world.LoadAndStart();
         *DataPool::I->recorder = Recorder{9, 2, 1, 2};
         DataPool::I->SaveStory();
     }
     auto store = OpenStore();
-    game_test::GameWorld world(rt::SystemLanguage::English, store.get());
+    game_test::StartUpWorld world(rt::SystemLanguage::English, store.get());
     world.Load();
 
     const Recorder& record = *world.dataPool->recorder;
@@ -359,7 +359,7 @@ TEST_F(SavedProgress, SaveWritesTheThreeKeysInOrderInsideOneTransaction)
 {
     auto store = OpenStore();
     ObservedStore observed(*store);
-    game_test::GameWorld world(rt::SystemLanguage::English, &observed);
+    game_test::StartUpWorld world(rt::SystemLanguage::English, &observed);
     world.Load();
     observed.calls.clear();
 
@@ -373,7 +373,7 @@ TEST_F(SavedProgress, SaveInterruptedPartWayKeepsThePreviousRecordWhole)
     {
         auto store = OpenStore();
         ObservedStore observed(*store);
-        game_test::GameWorld world(rt::SystemLanguage::English, &observed);
+        game_test::StartUpWorld world(rt::SystemLanguage::English, &observed);
         world.Load();
         *world.dataPool->recorder = Recorder{0, 1, 2, 1};
         world.dataPool->SaveStory();
@@ -393,7 +393,7 @@ TEST_F(SavedProgress, PressingOEmptiesTheSaveFile)
 {
     {
         auto store = OpenStore();
-        game_test::GameWorld world(rt::SystemLanguage::English, store.get());
+        game_test::StartUpWorld world(rt::SystemLanguage::English, store.get());
         world.LoadAndStart();
         *world.dataPool->recorder = Recorder{0, 2, 1, 2};
         world.dataPool->SaveStory();

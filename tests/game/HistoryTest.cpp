@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "MenusWorld.h"
+#include "tests/game/support/MenusWorld.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "GameWorld.h"
+#include "tests/game/support/StartUpWorld.h"
 
 namespace {
 
-using game_test::GameWorld;
+using game_test::StartUpWorld;
 
 // --- Choosing the language
 
@@ -39,7 +39,7 @@ class StartingLanguage : public ::testing::TestWithParam<SystemLanguageCase> {};
 
 TEST_P(StartingLanguage, ComesFromTheSystemLanguageAfterOneLogLine)
 {
-    GameWorld world(GetParam().language);
+    StartUpWorld world(GetParam().language);
     auto watcher = std::make_shared<LanguageLineWatcher>();
     world.log.AddSink(watcher);
     world.LoadAndStart();
@@ -74,7 +74,7 @@ protected:
     }
 
     const LanguageMgr& Languages() const { return *world.languageMgr; }
-    GameWorld world;
+    StartUpWorld world;
 };
 
 struct LookupCase {

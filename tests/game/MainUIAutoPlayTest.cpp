@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DialogueWorld.h"
+#include "tests/game/support/DialogueWorld.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ protected:
     void SetUp() override { world.EnterStory(kFirstStory); }
 
     void PressAutoPlay() { world.mainUI->autoPlayBtn->Click(); }
-    bool IsAutoPlayOn() const { return world.theatre->isCanAutoRunTheatre; }
+    bool IsAutoPlayOn() const { return world.theatreMgr->isCanAutoRunTheatre; }
 
     DialogueWorld world;
 };
@@ -42,7 +42,7 @@ TEST_F(AutoPlay, PressingTwiceReturnsToOffWithoutAdvancing)
 
     world.Step(kReadinessFrames + 10);
     EXPECT_EQ(world.DialogueIndex(), line::kFirstChapter);
-    EXPECT_TRUE(world.theatre->isReadyAutoRunTheatre) << "the readiness is left for a later switch-on";
+    EXPECT_TRUE(world.theatreMgr->isReadyAutoRunTheatre) << "the readiness is left for a later switch-on";
 }
 
 TEST_F(AutoPlay, AdvancesEachLineTwoSecondsAfterItsRelease)
@@ -53,7 +53,7 @@ TEST_F(AutoPlay, AdvancesEachLineTwoSecondsAfterItsRelease)
     // The readiness is set after the frame steps; the stage's tick takes it in the next frame.
     world.Step();
     EXPECT_EQ(world.DialogueIndex(), line::kNarration);
-    EXPECT_FALSE(world.theatre->isReadyAutoRunTheatre);
+    EXPECT_FALSE(world.theatreMgr->isReadyAutoRunTheatre);
 
     world.Step(kNarrationRelease + kReadinessFrames);
     EXPECT_EQ(world.DialogueIndex(), line::kNarration);
@@ -65,16 +65,16 @@ TEST_F(AutoPlay, AdvancesEachLineTwoSecondsAfterItsRelease)
 TEST_F(AutoPlay, ReadinessSurvivesAManualAdvanceAndIsSpentOnALineStillTyping)
 {
     world.Step(kChapterRelease + kReadinessFrames);
-    ASSERT_TRUE(world.theatre->isReadyAutoRunTheatre);
+    ASSERT_TRUE(world.theatreMgr->isReadyAutoRunTheatre);
     world.ClickDialogueBox();
     ASSERT_EQ(world.DialogueIndex(), line::kNarration);
-    EXPECT_TRUE(world.theatre->isReadyAutoRunTheatre);
+    EXPECT_TRUE(world.theatreMgr->isReadyAutoRunTheatre);
 
     // Switched on while the line types: the left-over readiness is spent on a refused request...
     world.Step(2);
     PressAutoPlay();
     world.Step();
-    EXPECT_FALSE(world.theatre->isReadyAutoRunTheatre);
+    EXPECT_FALSE(world.theatreMgr->isReadyAutoRunTheatre);
     EXPECT_EQ(world.DialogueIndex(), line::kNarration);
 
     // ... and the line goes on 2 s after its own release.
@@ -117,12 +117,8 @@ TEST_F(AutoPlay, ClickWhileTypingStillSwitchesItOff)
 
 TEST_F(AutoPlay, TickClosesTheCardPanelAndAdvances)
 {
-    world.ShowLine(line::kMingEnters);
-    ASSERT_GE(world.StepUntilReleased(), 0);
-    RoleCard* ming = world.FirstRoleCard();
-    ASSERT_NE(ming, nullptr);
-    ming->PointerDown({});
-    world.Step(30);
+    RoleCard* ming = world.PressTheEnteringCard();
+    ASSERT_NE(ming, nullptr) << "the line was released with Ming's card on the table";
     ASSERT_TRUE(world.uiManager->IsOpenedCardInfoPanel());
 
     PressAutoPlay();
@@ -136,11 +132,11 @@ TEST_F(AutoPlay, StoryStartSwitchesItOffAndForgetsTheReadiness)
 {
     PressAutoPlay();
     world.Step(kChapterRelease + kReadinessFrames);
-    ASSERT_TRUE(world.theatre->isReadyAutoRunTheatre);
+    ASSERT_TRUE(world.theatreMgr->isReadyAutoRunTheatre);
 
     world.EnterStory(kFirstStory);
     EXPECT_FALSE(IsAutoPlayOn());
-    EXPECT_FALSE(world.theatre->isReadyAutoRunTheatre);
+    EXPECT_FALSE(world.theatreMgr->isReadyAutoRunTheatre);
     EXPECT_EQ(world.AutoPlayFace(), world.autoPlayImage);
 }
 
@@ -171,9 +167,9 @@ TEST_F(History, ButtonRebuildsTheHistorySwitchesAutoPlayOffAndOpensIt)
 {
     world.mainUI->memoryBtn->Click();
     EXPECT_TRUE(IsHistoryOpen());
-    ASSERT_FALSE(world.theatre->StoryBacktrack.empty());
-    EXPECT_EQ(world.theatre->StoryBacktrack.front().info, "你好");
-    EXPECT_FALSE(world.theatre->isCanAutoRunTheatre);
+    ASSERT_FALSE(world.theatreMgr->StoryBacktrack.empty());
+    EXPECT_EQ(world.theatreMgr->StoryBacktrack.front().info, "你好");
+    EXPECT_FALSE(world.theatreMgr->isCanAutoRunTheatre);
     EXPECT_EQ(world.AutoPlayFace(), world.autoPlayImage);
 }
 
@@ -191,8 +187,8 @@ TEST_P(WheelCheck, OpensTheHistoryOnlyForAForwardTurnOverTheScreen)
     const WheelCase& row = GetParam();
     TurnWheel(row.wheel, row.pointer);
     EXPECT_EQ(IsHistoryOpen(), row.opens);
-    EXPECT_EQ(!world.theatre->StoryBacktrack.empty(), row.opens);
-    EXPECT_EQ(world.theatre->isCanAutoRunTheatre, !row.opens);
+    EXPECT_EQ(!world.theatreMgr->StoryBacktrack.empty(), row.opens);
+    EXPECT_EQ(world.theatreMgr->isCanAutoRunTheatre, !row.opens);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,9 +211,9 @@ TEST_F(History, WheelWhileTheHistoryIsOpenDoesNotRebuildIt)
 {
     TurnWheel(1, {400, 300});
     ASSERT_TRUE(IsHistoryOpen());
-    world.theatre->StoryBacktrack.clear();
+    world.theatreMgr->StoryBacktrack.clear();
     TurnWheel(1, {400, 300});
-    EXPECT_TRUE(world.theatre->StoryBacktrack.empty());
+    EXPECT_TRUE(world.theatreMgr->StoryBacktrack.empty());
 }
 
 TEST_F(History, WheelIsNotCheckedWhileTheDialogueScreenIsHidden)

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "GameWorld.h"
+#include "tests/game/support/StartUpWorld.h"
 #include "runtime/Input.h"
 
 namespace {
 
 TEST(DialogueScreenWithoutWidgets, PlaysItsLinesWithoutTouchingMissingFields)
 {
-    game_test::GameWorld world;
+    game_test::StartUpWorld world;
     world.LoadAndStart();
     world.uiManager->MainUI->Show();
 

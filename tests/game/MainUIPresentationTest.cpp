@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "DialogueWorld.h"
+#include "tests/game/support/DialogueWorld.h"
 
 namespace {
 

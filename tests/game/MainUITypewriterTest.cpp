@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "DialogueWorld.h"
+#include "tests/game/support/DialogueWorld.h"
 
 namespace {
 
@@ -32,8 +32,7 @@ TEST_P(TypewriterText, ShowsOneMoreUnitAfterEachWait)
 {
     const TypingCase& row = GetParam();
     DialogueWorld world;
-    world.EnterStory(row.story, 0, row.languageIndex);
-    world.ShowLine(row.line);
+    world.ShowLineOf(row.story, row.line, row.languageIndex);
 
     int stepped = 0;
     for (const auto& [frames, text] : row.textAfterFrames) {
@@ -82,8 +81,7 @@ TEST_P(TypewriterRelease, OpensTheClickAndShowsThePointerExactlyAfterEveryUnitAn
 {
     const ReleaseCase& row = GetParam();
     DialogueWorld world;
-    world.EnterStory(row.story, 0, row.languageIndex);
-    world.ShowLine(row.line);
+    world.ShowLineOf(row.story, row.line, row.languageIndex);
 
     for (int frame = 0; frame < row.releaseFrame; ++frame) {
         ASSERT_FALSE(world.mainUI->IsReleaseClickDialogueLimit()) << "released early, at frame " << frame;
@@ -98,14 +96,13 @@ TEST_P(TypewriterRelease, LetsAutoPlayGoOnTwoSecondsAfterTheRelease)
 {
     const ReleaseCase& row = GetParam();
     DialogueWorld world;
-    world.EnterStory(row.story, 0, row.languageIndex);
-    world.ShowLine(row.line);
+    world.ShowLineOf(row.story, row.line, row.languageIndex);
 
     world.Step(row.releaseFrame + kReadinessFrames - 1);
-    EXPECT_FALSE(world.theatre->isReadyAutoRunTheatre);
+    EXPECT_FALSE(world.theatreMgr->isReadyAutoRunTheatre);
     EXPECT_TRUE(world.mainUI->IsTyping());
     world.Step();
-    EXPECT_TRUE(world.theatre->isReadyAutoRunTheatre);
+    EXPECT_TRUE(world.theatreMgr->isReadyAutoRunTheatre);
     EXPECT_FALSE(world.mainUI->IsTyping());
     // Auto-play is off: the readiness waits and nothing advances.
     world.Step(10);
@@ -130,19 +127,19 @@ TEST(Typewriter, ActionOnlyLineOfAnEnteringCardIsReleasedWhenTheCardHasArrived)
     DialogueWorld world;
     world.EnterStory(kFirstStory);
     world.ShowLine(line::kMingEnters);
-    ASSERT_FALSE(world.theatre->isActioned);
+    ASSERT_FALSE(world.theatreMgr->isActioned);
 
     int arrivalFrame = -1;
     int releaseFrame = -1;
     for (int frame = 0; frame <= kCardEntryFrames + 10 && releaseFrame < 0; ++frame) {
-        if (world.theatre->isActioned && arrivalFrame < 0)
+        if (world.theatreMgr->isActioned && arrivalFrame < 0)
             arrivalFrame = frame;
         if (world.mainUI->IsReleaseClickDialogueLimit()) {
             releaseFrame = frame;
         } else {
             EXPECT_FALSE(world.IsPointerShown()) << "frame " << frame;
         }
-        if (!world.theatre->isActioned) {
+        if (!world.theatreMgr->isActioned) {
             ASSERT_FALSE(world.mainUI->IsReleaseClickDialogueLimit()) << "released while the card moves, frame " << frame;
         }
         world.Step();
@@ -185,14 +182,14 @@ TEST(Typewriter, RunStoppedInItsTwoSecondWaitNeverSetsTheReadiness)
 
     // The old run would have set it now.
     world.Step(kReadinessFrames / 2);
-    EXPECT_FALSE(world.theatre->isReadyAutoRunTheatre);
+    EXPECT_FALSE(world.theatreMgr->isReadyAutoRunTheatre);
 
     const int released = world.StepUntilReleased();
     ASSERT_GE(released, 0);
     world.Step(kReadinessFrames - 1);
-    EXPECT_FALSE(world.theatre->isReadyAutoRunTheatre);
+    EXPECT_FALSE(world.theatreMgr->isReadyAutoRunTheatre);
     world.Step();
-    EXPECT_TRUE(world.theatre->isReadyAutoRunTheatre);
+    EXPECT_TRUE(world.theatreMgr->isReadyAutoRunTheatre);
 }
 
 TEST(Typewriter, ClicksWhileTypingNeitherCompleteTheTextNorAdvance)
@@ -246,12 +243,8 @@ TEST_P(AdvanceGate, ClosesTheCardPanelAndAdvancesOnlyThroughOpenGates)
     const GateCase& row = GetParam();
     DialogueWorld world;
     world.EnterStory(kFirstStory);
-    world.ShowLine(line::kMingEnters);
-    ASSERT_GE(world.StepUntilReleased(), 0);
-    RoleCard* ming = world.FirstRoleCard();
-    ASSERT_NE(ming, nullptr);
-    ming->PointerDown({});
-    world.Step(30);
+    RoleCard* ming = world.PressTheEnteringCard();
+    ASSERT_NE(ming, nullptr) << "the line was released with Ming's card on the table";
     ASSERT_TRUE(world.uiManager->IsOpenedCardInfoPanel());
     ASSERT_GT(ming->Object().WorldPosition().y, ming->DefaultY() + 0.3f);
 
@@ -270,7 +263,7 @@ TEST_P(AdvanceGate, ClosesTheCardPanelAndAdvancesOnlyThroughOpenGates)
 INSTANTIATE_TEST_SUITE_P(
     Gates, AdvanceGate,
     testing::Values(GateCase{"AllOpen", [](DialogueWorld&) {}, true},
-                    GateCase{"CardActionRunning", [](DialogueWorld& world) { world.theatre->Action("小红", "进入"); }, false},
+                    GateCase{"CardActionRunning", [](DialogueWorld& world) { world.theatreMgr->Action("小红", "进入"); }, false},
                     GateCase{"BlackScreenShown", [](DialogueWorld& world) { world.uiManager->BlackScreenPanel->Show(); }, false},
                     // The next line by a click, and the card raised again while that line types.
                     GateCase{"LineStillTyping",

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MenusWorld.h"
+#include "tests/game/support/MenusWorld.h"
 #include "runtime/widgets/Slider.h"
 #include "runtime/widgets/Toggle.h"
 
@@ -40,7 +40,7 @@ protected:
     void PressSliderAt(const rt::Slider& slider, float share)
     {
         rt::Rect rect = slider.Object().LocalRect();
-        world.ClickAt(MenusWorld::ScreenPoint(slider.Object(), {rect.x + rect.width * share, rect.y + rect.height / 2}));
+        world.PressAndRelease(MenusWorld::ScreenPoint(slider.Object(), {rect.x + rect.width * share, rect.y + rect.height / 2}));
     }
 
     MenusWorld world;

@@ -6,15 +6,15 @@
 #include <functional>
 #include <string>
 
-#include "GameWorld.h"
+#include "tests/game/support/StartUpWorld.h"
 
 namespace {
 
-using game_test::GameWorld;
+using game_test::StartUpWorld;
 
 struct MissingManager {
     std::string name;
-    std::function<rt::ScreenObject&(GameWorld&)> objectOf;
+    std::function<rt::ScreenObject&(StartUpWorld&)> objectOf;
 };
 void PrintTo(const MissingManager& row, std::ostream* os)
 {
@@ -25,7 +25,7 @@ class PlayScreenWithout : public ::testing::TestWithParam<MissingManager> {};
 
 TEST_P(PlayScreenWithout, StopsStartUpWithOneMessageNamingTheManager)
 {
-    GameWorld world(rt::SystemLanguage::English);
+    StartUpWorld world(rt::SystemLanguage::English);
     world.Load();
     world.scene->DestroyNow(GetParam().objectOf(world));
     world.Step(2);
@@ -42,17 +42,17 @@ TEST_P(PlayScreenWithout, StopsStartUpWithOneMessageNamingTheManager)
 
 INSTANTIATE_TEST_SUITE_P(
     Managers, PlayScreenWithout,
-    ::testing::Values(MissingManager{"DataPool", [](GameWorld& world) -> rt::ScreenObject& { return world.dataPool->Object(); }},
-                      MissingManager{"LanguageMgr", [](GameWorld& world) -> rt::ScreenObject& { return world.languageMgr->Object(); }},
-                      MissingManager{"UIManager", [](GameWorld& world) -> rt::ScreenObject& { return world.uiManager->Object(); }},
-                      MissingManager{"MainUI", [](GameWorld& world) -> rt::ScreenObject& { return world.mainUI->Object(); }},
-                      MissingManager{"AudioMgr", [](GameWorld& world) -> rt::ScreenObject& { return world.audioMgr->Object(); }},
-                      MissingManager{"TheatreMgr", [](GameWorld& world) -> rt::ScreenObject& { return world.theatreMgr->Object(); }}),
+    ::testing::Values(MissingManager{"DataPool", [](StartUpWorld& world) -> rt::ScreenObject& { return world.dataPool->Object(); }},
+                      MissingManager{"LanguageMgr", [](StartUpWorld& world) -> rt::ScreenObject& { return world.languageMgr->Object(); }},
+                      MissingManager{"UIManager", [](StartUpWorld& world) -> rt::ScreenObject& { return world.uiManager->Object(); }},
+                      MissingManager{"MainUI", [](StartUpWorld& world) -> rt::ScreenObject& { return world.mainUI->Object(); }},
+                      MissingManager{"AudioMgr", [](StartUpWorld& world) -> rt::ScreenObject& { return world.audioMgr->Object(); }},
+                      MissingManager{"TheatreMgr", [](StartUpWorld& world) -> rt::ScreenObject& { return world.theatreMgr->Object(); }}),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST(StartUp, PlayScreenWithoutSeveralManagersNamesThemAllInOneMessage)
 {
-    GameWorld world(rt::SystemLanguage::English);
+    StartUpWorld world(rt::SystemLanguage::English);
     world.Load();
     world.scene->DestroyNow(world.audioMgr->Object());
     world.scene->DestroyNow(world.theatreMgr->Object());

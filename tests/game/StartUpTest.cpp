@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "GameWorld.h"
+#include "tests/game/support/StartUpWorld.h"
 
 namespace {
 
-using game_test::GameWorld;
+using game_test::StartUpWorld;
 using Lines = std::vector<std::string>;
 
 TEST(StartUp, EveryInstanceDesignatesItsObjectOnceCreationStepsHaveRun)
 {
-    GameWorld world;
+    StartUpWorld world;
     world.Load();
 
     EXPECT_EQ(GameManager::I, world.gameManager);
@@ -33,7 +33,7 @@ TEST(StartUp, EveryInstanceDesignatesItsObjectOnceCreationStepsHaveRun)
 TEST(StartUp, NoInstanceOutlivesItsPlayScreen)
 {
     {
-        GameWorld world;
+        StartUpWorld world;
         world.LoadAndStart();
     }
     EXPECT_EQ(GameManager::I, nullptr);
@@ -49,7 +49,7 @@ TEST(StartUp, NoInstanceOutlivesItsPlayScreen)
 
 TEST(StartUp, FrameRateIsSixtyFromCreationOnBeforeAnyTableIsRead)
 {
-    GameWorld world;
+    StartUpWorld world;
     world.scene->SetTargetFrameRate(30);
     world.Load();
 
@@ -60,7 +60,7 @@ TEST(StartUp, FrameRateIsSixtyFromCreationOnBeforeAnyTableIsRead)
 
 TEST(StartUp, FirstFrameReadsBothTablesChoosesTheLanguageThenOpensTheTitleScreen)
 {
-    GameWorld world(rt::SystemLanguage::Japanese);
+    StartUpWorld world(rt::SystemLanguage::Japanese);
     world.LoadAndStart();
 
     EXPECT_EQ(world.capture->Texts(), (Lines{"o.icon:  阿明", "o.icon:  不存在", "当前游戏语言: Japanese"}));
@@ -81,7 +81,7 @@ TEST(StartUp, FirstFrameReadsBothTablesChoosesTheLanguageThenOpensTheTitleScreen
 
 TEST(StartUp, TablesAreReadOnlyInTheFirstFrame)
 {
-    GameWorld world;
+    StartUpWorld world;
     world.LoadAndStart();
     world.Step(3);
 
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(OwnAndInheritedInstances, SecondInstance,
 
 struct BrokenContent {
     std::string name;
-    std::function<void(GameWorld&)> breakIt;
+    std::function<void(StartUpWorld&)> breakIt;
     std::string expectedMessage;   // the whole message, or its beginning when it ends in "..."
     bool storyTableLoaded;         // the fault is in the multilingual table
 };
@@ -173,7 +173,7 @@ class BrokenTable : public ::testing::TestWithParam<BrokenContent> {};
 
 TEST_P(BrokenTable, StopsStartUpWithOneMessageAndLoadsNothingOfThatTable)
 {
-    GameWorld world(rt::SystemLanguage::English);
+    StartUpWorld world(rt::SystemLanguage::English);
     GetParam().breakIt(world);
     world.LoadAndStart();
     world.Step(2);
@@ -207,14 +207,14 @@ TEST_P(BrokenTable, StopsStartUpWithOneMessageAndLoadsNothingOfThatTable)
     }
 }
 
-void WriteStory(GameWorld& world, const std::function<void(nlohmann::json&)>& change)
+void WriteStory(StartUpWorld& world, const std::function<void(nlohmann::json&)>& change)
 {
     auto table = game_test::StoryTableJson();
     change(table);
     world.WriteStoryTable(table.dump());
 }
 
-void WriteMultilingual(GameWorld& world, const std::function<void(nlohmann::json&)>& change)
+void WriteMultilingual(StartUpWorld& world, const std::function<void(nlohmann::json&)>& change)
 {
     auto table = game_test::MultilingualTableJson();
     change(table);
@@ -225,34 +225,34 @@ INSTANTIATE_TEST_SUITE_P(
     StoryAndMultilingualTables, BrokenTable,
     ::testing::Values(
         BrokenContent{"StoryTableWithBadJson",
-                      [](GameWorld& world) { world.WriteStoryTable("{\n  \"Role\": [{\"name\": \"阿明\" x}]\n}"); },
+                      [](StartUpWorld& world) { world.WriteStoryTable("{\n  \"Role\": [{\"name\": \"阿明\" x}]\n}"); },
                       "Story/Story.json: line 2, column 26: syntax error...", false},
         BrokenContent{"StoryTableWithoutAStory",
-                      [](GameWorld& world) { WriteStory(world, [](nlohmann::json& table) { table.erase("Story_02"); }); },
+                      [](StartUpWorld& world) { WriteStory(world, [](nlohmann::json& table) { table.erase("Story_02"); }); },
                       "Story/Story.json: the array \"Story_02\" is missing", false},
         BrokenContent{"StoryTableWithANumberForAText",
-                      [](GameWorld& world) { WriteStory(world, [](nlohmann::json& table) { table["Story_02"][1]["name"] = 5; }); },
+                      [](StartUpWorld& world) { WriteStory(world, [](nlohmann::json& table) { table["Story_02"][1]["name"] = 5; }); },
                       "Story/Story.json: Story_02[1].name: expected a text, found a number", false},
         BrokenContent{"StoryTableWithoutAMember",
-                      [](GameWorld& world) { WriteStory(world, [](nlohmann::json& table) { table["Role"][1].erase("icon"); }); },
+                      [](StartUpWorld& world) { WriteStory(world, [](nlohmann::json& table) { table["Role"][1].erase("icon"); }); },
                       "Story/Story.json: Role[1]: the member \"icon\" is missing", false},
-        BrokenContent{"StoryTableMissing", [](GameWorld& world) { world.RemoveResource("Story/Story.json"); },
+        BrokenContent{"StoryTableMissing", [](StartUpWorld& world) { world.RemoveResource("Story/Story.json"); },
                       "Story/Story: no such resource...", false},
         BrokenContent{"MultilingualTableWithBadJson",
-                      [](GameWorld& world) { world.WriteMultilingualTable("{\"Interface\": [}"); },
+                      [](StartUpWorld& world) { world.WriteMultilingualTable("{\"Interface\": [}"); },
                       "Story/Multilingualism.json: line 1, column 16: syntax error...", true},
         BrokenContent{"MultilingualTableWithAFractionForAnId",
-                      [](GameWorld& world) {
+                      [](StartUpWorld& world) {
                           WriteMultilingual(world, [](nlohmann::json& table) { table["Interface"][2]["id"] = 3.5; });
                       },
                       "Story/Multilingualism.json: Interface[2].id: expected an integer that fits 32 bits, found 3.5", true},
-        BrokenContent{"MultilingualTableMissing", [](GameWorld& world) { world.RemoveResource("Story/Multilingualism.json"); },
+        BrokenContent{"MultilingualTableMissing", [](StartUpWorld& world) { world.RemoveResource("Story/Multilingualism.json"); },
                       "Story/Multilingualism: no such resource...", true}),
     [](const auto& testCase) { return testCase.param.name; });
 
 TEST(StartUp, WithoutATableReaderStopsWithAMessageInsteadOfCrashing)
 {
-    GameWorld world;
+    StartUpWorld world;
     world.Load();
     world.gameManager->tableReader = nullptr;
     world.Step();

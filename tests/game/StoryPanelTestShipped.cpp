@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MenusWorld.h"
+#include "tests/game/support/MenusWorld.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "GameWorld.h"
+#include "tests/game/support/StartUpWorld.h"
 #include "game/TableJson.h"
 
 namespace {
 
-using game_test::GameWorld;
+using game_test::StartUpWorld;
 using nlohmann::json;
 
 // --- Strict reading, without a play screen
@@ -153,7 +153,7 @@ TEST(TableReading, RowsKeepTheirMembersAndTableOrder)
 
 TEST(StoryTableLoading, NineEmptyArraysLoadIntoEmptyListsAndFourEmptyStories)
 {
-    GameWorld world;
+    StartUpWorld world;
     world.WriteStoryTable(R"({"Role": [], "Place": [], "Emoji": [], "BGM": [], "Sound": [],
                               "Story_01": [], "Story_02": [], "Story_03": [], "ExtraStory_01": []})");
     world.LoadAndStart();
@@ -175,7 +175,7 @@ TEST(StoryTableLoading, NineEmptyArraysLoadIntoEmptyListsAndFourEmptyStories)
 
 TEST(StoryTableLoading, AllCardsHoldsRolesAsOneAndPlacesAsTwoAndNothingElse)
 {
-    GameWorld world;
+    StartUpWorld world;
     world.LoadAndStart();
 
     EXPECT_EQ(world.dataPool->AllCards, (std::map<std::string, int, std::less<>>{{"阿明", 1}, {"小红", 1}, {"学校", 2}}));
@@ -183,7 +183,7 @@ TEST(StoryTableLoading, AllCardsHoldsRolesAsOneAndPlacesAsTwoAndNothingElse)
 
 TEST(StoryTableLoading, TheNthRowOfAStoryIsItsNthLineWithEveryFieldUnchanged)
 {
-    GameWorld world;
+    StartUpWorld world;
     world.LoadAndStart();
 
     const auto& lines = world.dataPool->Stories.at(2);
@@ -204,7 +204,7 @@ TEST(StoryTableLoading, TheNthRowOfAStoryIsItsNthLineWithEveryFieldUnchanged)
 
 TEST(StoryTableLoading, RecordsKeepTableOrderAndLoadTheirPicturesAndClips)
 {
-    GameWorld world;
+    StartUpWorld world;
     world.LoadAndStart();
     const DataPool& pool = *world.dataPool;
 
@@ -238,7 +238,7 @@ TEST(StoryTableLoading, RecordsKeepTableOrderAndLoadTheirPicturesAndClips)
 
 TEST(StoryTableLoading, MissingPictureOrClipGivesNoneWithoutAMessageAndTheRoleLineStays)
 {
-    GameWorld world;
+    StartUpWorld world;
     world.RemoveResource("Audio/BGM/主题曲.ogg");
     world.LoadAndStart();
 
@@ -250,7 +250,7 @@ TEST(StoryTableLoading, MissingPictureOrClipGivesNoneWithoutAMessageAndTheRoleLi
 
 TEST(StoryTableLoading, TheIconLineIsWrittenOncePerRoleAndForNothingElse)
 {
-    GameWorld world;
+    StartUpWorld world;
     world.LoadAndStart();
 
     EXPECT_EQ(world.LinesStartingWith("o.icon:"), (std::vector<std::string>{"o.icon:  阿明", "o.icon:  不存在"}));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TheatreWorld.h"
+#include "tests/game/support/TheatreWorld.h"
 
 namespace {
 
@@ -33,20 +33,12 @@ int RolePositionOf(const TheatreWorld& world, const std::string& name)
 // A world whose first story is the given script, entered at its first line.
 class Table : public ::testing::Test {
 protected:
-    void Play(std::vector<ScriptLine> script)
-    {
-        script.insert(script.begin(), Chapter("第一章", "开始"));
-        script.push_back(Narration("完"));
-        world.SetStory(1, std::move(script));
-        world.LoadAndStart();
-        world.EnterStory();
-    }
+    void Play(std::vector<ScriptLine> script) { world.PlayScript(std::move(script)); }
     // Advances to line `index` of the script (the chapter row is line 0) and lets every card
     // that entered on the way arrive.
     void PlayTo(int index)
     {
-        while (world.DialogueIndex() < index)
-            world.Advance();
+        world.AdvanceTo(index);
         world.Step(kGateFrames);
     }
 

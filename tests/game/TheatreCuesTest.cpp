@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TheatreWorld.h"
+#include "tests/game/support/TheatreWorld.h"
 
 namespace {
 
@@ -25,19 +25,8 @@ void ExpectColour(rt::Colour actual, rt::Colour expected)
 // A world playing the given lines after a chapter row, with every line released and advanced.
 class Cues : public ::testing::Test {
 protected:
-    void Play(std::vector<ScriptLine> script)
-    {
-        script.insert(script.begin(), Chapter("第一章", "开始"));
-        script.push_back(Narration("完"));
-        world.SetStory(1, std::move(script));
-        world.LoadAndStart();
-        world.EnterStory();
-    }
-    void PlayThrough(int index)
-    {
-        while (world.DialogueIndex() < index)
-            world.Advance();
-    }
+    void Play(std::vector<ScriptLine> script) { world.PlayScript(std::move(script)); }
+    void PlayThrough(int index) { world.AdvanceTo(index); }
 
     TheatreWorld world;
 };

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TheatreWorld.h"
+#include "tests/game/support/TheatreWorld.h"
 
 namespace {
 

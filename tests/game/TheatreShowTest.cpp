@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TheatreWorld.h"
+#include "tests/game/support/TheatreWorld.h"
 
 namespace {
 
@@ -33,14 +33,20 @@ Lines StepLines(const TheatreWorld& world)
 
 // --- The order of a line's steps
 
+// A line that speaks and takes the next line's card along onto the table.
+std::vector<ScriptLine> GroupEntryScript()
+{
+    return {
+        Line("阿明", "进入", "一起进入_1", "你好"),
+        Line("小红", "进入", "", "不会显示"),
+        Narration("之后"),
+    };
+}
+
 TEST(TheatreShow, ALineIsLoggedPresentedThenActedOnInItsFixedOrder)
 {
     TheatreWorld world;
-    world.SetStory(1, {
-                          Line("阿明", "进入", "一起进入_1", "你好"),
-                          Line("小红", "进入", "", "不会显示"),
-                          Narration("之后"),
-                      });
+    world.SetStory(1, GroupEntryScript());
     world.scripts[1][0].sound = "门";
     world.LoadAndStart();
     world.capture->Clear();
@@ -68,11 +74,7 @@ TEST(TheatreShow, ALineIsLoggedPresentedThenActedOnInItsFixedOrder)
 TEST(TheatreShow, TheLineIsPresentedBeforeItsGroupActionMovesTheIndexOn)
 {
     TheatreWorld world;
-    world.SetStory(1, {
-                          Line("阿明", "进入", "一起进入_1", "你好"),
-                          Line("小红", "进入", "", "不会显示"),
-                          Narration("之后"),
-                      });
+    world.SetStory(1, GroupEntryScript());
     world.LoadAndStart();
     world.EnterStory();
 

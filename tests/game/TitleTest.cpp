@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "game/UI/MultilingualismText.h"
-#include "tests/game/TitleWorld.h"
+#include "tests/game/support/TitleWorld.h"
 
 namespace {
 
@@ -60,10 +60,10 @@ TEST_P(TitleReturn, HidesContinueForOneFrameEvenWhenItWillBeShown)
     ASSERT_TRUE(world.IsContinueShown());
     world.EnterStory(1);
     world.Step(10);
-    ASSERT_FALSE(TitleWorld::IsShown(world.screens->BeginPanel));
+    ASSERT_FALSE(TitleWorld::IsShown(world.uiManager->BeginPanel));
 
-    GetParam().returnToTitle(*world.screens);
-    EXPECT_TRUE(TitleWorld::IsShown(world.screens->BeginPanel));
+    GetParam().returnToTitle(*world.uiManager);
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BeginPanel));
     EXPECT_FALSE(world.IsContinueShown()) << "the title is back, the button not yet";
     world.Step();
     EXPECT_TRUE(world.IsContinueShown()) << "one frame later, the record still holds story 2";
@@ -80,11 +80,11 @@ TEST(TitleThemeSong, StartsOneFrameAfterTheTitleIsShown)
 {
     TitleWorld world;
     world.Load();
-    EXPECT_EQ(world.music->PlayCount(), 0u);
+    EXPECT_EQ(world.Music().PlayCount(), 0u);
     world.Step();
-    EXPECT_TRUE(world.music->IsPlaying());
-    EXPECT_EQ(world.music->Clip(), world.audioMgr->themeSong);
-    EXPECT_EQ(world.music->PlayCount(), 1u);
+    EXPECT_TRUE(world.Music().IsPlaying());
+    EXPECT_EQ(world.Music().Clip(), world.audioMgr->themeSong);
+    EXPECT_EQ(world.Music().PlayCount(), 1u);
 }
 
 TEST(TitleThemeSong, OnBeginOverAShownTitleNeitherRestartsTheSongNorDecidesContinueAgain)
@@ -96,9 +96,9 @@ TEST(TitleThemeSong, OnBeginOverAShownTitleNeitherRestartsTheSongNorDecidesConti
     // Were the button decided again, this record would hide it.
     world.Record().stotyIndex = 0;
 
-    world.screens->OnBegin();
+    world.uiManager->OnBegin();
     world.Step(200);
-    EXPECT_EQ(world.music->PlayCount(), 1u);
+    EXPECT_EQ(world.Music().PlayCount(), 1u);
     EXPECT_TRUE(world.IsContinueShown());
 }
 
@@ -106,14 +106,14 @@ TEST(TitleThemeSong, ATitleHiddenWithinItsFirstFrameStartsNothing)
 {
     TitleWorld world({1, 0, 1});
     world.Launch();
-    world.screens->OnIntoGame();
+    world.uiManager->OnIntoGame();
     world.Step(300);
-    unsigned playsBefore = world.music->PlayCount();
+    unsigned playsBefore = world.Music().PlayCount();
 
-    world.screens->OnBegin();
-    world.screens->OnIntoGame();
+    world.uiManager->OnBegin();
+    world.uiManager->OnIntoGame();
     world.Step(300);
-    EXPECT_EQ(world.music->PlayCount(), playsBefore);
+    EXPECT_EQ(world.Music().PlayCount(), playsBefore);
     EXPECT_FALSE(world.IsContinueShown());
 }
 
@@ -130,7 +130,7 @@ TEST(TitleButtons, StartBeginsANewGameInMemoryAndLeavesTheSavedRecordAlone)
     EXPECT_EQ(world.Record().storyProcess, 2) << "the story selection still offers what was reached";
     EXPECT_EQ(world.store.GetInt("storyIndex"), 2);
     EXPECT_EQ(world.store.GetInt("chapterIndex"), 1);
-    EXPECT_TRUE(TitleWorld::IsShown(world.screens->BlackScreenPanel)) << "the begin transition runs";
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel)) << "the begin transition runs";
     EXPECT_EQ(world.BlackScreenText(), title_test::InterfaceRow(11).simplified);
 }
 
@@ -160,9 +160,9 @@ TEST(TitleButtons, AreWiredOnceHoweverOftenTheTitleIsShown)
     TitleWorld world;
     world.Launch();
     for (int visit = 0; visit < 3; ++visit) {
-        world.screens->OnIntoGame();
+        world.uiManager->OnIntoGame();
         world.Step();
-        world.screens->OnBegin();
+        world.uiManager->OnBegin();
         world.Step();
     }
     EXPECT_EQ(world.title->start->onClick.ListenerCount(), 1u);
@@ -186,8 +186,8 @@ TEST_P(TitleOverlays, StorySelectionAndSettingsNeverShowTogether)
     world.Launch();
     rt::Button* first = GetParam().storyFirst ? world.title->story : world.title->setting;
     rt::Button* second = GetParam().storyFirst ? world.title->setting : world.title->story;
-    rt::ScreenObject* firstScreen = GetParam().storyFirst ? world.screens->StoryPanel : world.screens->SettingPanel;
-    rt::ScreenObject* secondScreen = GetParam().storyFirst ? world.screens->SettingPanel : world.screens->StoryPanel;
+    rt::ScreenObject* firstScreen = GetParam().storyFirst ? world.uiManager->StoryPanel : world.uiManager->SettingPanel;
+    rt::ScreenObject* secondScreen = GetParam().storyFirst ? world.uiManager->SettingPanel : world.uiManager->StoryPanel;
 
     first->Click();
     EXPECT_TRUE(TitleWorld::IsShown(firstScreen));
@@ -195,8 +195,8 @@ TEST_P(TitleOverlays, StorySelectionAndSettingsNeverShowTogether)
     second->Click();
     EXPECT_TRUE(TitleWorld::IsShown(secondScreen));
     EXPECT_FALSE(TitleWorld::IsShown(firstScreen));
-    EXPECT_TRUE(TitleWorld::IsShown(world.screens->BeginPanel)) << "both are drawn over the title";
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->MainUI));
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BeginPanel)) << "both are drawn over the title";
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->MainUI));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TitleOverlays,
@@ -209,8 +209,8 @@ TEST(TitleOverlays, StartingAGameClosesTheSettings)
     world.Launch();
     world.title->setting->Click();
     world.title->continueBtn->Click();
-    EXPECT_FALSE(TitleWorld::IsShown(world.screens->SettingPanel));
-    EXPECT_TRUE(TitleWorld::IsShown(world.screens->BlackScreenPanel));
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->SettingPanel));
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
 }
 
 // --- What the title looks like
@@ -222,7 +222,7 @@ TEST(TitleCaptions, AreWrittenOnceTheTablesHaveBeenRead)
     world.Step(2);
     for (int id : {1, 2, 3, 4, 5, 6}) {
         bool found = false;
-        for (MultilingualismText* caption : world.screens->BeginPanel->FindAllInDescendants<MultilingualismText>(true))
+        for (MultilingualismText* caption : world.uiManager->BeginPanel->FindAllInDescendants<MultilingualismText>(true))
             if (caption->id == id) {
                 found = true;
                 EXPECT_EQ(caption->Object().Get<rt::Label>()->text, title_test::InterfaceRow(id).simplified) << "id " << id;
@@ -257,7 +257,7 @@ TEST(TitleLayout, EveryButtonLiesInsideTheScreenBelowTheTitleWithoutOverlapping)
         auto corners = object.WorldCorners();
         return rt::Rect{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
     };
-    rt::Rect titleArea = bounds(*world.screens->BeginPanel->Find("Title"));
+    rt::Rect titleArea = bounds(*world.uiManager->BeginPanel->Find("Title"));
     std::vector<rt::Rect> buttons;
     for (rt::Button* button : {world.title->continueBtn, world.title->start, world.title->story, world.title->setting, world.title->exit}) {
         rt::Rect area = bounds(button->Object());

@@ -24,7 +24,7 @@
 #include "runtime/widgets/Scrollbar.h"
 #include "runtime/widgets/Slider.h"
 #include "runtime/text/TextMeasurer.h"
-#include "tests/game/TitleWorld.h"
+#include "tests/game/support/TitleWorld.h"
 
 namespace {
 
@@ -441,7 +441,7 @@ TEST(LateInterfaceLabel, ShowsItsTextAtOnceAndWritesItAgainAfterItsFirstFrame)
     title_test::TitleWorld world;
     world.Launch();
     world.Step(5);
-    rt::ScreenObject& object = layout::Fill(*world.screens->BeginPanel, "Late");
+    rt::ScreenObject& object = layout::Fill(*world.uiManager->BeginPanel, "Late");
     object.Hide();
     auto& label = object.Add<rt::Label>();
     object.Add<MultilingualismText>().id = 3;

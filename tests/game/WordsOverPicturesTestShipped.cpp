@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "MenusWorld.h"
+#include "tests/game/support/MenusWorld.h"
 #include "game/Layout/Palette.h"
 #include "game/Model/Card.h"
 

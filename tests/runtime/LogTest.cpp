@@ -61,6 +61,9 @@ TEST(CaptureSink, FindsLinesByWholeTextPrefixAndCount)
     EXPECT_TRUE(sink.ContainsPrefix("Play Sound"));
     EXPECT_FALSE(sink.ContainsPrefix("Sound"));
     EXPECT_EQ(sink.Count("Play BGM Rain"), 2u);
+    EXPECT_EQ(sink.ErrorLines(), (std::vector<std::string>{"Play BGM Rain"})) << "only the line written as an error";
+    EXPECT_EQ(sink.LinesStartingWith("Play "), (std::vector<std::string>{"Play BGM Rain", "Play BGM Rain", "Play Sound Door"}));
+    EXPECT_TRUE(sink.LinesStartingWith("Sound").empty());
     sink.Clear();
     EXPECT_TRUE(sink.Lines().empty());
 }

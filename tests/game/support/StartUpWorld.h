@@ -1,45 +1,25 @@
 #pragma once
 
-// The managers of start-up on a real play screen over real services: a resource folder holding
-// tiny fixture tables, pictures and clips; a log captured in memory; an in-memory key-value store
-// (or one the test opens); a platform with the system language the test names.
+// The managers of start-up over real services, with every screen a bare object: the dialogue
+// screen's MainUI has none of its widgets, and the title screen is hidden at load with a probe
+// that records what start-up had done when it was first shown. The content is tiny tables written
+// as text, with the oddities the readers must get right (a missing picture, two emotes of one
+// name, a duplicate interface id, a chapter title in a wrong row).
 //
-//     GameWorld world(rt::SystemLanguage::Japanese);
+//     StartUpWorld world(rt::SystemLanguage::Japanese);
 //     world.WriteStoryTable(brokenText);   // optional: change the content before loading
 //     world.Load();                        // creation and enable steps
 //     world.Step();                        // first frame: start-up
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "game/Audio/AudioMgr.h"
-#include "game/DataPool.h"
-#include "game/GameManager.h"
-#include "game/LanguageMgr.h"
-#include "game/TableReader.h"
-#include "game/TheatreMgr.h"
-#include "game/Tool/DeepSeekChat.h"
-#include "game/Tool/Timer_Tool.h"
-#include "game/UI/Panel/MainUI.h"
-#include "game/UI/UIManager.h"
-#include "runtime/KeyValueStore.h"
-#include "runtime/Log.h"
-#include "runtime/Platform.h"
-#include "runtime/Resources.h"
-#include "runtime/Scene.h"
-#include "runtime/TemporaryFolder.h"
+#include "tests/game/support/World.h"
 
 namespace game_test {
-
-// A 1x1 PNG: the resource loader reads real picture headers.
-inline const std::string kOnePixelPng = std::string(
-    "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89"
-    "\0\0\0\x0aIDATx\x9c\x63\0\x01\0\0\x05\0\x01\x0d\x0a\x2d\xb4\0\0\0\0IEND\xae\x42\x60\x82",
-    67);
 
 // Two roles (the second one's picture is missing), a place, two emotes that share a name, a
 // piece of music, a sound, and four short stories.
@@ -135,54 +115,32 @@ private:
     const rt::CaptureSink& m_capture;
 };
 
-class GameWorld {
+class StartUpWorld : public World {
 public:
-    explicit GameWorld(rt::SystemLanguage language = rt::SystemLanguage::ChineseSimplified, rt::KeyValueStore* store = nullptr)
-        : resources(folder.Path(), log), store(store ? store : &memoryStore), platform(folder.Path(), language)
+    explicit StartUpWorld(rt::SystemLanguage language = rt::SystemLanguage::ChineseSimplified, rt::KeyValueStore* store = nullptr)
+        : World({.language = language, .store = store, .measureText = false, .routePointer = false})
     {
-        log.AddSink(capture);
-        WriteStoryTable(kStoryTable);
-        WriteMultilingualTable(kMultilingualTable);
-        folder.Write("Sprite/Role/阿明.png", kOnePixelPng);
-        folder.Write("Sprite/Place/学校.png", kOnePixelPng);
-        folder.Write("Sprite/Emoji/开心.png", kOnePixelPng);
-        folder.Write("Audio/BGM/主题曲.ogg", "OggS");
-        folder.Write("Audio/Sound/开门.ogg", "OggS");
-        scene = std::make_unique<rt::Scene>(rt::Services{&log, &resources, this->store, &platform, nullptr});
+        content.storyText = std::string(kStoryTable);
+        content.languageText = std::string(kMultilingualTable);
+        content.AddPictures("Role", {"阿明"});
+        content.AddPictures("Place", {"学校"});
+        content.AddPictures("Emoji", {"开心"});
+        content.AddClips("BGM", {"主题曲"});
+        content.AddClips("Sound", {"开门"});
+        WriteContent();
     }
-    ~GameWorld() { scene.reset(); }
 
     void WriteStoryTable(std::string_view text) { folder.Write("Story/Story.json", text); }
     void WriteMultilingualTable(std::string_view text) { folder.Write("Story/Multilingualism.json", text); }
-    void RemoveResource(const std::string& relative) { std::filesystem::remove(folder.Path() / relative); }
 
-    void Load() { scene->Load([this](rt::ScreenObject& root) { Build(root); }); }
-    void Step(int frames = 1)
+    void Load()
     {
-        for (int frame = 0; frame < frames; ++frame)
-            scene->Step(1 / 60.f);
+        World::Load([this](rt::ScreenObject& root) { BuildBareScreens(root); });
     }
     void LoadAndStart()
     {
         Load();
         Step();
-    }
-
-    std::vector<std::string> ErrorLines() const
-    {
-        std::vector<std::string> errors;
-        for (const auto& line : capture->Lines())
-            if (line.level == rt::LogLevel::Error)
-                errors.push_back(line.text);
-        return errors;
-    }
-    std::vector<std::string> LinesStartingWith(std::string_view prefix) const
-    {
-        std::vector<std::string> found;
-        for (const auto& text : capture->Texts())
-            if (text.starts_with(prefix))
-                found.push_back(text);
-        return found;
     }
 
     std::vector<rt::ScreenObject*> Screens() const
@@ -191,43 +149,12 @@ public:
                 uiManager->StoryBacktrackPanel, uiManager->CardInfoPanel, uiManager->BlackScreenPanel};
     }
 
-    rt::test::TemporaryFolder folder;
-    rt::Log log;
-    std::shared_ptr<rt::CaptureSink> capture = std::make_shared<rt::CaptureSink>();
-    rt::Resources resources;
-    rt::MemoryKeyValueStore memoryStore;
-    rt::KeyValueStore* store;
-    rt::Platform platform;
-    std::unique_ptr<rt::Scene> scene;
-
-    // --- What the layout built
-    TableReader* tableReader = nullptr;
-    GameManager* gameManager = nullptr;
-    DataPool* dataPool = nullptr;
-    LanguageMgr* languageMgr = nullptr;
-    UIManager* uiManager = nullptr;
-    AudioMgr* audioMgr = nullptr;
-    TheatreMgr* theatreMgr = nullptr;
-    Timer_Tool* timerTool = nullptr;
-    DeepSeekChat* deepSeekChat = nullptr;
-    MainUI* mainUI = nullptr;
     TitleScreenProbe* titleProbe = nullptr;
 
 private:
-    void Build(rt::ScreenObject& root)
+    // Screens without widgets, so start-up is seen to need none of them.
+    void BuildBareScreens(rt::ScreenObject& root)
     {
-        rt::ScreenObject& managers = root.CreateChild("Managers");
-        tableReader = &managers.CreateChild("TableReader").Add<TableReader>();
-        gameManager = &managers.CreateChild("GameManager").Add<GameManager>();
-        gameManager->tableReader = tableReader;
-        dataPool = &managers.CreateChild("DataPool").Add<DataPool>();
-        languageMgr = &managers.CreateChild("LanguageMgr").Add<LanguageMgr>();
-        uiManager = &managers.CreateChild("UIManager").Add<UIManager>();
-        audioMgr = &managers.CreateChild("AudioMgr").Add<AudioMgr>();
-        theatreMgr = &managers.CreateChild("TheatreMgr").Add<TheatreMgr>();
-        timerTool = &managers.CreateChild("Timer_Tool").Add<Timer_Tool>();
-        deepSeekChat = &managers.CreateChild("DeepSeekChat").Add<DeepSeekChat>();
-
         rt::ScreenObject& interface = root.CreateChild("Interface");
         uiManager->MainUI = &interface.CreateChild("MainUI");
         mainUI = &uiManager->MainUI->Add<MainUI>();
