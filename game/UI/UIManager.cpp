@@ -1,5 +1,7 @@
 #include "game/UI/UIManager.h"
 
+#include "game/Model/Card.h"
+#include "game/TheatreMgr.h"
 #include "game/UI/Panel/BlackScreenPanel.h"
 #include "game/UI/Panel/MainUI.h"
 #include "game/UI/Panel/StoryBacktrackPanel.h"
@@ -91,6 +93,13 @@ void UIManager::OnIntoSettingPanel()
 
 void UIManager::ShowStoryBacktrackPanel()
 {
+    // The history covers the dialogue screen: a card's panel left open over it would describe a
+    // card the player no longer sees, and stay raised behind the history.
+    if (IsOpenedCardInfoPanel()) {
+        for (Card* card : ::TheatreMgr::I->GetAllCards())
+            card->RestoreHeightAni();
+        HideCardInfoPanel();
+    }
     ::MainUI::I->CloseAutoPlay();
     ShowScreen(StoryBacktrackPanel);
     if (auto* history = PanelOf<::StoryBacktrackPanel>(StoryBacktrackPanel))
