@@ -109,9 +109,7 @@ int main(int argc, char** argv)
 
     rt::EnvironmentLookup environment = rt::ProcessEnvironment();
     std::filesystem::path saveFolder = options.saveFolder ? *options.saveFolder : rt::DefaultSaveFolder(environment);
-    auto store = rt::SqliteKeyValueStore::Open(saveFolder / "progress.sqlite3", log);
-    if (!store)
-        return Fail(store.ErrorMessage());
+    std::unique_ptr<rt::KeyValueStore> store = rt::OpenProgressStore(saveFolder / "progress.sqlite3", log);
 
     std::optional<rt::InputScript> replay;
     if (options.replay) {
@@ -134,7 +132,7 @@ int main(int argc, char** argv)
 
     rt::Resources resources(content.Value() / "_Project" / "Resources", log);
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
-    rt::Scene scene(rt::Services{&log, &resources, store.Value().get(), &platform, &(*frontend)->Measurer()});
+    rt::Scene scene(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer()});
     rt::InstallPointerRouter(scene);
     scene.Load(PlayScreenLayout());
 

@@ -39,6 +39,7 @@ constexpr int ChooseStory = 22;
 constexpr int ChooseChapter = 23;
 constexpr int ReadEssay = 24;
 constexpr int EssayFullText = 35;
+constexpr int ProgressNotKept = 40;
 // The stories' titles and their short names, on the story selection's buttons.
 constexpr int ClassroomStoryTitle = 11;
 constexpr int HomeStoryTitle = 12;
