@@ -101,6 +101,17 @@ void Frontend::WaitForNextFrame(int framesPerSecond)
     m_nextFrameDue += period;
 }
 
+void Frontend::SetFullscreen(bool fullscreen)
+{
+    if (m_target)
+        m_target->SetFullscreen(fullscreen);
+}
+
+bool Frontend::IsFullscreen() const
+{
+    return m_target && m_target->IsFullscreen();
+}
+
 rt::Result<PixelImage> Frontend::CaptureFrame()
 {
     if (!m_target)

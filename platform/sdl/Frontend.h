@@ -61,6 +61,12 @@ public:
     // Sleeps until the next frame is due at this rate; never when headless.
     void WaitForNextFrame(int framesPerSecond);
 
+    // --- The window
+    // Full screen on or off; the picture and the pointer follow the size the window then has,
+    // as they follow any resize. Nothing happens without a window.
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+
     // --- The last frame drawn
     // At the logical screen's size, drawn from the scene last given to Draw as it stands now;
     // an error when that scene is gone or nothing was drawn.

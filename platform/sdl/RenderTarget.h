@@ -33,6 +33,11 @@ public:
 
     SDL_Renderer* Renderer() const { return m_renderer; }
     bool IsWindow() const { return m_window != nullptr; }
+    // Switches the window into full screen over its display, or back to the size and place it
+    // had before. The window itself is resized, so the change reaches the drawing and the
+    // pointer the way any other resize does, even where no window manager enforces full screen.
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const { return m_fullscreen; }
     // Shows the frame in the window; a window's frame cannot be read back after this.
     void Present();
     // What has been drawn so far, at the logical screen's size whatever the window's size.
@@ -44,6 +49,9 @@ private:
     void Prepare();
 
     bool m_videoStarted = false;
+    bool m_fullscreen = false;
+    // Where the window was before full screen, to go back to.
+    int m_windowedX = 0, m_windowedY = 0, m_windowedWidth = 0, m_windowedHeight = 0;
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;
