@@ -4,11 +4,16 @@
 // reads as 0. Writes inside a SaveTransaction reach the store together or not at all, so a
 // crash in the middle of a save leaves the previous record whole.
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "runtime/Result.h"
 
@@ -30,6 +35,10 @@ public:
     virtual void BeginTransaction() = 0;
     virtual void CommitTransaction() = 0;
     virtual void RollbackTransaction() = 0;
+
+    // False when what is written here is lost when the program ends (no file could be used, or
+    // the file can only be read), so the player can be told before playing.
+    virtual bool KeepsProgress() const { return true; }
 };
 
 // Groups writes; rolls them back unless Commit() is called.
@@ -47,7 +56,7 @@ private:
     bool m_done = false;
 };
 
-class MemoryKeyValueStore final : public KeyValueStore {
+class MemoryKeyValueStore : public KeyValueStore {
 public:
     int GetInt(std::string_view key, int defaultValue = 0) override;
     void SetInt(std::string_view key, int value) override;
@@ -63,6 +72,31 @@ private:
     std::map<std::string, int, std::less<>> m_values;
     std::map<std::string, int, std::less<>> m_beforeTransaction;
     bool m_inTransaction = false;
+};
+
+// Stands in for the save file when none can be used: the game plays on, and its progress lasts
+// as long as the program.
+class SessionKeyValueStore final : public MemoryKeyValueStore {
+public:
+    bool KeepsProgress() const override { return false; }
+};
+
+// One write of a save, as the SQLite store applies it.
+struct StoreWrite {
+    enum class Kind { SetInt, DeleteAll };
+    Kind kind = Kind::SetInt;
+    std::string key;
+    int value = 0;
+};
+
+struct StoreWriteResult {
+    enum class Outcome {
+        Written,
+        Busy,    // another program holds the file locked; nothing was written, try again later
+        Failed,  // nothing was written, and trying again will not help (read-only, full disk, ...)
+    };
+    Outcome outcome = Outcome::Written;
+    std::string message;
 };
 
 // Failures after opening (a full disk, a lock held too long) are logged as errors and never
@@ -83,6 +117,11 @@ public:
     void BeginTransaction() override;
     void CommitTransaction() override;
     void RollbackTransaction() override;
+    bool KeepsProgress() const override { return !m_readOnly; }
+
+    // Applies the writes in order as one transaction, waiting at most busyWait for a lock that
+    // another program holds. Logs nothing: the caller decides whether to retry or report.
+    StoreWriteResult WriteTogether(const std::vector<StoreWrite>& writes, std::chrono::milliseconds busyWait);
 
     const std::filesystem::path& File() const { return m_file; }
 
@@ -93,6 +132,72 @@ private:
     std::filesystem::path m_file;
     std::unique_ptr<Connection> m_connection;
     Log& m_log;
+    bool m_readOnly = false;
 };
+
+// Writes a SQLite store on a thread of its own, so that a save never holds up a frame: the
+// frame only hands the values over. Reads see every value handed over at once. A store that
+// another program holds locked is retried until it is free, with one line in the log; a save
+// that cannot be written at all is skipped with a line in the log.
+class BackgroundKeyValueStore final : public KeyValueStore {
+public:
+    struct Timing {
+        std::chrono::milliseconds busyWait{100};      // how long one attempt waits for a lock
+        std::chrono::milliseconds retryDelay{1000};   // between attempts on a busy store
+        std::chrono::milliseconds closingWait{3000};  // how long closing waits for saves still due
+    };
+
+    BackgroundKeyValueStore(std::unique_ptr<SqliteKeyValueStore> store, Log& log);
+    BackgroundKeyValueStore(std::unique_ptr<SqliteKeyValueStore> store, Log& log, Timing timing);
+    // Waits up to closingWait for the saves still due; what is still not written then is
+    // reported as lost.
+    ~BackgroundKeyValueStore() override;
+    BackgroundKeyValueStore(const BackgroundKeyValueStore&) = delete;
+    BackgroundKeyValueStore& operator=(const BackgroundKeyValueStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) override;
+    void SetInt(std::string_view key, int value) override;
+    bool HasKey(std::string_view key) override;
+    void DeleteAll() override;
+    void BeginTransaction() override;
+    void CommitTransaction() override;
+    void RollbackTransaction() override;
+    bool KeepsProgress() const override;
+
+    // True once every save handed over so far has been written or given up; false when that
+    // has not happened within limit.
+    bool WaitUntilWritten(std::chrono::milliseconds limit);
+
+private:
+    void WriteWhenDue();
+
+    std::unique_ptr<SqliteKeyValueStore> m_store;
+    Log& m_log;
+    Timing m_timing;
+
+    std::mutex m_storeMutex;  // the SQLite connection: the writing thread, and reads of unknown keys
+    std::mutex m_mutex;       // everything below
+    std::condition_variable m_due;
+    std::condition_variable m_written;
+    // What the game has handed over this session, so reads never wait for the file.
+    std::map<std::string, int, std::less<>> m_known;
+    bool m_deletedAll = false;
+    // An open save: its writes, and the values to go back to should it be rolled back.
+    bool m_inTransaction = false;
+    std::vector<StoreWrite> m_transactionWrites;
+    std::map<std::string, int, std::less<>> m_knownBeforeTransaction;
+    bool m_deletedAllBeforeTransaction = false;
+    // Handed over, not yet written, in order.
+    std::vector<StoreWrite> m_dueWrites;
+    bool m_writing = false;
+    bool m_closing = false;
+    std::thread m_writer;
+};
+
+// The store the player saves to at file, written on a thread of its own. When no store can be
+// used there (an unwritable folder, a folder in the file's place, a file another program holds
+// locked, a full disk), one error line says so and the game plays on with a store in memory:
+// it never refuses to start over its save file.
+std::unique_ptr<KeyValueStore> OpenProgressStore(const std::filesystem::path& file, Log& log);
 
 } // namespace rt

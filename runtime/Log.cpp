@@ -60,6 +60,7 @@ void Log::Error(std::string_view text)
 
 void Log::Write(LogLevel level, std::string_view text)
 {
+    std::lock_guard lock(m_mutex);
     for (const auto& sink : m_sinks) {
         sink->Write(level, text);
     }
@@ -67,6 +68,7 @@ void Log::Write(LogLevel level, std::string_view text)
 
 void Log::AddSink(std::shared_ptr<LogSink> sink)
 {
+    std::lock_guard lock(m_mutex);
     if (sink) {
         m_sinks.push_back(std::move(sink));
     }
@@ -74,11 +76,13 @@ void Log::AddSink(std::shared_ptr<LogSink> sink)
 
 void Log::RemoveSink(const std::shared_ptr<LogSink>& sink)
 {
+    std::lock_guard lock(m_mutex);
     std::erase(m_sinks, sink);
 }
 
 void Log::ClearSinks()
 {
+    std::lock_guard lock(m_mutex);
     m_sinks.clear();
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     void ClearSinks();
 
 private:
+    // The saved progress is written on a thread of its own, which reports its failures here.
+    std::mutex m_mutex;
     std::vector<std::shared_ptr<LogSink>> m_sinks;
 };
 

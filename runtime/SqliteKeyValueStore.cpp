@@ -252,6 +252,7 @@ Result<std::unique_ptr<SqliteKeyValueStore>> SqliteKeyValueStore::Open(const fs:
         }
     }
 
+    bool existedBefore = fs::exists(fs::symlink_status(file, error));
     Connection::Failure failure;
     auto connection = Connection::Open(file, failure);
     if (!connection && failure.fileUnusable) {
@@ -265,12 +266,22 @@ Result<std::unique_ptr<SqliteKeyValueStore>> SqliteKeyValueStore::Open(const fs:
         connection = Connection::Open(file, failure);
     }
     if (!connection) {
+        connection.reset();
+        // SQLite creates the file before it writes the first page; on a full disk that leaves an
+        // empty file behind that would be taken for a save on the next launch.
+        if (!existedBefore && fs::is_regular_file(fs::symlink_status(file, error)) && fs::file_size(file, error) == 0) {
+            fs::remove(file, error);
+            fs::remove(file.string() + "-journal", error);
+        }
         return Error{"Could not open saved progress at " + file.string() + " (" + failure.message + ")"};
     }
-    if (sqlite3_db_readonly(connection->database.get(), "main") == 1) {
+    bool readOnly = sqlite3_db_readonly(connection->database.get(), "main") == 1;
+    if (readOnly) {
         log.Error("Saved progress at " + file.string() + " can only be read; progress made now will not be saved.");
     }
-    return std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(file, std::move(connection), log));
+    auto store = std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(file, std::move(connection), log));
+    store->m_readOnly = readOnly;
+    return store;
 }
 
 SqliteKeyValueStore::SqliteKeyValueStore(fs::path file, std::unique_ptr<Connection> connection, Log& log)
@@ -397,6 +408,50 @@ void SqliteKeyValueStore::RollbackTransaction()
         m_log.Error("Saved progress at " + m_file.string() + ": could not roll back a save (" + connection.Message() +
                     ")");
     }
+}
+
+StoreWriteResult SqliteKeyValueStore::WriteTogether(const std::vector<StoreWrite>& writes,
+                                                   std::chrono::milliseconds busyWait)
+{
+    Connection& connection = *m_connection;
+    if (connection.inTransaction) {
+        throw std::logic_error("WriteTogether: a save is already open; commit or roll it back first");
+    }
+    sqlite3* database = connection.database.get();
+    sqlite3_busy_timeout(database, static_cast<int>(busyWait.count()));
+    auto result = [&](bool written) {
+        StoreWriteResult answer;
+        if (!written) {
+            int code = sqlite3_extended_errcode(database) & 0xFF;
+            answer.outcome = (code == SQLITE_BUSY || code == SQLITE_LOCKED) ? StoreWriteResult::Outcome::Busy
+                                                                           : StoreWriteResult::Outcome::Failed;
+            answer.message = connection.Message();
+            if (connection.SqliteHoldsTransaction()) {
+                connection.Run(connection.rollback.get());
+            }
+        }
+        sqlite3_busy_timeout(database, 2000);
+        return answer;
+    };
+
+    if (!connection.Run(connection.begin.get())) {
+        return result(false);
+    }
+    for (const StoreWrite& write : writes) {
+        bool done = false;
+        if (write.kind == StoreWrite::Kind::DeleteAll) {
+            done = connection.Run(connection.deleteAll.get());
+        } else {
+            sqlite3_stmt* upsert = connection.upsert.get();
+            sqlite3_bind_text(upsert, 1, write.key.data(), static_cast<int>(write.key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(upsert, 2, write.value);
+            done = connection.Run(upsert);
+        }
+        if (!done) {
+            return result(false);
+        }
+    }
+    return result(connection.Run(connection.commit.get()));
 }
 
 } // namespace rt

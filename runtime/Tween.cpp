@@ -223,8 +223,16 @@ TweenHandle TweenService::PunchWorldPosition(ScreenObject& object, Vec3 punch, f
     PunchPath path(punch, swings, std::clamp(elasticity, 0.0f, 1.0f));
     ScreenObject* moved = &object;
     Vec3 start = object.WorldPosition();
-    return Add(object, "position", duration, [moved, start, path](float progress, bool atEnd) {
-        moved->SetWorldPosition(atEnd ? start : start + path.OffsetAt(progress));
+    return Add(object, "position", duration, [moved, start, path, punch](float progress, bool atEnd) {
+        Vec3 swung = atEnd ? start : start + path.OffsetAt(progress);
+        Vec3 position = moved->WorldPosition();
+        if (punch.x != 0)
+            position.x = swung.x;
+        if (punch.y != 0)
+            position.y = swung.y;
+        if (punch.z != 0)
+            position.z = swung.z;
+        moved->SetWorldPosition(position);
     });
 }
 
@@ -232,6 +240,14 @@ void TweenService::StopAll(ScreenObject& object)
 {
     for (auto& tween : m_tweens)
         if (tween->owner.Get() == &object)
+            tween->finished = true;
+    RemoveFinished();
+}
+
+void TweenService::StopProperty(ScreenObject& object, std::string_view propertyKey)
+{
+    for (auto& tween : m_tweens)
+        if (tween->owner.Get() == &object && PropertyCovers(propertyKey, tween->propertyKey))
             tween->finished = true;
     RemoveFinished();
 }

@@ -87,13 +87,17 @@ public:
     // Swings the world position out along punch and back through its start with shrinking
     // swings, key "position". vibrato: swings per second of duration (at least two in all);
     // elasticity 0..1: how far each backward swing goes relative to the forward one before it.
-    // Ends exactly where it started.
+    // Ends exactly where it started. Only the axes along which punch is not 0 are written, so a
+    // punch forwards and a rise of the height that starts meanwhile both take effect.
     TweenHandle PunchWorldPosition(ScreenObject& object, Vec3 punch, float duration, float vibrato = 10,
                                    float elasticity = 1);
 
     // --- Stopping
     // Ends every tween of object where it stands, without completing them.
     void StopAll(ScreenObject& object);
+    // Ends, where they stand, the tweens of object whose key propertyKey covers: "position.y"
+    // stops the height movements and leaves a movement of the whole position running.
+    void StopProperty(ScreenObject& object, std::string_view propertyKey);
 
     // --- Frames
     // The scene calls this once per frame with the frame's scaled time. Tweens made while it

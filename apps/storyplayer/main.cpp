@@ -121,12 +121,10 @@ int main(int argc, char** argv)
         return Fail(content.ErrorMessage());
 
     std::filesystem::path saveFolder = options.saveFolder ? *options.saveFolder : rt::DefaultSaveFolder(environment);
-    auto store = rt::SqliteKeyValueStore::Open(saveFolder / "progress.sqlite3", log);
-    if (!store)
-        return Fail(store.ErrorMessage());
     // An author starting at a chapter must not overwrite the progress of the game they play.
-    rt::MemoryKeyValueStore authorsStore;
-    rt::KeyValueStore& progress = options.story && !options.save ? static_cast<rt::KeyValueStore&>(authorsStore) : *store.Value();
+    std::unique_ptr<rt::KeyValueStore> store = options.story && !options.save
+                                                   ? std::make_unique<rt::MemoryKeyValueStore>()
+                                                   : rt::OpenProgressStore(saveFolder / "progress.sqlite3", log);
 
     std::optional<rt::InputScript> replay;
     if (options.replay) {
@@ -151,7 +149,7 @@ int main(int argc, char** argv)
 
     rt::Resources resources(content.Value() / "_Project" / "Resources", log);
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
-    rt::Scene scene(rt::Services{&log, &resources, &progress, &platform, &(*frontend)->Measurer()});
+    rt::Scene scene(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer()});
     rt::InstallPointerRouter(scene);
     scene.Load(PlayScreenLayout());
     const float frameTime = 1.0f / float(scene.TargetFrameRate() > 0 ? scene.TargetFrameRate() : 60);

@@ -67,6 +67,17 @@ protected:
     void OnCreated() override;
 
 private:
+    // One end of a fade: a fixed volume, or the level the music rests at (bgmVolume), read at
+    // every step, so that the music slider moved during a fade also sets where the fade ends.
+    struct FadeEnd {
+        float volume = 0;
+        bool isRestingLevel = false;
+    };
+    static FadeEnd RestingLevel() { return {0, true}; }
+    static FadeEnd Fixed(float volume) { return {volume, false}; }
+    float VolumeOf(FadeEnd end) const { return end.isRestingLevel ? bgmVolume : end.volume; }
+    rt::Routine FadeBetween(FadeEnd start, FadeEnd end, float duration, bool isFadeOut);
+
     void StartMusic(std::shared_ptr<const rt::AudioClip> clip);
     void StopMusic();
 

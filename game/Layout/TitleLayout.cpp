@@ -32,6 +32,8 @@ constexpr rt::Rect kBookTitle{190, 229, 270, 22};
 constexpr float kBookTitleFontSize = 15;
 constexpr float kBookTitleSlope = 1.4f;   // degrees
 constexpr rt::Colour kPressedTint{0.88f, 0.84f, 0.80f, 1};
+constexpr rt::Rect kProgressNotKept{kWallGapLeft - 160, kTopButtonY - kButtonStep * 4 - 80, kWallGapWidth + 320, 48};
+constexpr float kNoteFontSize = 28;
 
 // A caption button: its face takes the pointer, the hover frame over it is shown by
 // OptionFrameButton, and the caption is drawn last so the frame never covers it.
@@ -75,5 +77,10 @@ rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface)
     title.story = &AddCaptionButton(column, "Stories", 2, interface_text::Stories);
     title.setting = &AddCaptionButton(column, "Settings", 3, interface_text::Settings);
     title.exit = &AddCaptionButton(column, "Quit", 4, interface_text::Quit);
+
+    // Under the column, small: the player can still play, but should know before starting.
+    rt::ScreenObject& note = layout::Area(screen, "ProgressNotKept", kProgressNotKept);
+    layout::AddInterfaceLabel(note, interface_text::ProgressNotKept, kNoteFontSize, palette::Ink);
+    title.progressNotKept = &note;
     return screen;
 }

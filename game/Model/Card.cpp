@@ -125,7 +125,8 @@ void Card::RestoreHeightAni()
 
 void Card::RestoreHeight()
 {
-    GetScene().Tweens().StopAll(Object());
+    // The height only: a card on its way in or out still arrives, and a jolt goes on forwards.
+    GetScene().Tweens().StopProperty(Object(), "position.y");
     rt::Vec3 position = Object().WorldPosition();
     position.y = defaultY;
     Object().SetWorldPosition(position);

@@ -69,6 +69,8 @@ public:
 
     // --- The window (no effect headless)
     void SetTitle(const std::string& title);
+    // Full screen on or off; the picture and the pointer follow the size the window then has,
+    // as they follow any resize.
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
     // Whether the mouse pointer is shown over the window now (in full screen it hides after a

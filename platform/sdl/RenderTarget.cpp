@@ -61,8 +61,6 @@ rt::Result<std::unique_ptr<RenderTarget>> RenderTarget::OpenWindow(const WindowS
     // Smooth scaling of pictures and of the whole screen into the window.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     target->m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         settings.width, settings.height, flags);
     if (!target->m_window)
@@ -74,7 +72,35 @@ rt::Result<std::unique_ptr<RenderTarget>> RenderTarget::OpenWindow(const WindowS
     if (!target->m_renderer)
         return rt::Error{SdlError("The window's renderer could not be created")};
     target->Prepare();
+    if (settings.fullscreen)
+        target->SetFullscreen(true);
     return target;
+}
+
+void RenderTarget::SetFullscreen(bool fullscreen)
+{
+    if (!m_window || fullscreen == m_fullscreen)
+        return;
+    m_fullscreen = fullscreen;
+    if (fullscreen) {
+        SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+        SDL_Rect display{};
+        int displayIndex = SDL_GetWindowDisplayIndex(m_window);
+        if (SDL_GetDisplayBounds(displayIndex < 0 ? 0 : displayIndex, &display) == 0) {
+            // Cover the display first: SDL takes the display's size for the window's as soon as
+            // full screen is asked for, and without a window manager to carry that out the real
+            // window would keep its old size, cut the picture and put the clicks beside the
+            // buttons.
+            SDL_SetWindowPosition(m_window, display.x, display.y);
+            SDL_SetWindowSize(m_window, display.w, display.h);
+        }
+        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(m_window, 0);
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+        SDL_SetWindowPosition(m_window, m_windowedX, m_windowedY);
+    }
 }
 
 rt::Result<std::unique_ptr<RenderTarget>> RenderTarget::OpenOffscreen()
@@ -113,17 +139,6 @@ void RenderTarget::SetTitle(const std::string& title)
 {
     if (m_window)
         SDL_SetWindowTitle(m_window, title.c_str());
-}
-
-void RenderTarget::SetFullscreen(bool fullscreen)
-{
-    if (m_window)
-        SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-}
-
-bool RenderTarget::IsFullscreen() const
-{
-    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void RenderTarget::ShowPointer(bool shown)

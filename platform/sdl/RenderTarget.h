@@ -37,10 +37,11 @@ public:
 
     // --- The window (no effect offscreen)
     void SetTitle(const std::string& title);
-    // Desktop full screen: the window takes the screen's own size, and the size change reaches
-    // the play screen as any other does.
+    // Switches the window into full screen over its display, or back to the size and place it
+    // had before. The window itself is resized, so the change reaches the drawing and the
+    // pointer the way any other resize does, even where no window manager enforces full screen.
     void SetFullscreen(bool fullscreen);
-    bool IsFullscreen() const;
+    bool IsFullscreen() const { return m_fullscreen; }
     void ShowPointer(bool shown);
     // A picture file; fails with the reason, and the window keeps the system's default icon.
     rt::Status SetIcon(const std::filesystem::path& file);
@@ -55,6 +56,9 @@ private:
     void Prepare();
 
     bool m_videoStarted = false;
+    bool m_fullscreen = false;
+    // Where the window was before full screen, to go back to.
+    int m_windowedX = 0, m_windowedY = 0, m_windowedWidth = 0, m_windowedHeight = 0;
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;

@@ -47,9 +47,11 @@ TEST_P(StoryplayerWindowTitle, IsTheGamesNameInThePlayersLanguage)
         {"DISPLAY", display.Display()}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"},
         {"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", GetParam().locale}};
     ProgramResult game;
+    // Long enough for a loaded machine to start the sanitized program and read its tables while
+    // the window is looked at.
     std::thread playing([&] {
         game = e2e::Run(e2e::ProgramPath("storyplayer"),
-                        {"--frames", "240", "--window", "640x360", "--data", e2e::SourceDataFolder().string(),
+                        {"--frames", "900", "--window", "640x360", "--data", e2e::SourceDataFolder().string(),
                          "--save-dir", (folder / "saves").string(), "--log", (folder / "log.txt").string()},
                         environment);
     });

@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {59, "first", true, 1, 0.01f},
                    // The change was the process stopped: its clip is never set.
                    {120, "first", true, 1, 0.01f}}},
-        MusicCase{"SliderDuringAFadeIsOverriddenAndBecomesTheTargetOfLaterFades",
+        MusicCase{"SliderDuringAFadeSetsTheLevelThatFadeAndLaterFadesEndAt",
                   Silent,
                   {{0, Start(&MusicWorld::first)},
                    {60,
@@ -258,8 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
                    {130, Start(&MusicWorld::second)}},
                   {{60, "first", true, 1, 0.3f},
-                   {61, "first", true, 1, 0.4182f},
-                   {119, "first", true, 1, 0.8f},
+                   // The rise goes on from the floor to the new level.
+                   {61, "first", true, 1, 0.1598f},
+                   {119, "first", true, 1, 0.3f},
                    // The change fades down from the slider's volume and up to it.
                    {130, "first", true, 1, 0.2952f},
                    {196, "second", true, 2, 0.0148f},

@@ -184,17 +184,22 @@ TEST_F(Cards, TheAnimatedReturnLeavesACardAtOrBelowItsRestingHeightAlone)
     EXPECT_FLOAT_EQ(Height(school), kRestingY);
 }
 
-TEST_F(Cards, TheImmediateReturnStopsAMovementWhereItStandsKeepingXAndZ)
+TEST_F(Cards, TheImmediateReturnResetsTheHeightOnlyAndAMovementStillArrives)
 {
-    // The exit movement as the sample: stopped part-way, the card stays part-way.
-    world.scene->Tweens().MoveWorld(hong->Object(), {5, 1, 3}, 1);
+    // The exit movement as the sample: lowered part-way, the card still reaches the exit.
+    world.scene->Tweens().MoveWorld(hong->Object(), {5, kRestingY, 3}, 1);
+    ming->PointerDown({});
     world.Step(30);
     rt::Vec3 partWay = hong->Object().WorldPosition();
 
     hong->RestoreHeight();
-    world.Step(30);
+    ming->RestoreHeight();
 
     EXPECT_EQ(hong->Object().WorldPosition(), (rt::Vec3{partWay.x, kRestingY, partWay.z}));
+    EXPECT_FLOAT_EQ(Height(ming), kRestingY);
+    world.Step(30);
+    EXPECT_EQ(hong->Object().WorldPosition(), (rt::Vec3{5, kRestingY, 3}));
+    EXPECT_FLOAT_EQ(Height(ming), kRestingY) << "the rise is stopped";
 }
 
 TEST_F(Cards, ACardWithoutARectangleOpensThePanelWithItsPreviousTexts)

@@ -145,10 +145,10 @@ TEST_F(SettingScreen, ClosingOverTheHistoryRebuildsItInTheNewLanguage)
 
 // --- Volumes and emotes
 
-TEST_F(SettingScreen, SlidersShowTheChannelVolumesAtEveryOpeningAlsoAfterAFade)
+TEST_F(SettingScreen, SlidersShowTheMusicLevelAndTheSoundVolumeAtEveryOpeningAlsoAfterAFadeOut)
 {
     OpenOverTheTitle();
-    EXPECT_FLOAT_EQ(world.Settings().bgmSlider->value, world.Music().Volume());
+    EXPECT_FLOAT_EQ(world.Settings().bgmSlider->value, AudioMgr::I->bgmVolume);
     EXPECT_FLOAT_EQ(world.Settings().soundSlider->value, world.Sounds().Volume());
     Close();
 
@@ -156,11 +156,12 @@ TEST_F(SettingScreen, SlidersShowTheChannelVolumesAtEveryOpeningAlsoAfterAFade)
     AudioMgr::I->FadeOut();
     world.Step(int(AudioMgr::kFadeOutSeconds * 60) + 10);
     world.Sounds().SetVolume(0.3f);
-    const float faded = world.Music().Volume();
-    ASSERT_LT(faded, 0.1f);
+    ASSERT_LT(world.Music().Volume(), 0.1f);
 
     ASSERT_TRUE(world.Click(world.Title().setting));
-    EXPECT_FLOAT_EQ(world.Settings().bgmSlider->value, faded);
+    EXPECT_FLOAT_EQ(world.Settings().bgmSlider->value, AudioMgr::I->bgmVolume)
+        << "the level the next music comes back at, not the silence of the fade-out";
+    EXPECT_GT(world.Settings().bgmSlider->value, 0.1f);
     EXPECT_FLOAT_EQ(world.Settings().soundSlider->value, 0.3f);
 }
 
@@ -171,7 +172,7 @@ TEST_F(SettingScreen, OpeningWhileTheMusicFadesInKeepsTheLevelLaterMusicRisesTo)
     const float level = AudioMgr::I->bgmVolume;
     ASSERT_LT(world.Music().Volume(), level * 0.9f);
     ASSERT_TRUE(world.Click(world.Title().setting));
-    EXPECT_NEAR(world.Settings().bgmSlider->value, world.Music().Volume(), 0.02f) << "the slider shows the channel as it was when opened";
+    EXPECT_FLOAT_EQ(world.Settings().bgmSlider->value, level) << "the slider shows the level the music rises to";
     EXPECT_FLOAT_EQ(AudioMgr::I->bgmVolume, level) << "opening is not the player's choice of a quieter level";
     world.Step(int(AudioMgr::kFirstFadeUpSeconds * 60));
     EXPECT_NEAR(world.Music().Volume(), level, 1e-4) << "the theme song still rises to the laid-out level";

@@ -7,6 +7,7 @@
 #include "game/DataPool.h"
 #include "game/UI/MultilingualismText.h"
 #include "game/UI/UIManager.h"
+#include "runtime/KeyValueStore.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
 #include "runtime/ScreenObject.h"
@@ -28,6 +29,10 @@ void BeginPanel::EnableStep()
     // only passed through neither starts the theme song nor offers continue.
     StartRoutine(PlayMusic_Delay());
     StartRoutine(ShowContinueButton());
+    if (progressNotKept != nullptr) {
+        const rt::KeyValueStore* store = GetScene().GetServices().store;
+        progressNotKept->SetShown(store == nullptr || !store->KeepsProgress());
+    }
 }
 
 void BeginPanel::StartStep()

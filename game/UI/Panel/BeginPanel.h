@@ -11,6 +11,7 @@
 
 namespace rt {
 class Button;
+class ScreenObject;
 }
 
 class BeginPanel : public rt::Behaviour {
@@ -21,6 +22,8 @@ public:
     rt::Button* story = nullptr;
     rt::Button* setting = nullptr;
     rt::Button* exit = nullptr;
+    // A small line shown only while progress cannot be saved.
+    rt::ScreenObject* progressNotKept = nullptr;
 
     void Start_OnClick();
     void Continue_OnClick();

@@ -335,6 +335,10 @@ void MainUI::ScrollWheelEvent()
         return;
     if (UIManager::I->IsOpenedStoryBacktrackPanel())
         return;
+    // The screens switch under the black: a history opened now would show an empty record over
+    // the story to come, or stay open over the title.
+    if (IsBlackScreenShown())
+        return;
     rt::Vec2 position = input.PointerPosition();
     rt::Vec2 screen = input.ScreenSize();
     bool insideScreen = position.x >= 0 && position.x <= screen.x && position.y >= 0 && position.y <= screen.y;

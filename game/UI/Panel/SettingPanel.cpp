@@ -43,11 +43,11 @@ Panel* PanelOf(const rt::ScreenObject* screen)
 
 void SettingPanel::EnableStep()
 {
-    // The sliders show the channels as they are, without telling their handlers: opening the
-    // settings while the music fades in must not make the faded volume the level every later
-    // piece of music rises to. Only the player's own moves change the volumes.
-    if (bgmSlider != nullptr && AudioMgr::I->bgmSource != nullptr)
-        bgmSlider->SetValueWithoutNotify(AudioMgr::I->bgmSource->Volume());
+    // The sliders are set without telling their handlers: only the player's own moves change
+    // the volumes. The music slider shows the level the music rests at, not the channel's
+    // volume of the moment, which a fade holds anywhere between that level and silence.
+    if (bgmSlider != nullptr)
+        bgmSlider->SetValueWithoutNotify(AudioMgr::I->bgmVolume);
     if (soundSlider != nullptr && AudioMgr::I->soundSource != nullptr)
         soundSlider->SetValueWithoutNotify(AudioMgr::I->soundSource->Volume());
     if (emojiToggle != nullptr)
