@@ -1,0 +1,92 @@
+// Tables that no JSON number type can hold or that are megabytes of garbage, given to every
+// program that reads them: each stops with one short message that names the file and the place.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ProgramRunner.h"
+
+namespace {
+
+struct ProgramOnTables {
+    const char* name;
+    std::string program;
+    std::vector<std::string> arguments;   // --data DIR follows
+    std::string messagePrefix;   // what the program puts before the reader's message
+    bool reportOnStdout;
+    // simulate counts a table it cannot read as a story it could not play, the same for every
+    // broken table
+    int brokenTableStatus;
+};
+void PrintTo(const ProgramOnTables& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+const std::string kStoryTable = "_Project/Resources/Story/Story.json";
+const std::string kLanguageTable = "_Project/Resources/Story/Multilingualism.json";
+
+class HostileTables : public ::testing::TestWithParam<ProgramOnTables> {
+protected:
+    e2e::ProgramResult RunOn(const std::filesystem::path& data)
+    {
+        std::vector<std::string> arguments = GetParam().arguments;
+        arguments.push_back("--data");
+        arguments.push_back(data.string());
+        return e2e::Run(e2e::ProgramPath(GetParam().program), arguments, {{"SDL_AUDIODRIVER", "dummy"}});
+    }
+    const std::string& Said(const e2e::ProgramResult& result) const
+    {
+        return GetParam().reportOnStdout ? result.output : result.errors;
+    }
+
+    e2e::TemporaryFolder folder;
+};
+
+TEST_P(HostileTables, NumberBeyondAnyNumberTypeIsAMessageWithThePlace)
+{
+    std::filesystem::path data = e2e::CopyContent(folder);
+    std::string story = e2e::ReadFile(data / kStoryTable);
+    size_t id = story.find("\"id\": 1,");
+    ASSERT_NE(id, std::string::npos);
+    story.replace(id, 8, "\"id\": -1e309,");
+    e2e::WriteFile(data / kStoryTable, story);
+
+    e2e::ProgramResult result = RunOn(data);
+
+    EXPECT_EQ(result.exitStatus, GetParam().brokenTableStatus) << result.errors;
+    EXPECT_NE(Said(result).find(GetParam().messagePrefix + "Story/Story.json: line 3, column 12: the number -1e309 is out of range"),
+              std::string::npos)
+        << Said(result);
+}
+
+TEST_P(HostileTables, MegabytesOfGarbageGiveAShortMessage)
+{
+    std::filesystem::path data = e2e::CopyContent(folder);
+    e2e::WriteFile(data / kLanguageTable, "{\"Interface\": \"" + std::string(2'000'000, 'x'));
+    std::filesystem::path logFile = folder / "log.txt";
+
+    e2e::ProgramResult result = e2e::Run(e2e::ProgramPath(GetParam().program), [&] {
+        std::vector<std::string> arguments = GetParam().arguments;
+        arguments.insert(arguments.end(), {"--data", data.string(), "--log", logFile.string()});
+        return arguments;
+    }());
+
+    EXPECT_EQ(result.exitStatus, GetParam().brokenTableStatus) << result.errors.substr(0, 500);
+    EXPECT_NE(Said(result).find("Story/Multilingualism.json: line 1, column 2000016: syntax error"), std::string::npos)
+        << Said(result).substr(0, 500);
+    EXPECT_LT(result.output.size() + result.errors.size(), 2000u);
+    EXPECT_LT(std::filesystem::file_size(logFile), 20'000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, HostileTables,
+    ::testing::Values(ProgramOnTables{"Storyplayer", "storyplayer", {"--headless", "--frames", "30"}, "storyplayer: ", false, 2},
+                      ProgramOnTables{"Lint", "storytool", {"lint"}, "", true, 2},
+                      ProgramOnTables{"Simulate", "storytool", {"simulate", "--all"}, "story 1: 0 lines shown, 0 chapters, 0 cards entered, 0.0 s simulated in 0.00 s (0x): did not reach its end: ", true, 1}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+} // namespace
