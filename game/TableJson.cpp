@@ -48,18 +48,20 @@ public:
 
     bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::json::exception& error) override
     {
-        found = true;
+        fault.emplace();
         // The whole token the parser last read is in its message, and that token may be
         // megabytes of an unterminated string; only its start is quoted.
         std::string shortToken = rt::Excerpt(lastToken);
         if (error.id == kNumberOverflow) {
             // The parser stands just past the number; the author wants to be shown its start.
-            offset = position >= lastToken.size() ? position - lastToken.size() : 0;
-            explanation = "the number " + shortToken + " is out of range";
+            fault->offset = position >= lastToken.size() ? position - lastToken.size() : 0;
+            fault->explanation = "the number " + shortToken + " is out of range";
+            fault->numberOutOfRange = true;
             return false;
         }
         // The parser counts the bytes it has read, the offending one included.
-        offset = position > 0 ? position - 1 : 0;
+        fault->offset = position > 0 ? position - 1 : 0;
+        std::string& explanation = fault->explanation;
         explanation = ParserExplanation(error.what());
         std::string quoted = "last read: '" + lastToken + "'";
         if (size_t at = explanation.find(quoted); at != std::string::npos)
@@ -72,9 +74,7 @@ public:
     static constexpr int kNumberOverflow = 406;
     static constexpr size_t kLongestExplanation = 200;
 
-    bool found = false;
-    size_t offset = 0;
-    std::string explanation;
+    std::optional<SyntaxFault> fault;
 };
 
 } // namespace
@@ -97,18 +97,24 @@ std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset)
     return {line, column};
 }
 
+std::optional<SyntaxFault> FindSyntaxFault(std::string_view text)
+{
+    FaultFinder finder;
+    nlohmann::json::sax_parse(text.begin(), text.end(), &finder);
+    return finder.fault;
+}
+
 rt::Result<nlohmann::json> Parse(std::string_view text)
 {
     constexpr bool allowExceptions = false;
     nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, allowExceptions);
     if (!document.is_discarded())
         return document;
-    FaultFinder finder;
-    nlohmann::json::sax_parse(text.begin(), text.end(), &finder);
-    if (!finder.found)
+    std::optional<SyntaxFault> fault = FindSyntaxFault(text);
+    if (!fault)
         return rt::Error{"the text could not be read as JSON"};
-    auto [line, column] = LineAndColumn(text, finder.offset);
-    return rt::Error{"line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + finder.explanation};
+    auto [line, column] = LineAndColumn(text, fault->offset);
+    return rt::Error{"line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + fault->explanation};
 }
 
 std::string Describe(const nlohmann::json& value)
