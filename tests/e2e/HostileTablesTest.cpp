@@ -89,4 +89,26 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgramOnTables{"Simulate", "storytool", {"simulate", "--all"}, "story 1: 0 lines shown, 0 chapters, 0 cards entered, 0.0 s simulated in 0.00 s (0x): did not reach its end: ", true, 1}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+TEST(HostileNames, ControlCharactersInAnIconNameReachTheLogEscaped)
+{
+    e2e::TemporaryFolder folder;
+    std::filesystem::path data = e2e::CopyContent(folder);
+    std::string story = e2e::ReadFile(data / kStoryTable);
+    const std::string icon = R"("icon": "我")";
+    size_t at = story.find(icon);
+    ASSERT_NE(at, std::string::npos);
+    story.replace(at, icon.size(), R"("icon": "我\u0000\u001b[2J")");
+    e2e::WriteFile(data / kStoryTable, story);
+    std::filesystem::path logFile = folder / "log.txt";
+
+    e2e::ProgramResult result = e2e::Run(e2e::ProgramPath("storyplayer"),
+                                         {"--headless", "--frames", "5", "--data", data.string(), "--log", logFile.string()});
+
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    std::string log = e2e::ReadFile(logFile);
+    EXPECT_NE(log.find("o.icon:  我\\0\\x1b[2J\n"), std::string::npos) << log.substr(0, 2000);
+    EXPECT_EQ(log.find('\0'), std::string::npos);
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
+}
+
 } // namespace
