@@ -4,12 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ProgramRunner.h"
 
 namespace {
+
+// stderr without the list of leak suppressions that the sanitizer build adds at exit.
+std::string OwnErrors(const std::string& errors)
+{
+    size_t report = errors.find("-----------------------------------------------------\nSuppressions used:");
+    return errors.substr(0, report);
+}
 
 struct RefusedFlags {
     const char* name;
@@ -40,7 +48,7 @@ TEST_P(StoryplayerRefusesFlags, WithOneMessageAndExitStatusTwoBeforeTheGameRuns)
     e2e::ProgramResult result = e2e::Run(e2e::ProgramPath("storyplayer"), arguments, {{"SDL_AUDIODRIVER", "dummy"}}, 30);
 
     EXPECT_EQ(result.exitStatus, 2) << result.errors.substr(0, 1000);
-    EXPECT_EQ(result.errors, expected) << "the game must not have started";
+    EXPECT_EQ(OwnErrors(result.errors), expected) << "the game must not have started";
     EXPECT_FALSE(std::filesystem::exists(folder / "saves" / "progress.sqlite3"));
 }
 
@@ -93,8 +101,31 @@ TEST(StoryplayerReplay, FrameBeyondWhatCanBeCountedIsRefusedWithTheLine)
                                           script.string()},
                                          {{"SDL_AUDIODRIVER", "dummy"}});
     EXPECT_EQ(result.exitStatus, 2) << result.errors;
-    EXPECT_EQ(result.errors, "storyplayer: " + script.string() +
+    EXPECT_EQ(OwnErrors(result.errors), "storyplayer: " + script.string() +
                                  ": line 3: frame 9223372036854775807 is past the last frame a script can name, 9223372036854775806\n");
+}
+
+TEST(StoryplayerWithoutADisplay, StopsWithOneMessageUnlessHeadless)
+{
+    e2e::TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "runtime");
+    // No X server, no Wayland compositor, and no driver asked for by name.
+    std::map<std::string, std::string> environment = {{"DISPLAY", ""},
+                                                      {"WAYLAND_DISPLAY", ""},
+                                                      {"SDL_VIDEODRIVER", ""},
+                                                      {"SDL_AUDIODRIVER", "dummy"},
+                                                      {"XDG_RUNTIME_DIR", (folder / "runtime").string()}};
+    std::vector<std::string> arguments = {"--frames", "30", "--save-dir", (folder / "saves").string()};
+
+    e2e::ProgramResult windowed = e2e::Run(e2e::ProgramPath("storyplayer"), arguments, environment, 30);
+    EXPECT_EQ(windowed.exitStatus, 2) << windowed.errors;
+    EXPECT_EQ(OwnErrors(windowed.errors), "storyplayer: No display was found (neither DISPLAY nor WAYLAND_DISPLAY names one that answers), so "
+                               "no window can be opened; run with --headless to play without a window\n");
+
+    arguments.push_back("--headless");
+    arguments.insert(arguments.end(), {"--log", (folder / "log.txt").string()});
+    e2e::ProgramResult headless = e2e::Run(e2e::ProgramPath("storyplayer"), arguments, environment, 30);
+    EXPECT_EQ(headless.exitStatus, 0) << headless.errors;
 }
 
 } // namespace
