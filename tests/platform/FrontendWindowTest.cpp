@@ -249,6 +249,7 @@ protected:
     sdl::test::ScopedEnvironment x{"DISPLAY", nullptr};
     sdl::test::ScopedEnvironment wayland{"WAYLAND_DISPLAY", nullptr};
     sdl::test::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", runtimeFolder.Path().c_str()};
+    sdl::test::ScopedEnvironment audioDriver{"SDL_AUDIODRIVER", "dummy"};
     rt::Log log;
 };
 
@@ -261,9 +262,11 @@ TEST_F(FrontendWithNoDisplayAtAll, RefusesToOpenAnInvisibleWindow)
                                       "so no window can be opened; run with --headless to play without a window");
 }
 
-TEST_F(FrontendWithNoDisplayAtAll, OpensTheOffscreenDriversWindowWhenItIsAskedForByName)
+// As the other window tests ask for the dummy driver; the offscreen one is refused and allowed
+// in the same way.
+TEST_F(FrontendWithNoDisplayAtAll, OpensTheDummyDriversWindowWhenItIsAskedForByName)
 {
-    sdl::test::ScopedEnvironment videoDriver{"SDL_VIDEODRIVER", "offscreen"};
+    sdl::test::ScopedEnvironment videoDriver{"SDL_VIDEODRIVER", "dummy"};
     auto created = sdl::Frontend::Create(WindowOptions(1280, 720), log);
     EXPECT_TRUE(created) << created.ErrorMessage();
 }
