@@ -17,9 +17,6 @@ struct ProgramOnTables {
     std::vector<std::string> arguments;   // --data DIR follows
     std::string messagePrefix;   // what the program puts before the reader's message
     bool reportOnStdout;
-    // simulate counts a table it cannot read as a story it could not play, the same for every
-    // broken table
-    int brokenTableStatus;
 };
 void PrintTo(const ProgramOnTables& row, std::ostream* os)
 {
@@ -46,7 +43,7 @@ protected:
     e2e::TemporaryFolder folder;
 };
 
-TEST_P(HostileTables, NumberBeyondAnyNumberTypeIsAMessageWithThePlace)
+TEST_P(HostileTables, NumberBeyondAnyNumberTypeIsOneMessageWithThePlaceAndExitTwo)
 {
     std::filesystem::path data = e2e::CopyContent(folder);
     std::string story = e2e::ReadFile(data / kStoryTable);
@@ -57,7 +54,7 @@ TEST_P(HostileTables, NumberBeyondAnyNumberTypeIsAMessageWithThePlace)
 
     e2e::ProgramResult result = RunOn(data);
 
-    EXPECT_EQ(result.exitStatus, GetParam().brokenTableStatus) << result.errors;
+    EXPECT_EQ(result.exitStatus, 2) << result.errors;
     EXPECT_NE(Said(result).find(GetParam().messagePrefix + "Story/Story.json: line 3, column 12: the number -1e309 is out of range"),
               std::string::npos)
         << Said(result);
@@ -75,7 +72,7 @@ TEST_P(HostileTables, MegabytesOfGarbageGiveAShortMessage)
         return arguments;
     }());
 
-    EXPECT_EQ(result.exitStatus, GetParam().brokenTableStatus) << result.errors.substr(0, 500);
+    EXPECT_EQ(result.exitStatus, 2) << result.errors.substr(0, 500);
     EXPECT_NE(Said(result).find("Story/Multilingualism.json: line 1, column 2000016: syntax error"), std::string::npos)
         << Said(result).substr(0, 500);
     EXPECT_LT(result.output.size() + result.errors.size(), 2000u);
@@ -84,9 +81,14 @@ TEST_P(HostileTables, MegabytesOfGarbageGiveAShortMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, HostileTables,
-    ::testing::Values(ProgramOnTables{"Storyplayer", "storyplayer", {"--headless", "--frames", "30"}, "storyplayer: ", false, 2},
-                      ProgramOnTables{"Lint", "storytool", {"lint"}, "", true, 2},
-                      ProgramOnTables{"Simulate", "storytool", {"simulate", "--all"}, "story 1: 0 lines shown, 0 chapters, 0 cards entered, 0.0 s simulated in 0.00 s (0x): did not reach its end: ", true, 1}),
+    ::testing::Values(ProgramOnTables{"Storyplayer", "storyplayer", {"--headless", "--frames", "30"}, "storyplayer: ", false},
+                      ProgramOnTables{"Lint", "storytool", {"lint"}, "", true},
+                      ProgramOnTables{"Simulate", "storytool", {"simulate", "--story", "2"},
+                                      "story 2: 0 lines shown, 0 chapters, 0 cards entered, 0.0 s simulated in 0.00 s (0x): did not "
+                                      "reach its end: ",
+                                      true},
+                      ProgramOnTables{"SimulateFromTitle", "storytool", {"simulate", "--from-title"},
+                                      "the game did not reach its end: ", true}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(HostileNames, ControlCharactersInAnIconNameReachTheLogEscaped)
