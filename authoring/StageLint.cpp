@@ -19,11 +19,15 @@ struct PlaceOnTable {
     int position = 0;
 };
 
-std::string NamesOf(const std::vector<std::string>& names)
+// The first `shown` names and how many more there are: with every card over the limit reported,
+// listing all of them would make the report grow with the square of the cards.
+std::string NamesOf(const std::vector<std::string>& names, size_t shown)
 {
     std::string list;
-    for (const std::string& name : names)
-        list += (list.empty() ? "" : ", ") + name;
+    for (size_t index = 0; index < names.size() && index < shown; ++index)
+        list += (list.empty() ? "" : ", ") + names[index];
+    if (names.size() > shown)
+        list += " and " + std::to_string(names.size() - shown) + " more";
     return list;
 }
 
@@ -70,7 +74,8 @@ private:
         }
         if (int(roles.size()) >= content::kRoleCardPlaces)
             Error(row, Quoted(name) + " enters while " + std::to_string(roles.size()) + " role cards are on the table already (" +
-                           NamesOf(roles) + "); the table holds at most " + std::to_string(content::kRoleCardPlaces));
+                           NamesOf(roles, content::kRoleCardPlaces) + "); the table holds at most " +
+                           std::to_string(content::kRoleCardPlaces));
         // Kept on the table as the stage keeps it, so every later entry over the limit is reported too.
         roles.push_back(name);
     }
@@ -89,7 +94,8 @@ private:
             for (const PlaceOnTable& place : places)
                 names.push_back(place.name);
             Error(row, Quoted(name) + " enters while " + std::to_string(places.size()) + " place cards are on the table already (" +
-                           NamesOf(names) + "); the table holds at most " + std::to_string(content::kPlaceCardPlaces));
+                           NamesOf(names, content::kPlaceCardPlaces) + "); the table holds at most " +
+                           std::to_string(content::kPlaceCardPlaces));
         } else {
             auto taken = std::find_if(places.begin(), places.end(), [&](const PlaceOnTable& place) { return place.position == position; });
             if (taken != places.end())

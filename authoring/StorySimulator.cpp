@@ -109,6 +109,7 @@ StoryRunSummary StorySimulator::PlayStory(int storyNumber, int chapter)
     PlayScreenRun run(m_setup);
     if (run.platform.Failure()) {
         summary.problem = *run.platform.Failure();
+        summary.contentUnreadable = true;
         return summary;
     }
     rt::Scene& scene = run.scene;
@@ -217,6 +218,7 @@ GameRunSummary StorySimulator::PlayFromTitle()
     PlayScreenRun run(m_setup);
     if (run.platform.Failure()) {
         game.problem = *run.platform.Failure();
+        game.contentUnreadable = true;
         return game;
     }
     rt::Scene& scene = run.scene;

@@ -24,6 +24,7 @@ struct StoryRunSummary {
     double simulatedSeconds = 0;
     double wallSeconds = 0;
     bool finished = false;        // reached its end
+    bool contentUnreadable = false;   // the play screen stopped at start-up: a table could not be read
     std::string problem;          // why not, when it did not
 
     double Ratio() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
@@ -45,6 +46,7 @@ struct GameRunSummary {
     double simulatedSeconds = 0;
     double wallSeconds = 0;
     bool finished = false;                  // back on the title after the last story's end
+    bool contentUnreadable = false;         // the play screen stopped at start-up: a table could not be read
     std::string problem;
 };
 

@@ -20,6 +20,8 @@ using Json = nlohmann::ordered_json;
 constexpr std::string_view kSourceColumn = "SimChinese";
 constexpr std::string_view kLanguageTable = "Story/Multilingualism.json";
 constexpr std::string_view kStoryTable = "Story/Story.json";
+// Far beyond any story's tables and translators' files; a larger file is no text of ours.
+constexpr std::uintmax_t kLargestFile = 64 * 1024 * 1024;
 // A refused file lists this many of its faults, then counts the rest.
 constexpr size_t kFaultsShown = 20;
 
@@ -44,7 +46,7 @@ rt::Error TableError(std::string_view table, const std::string& what)
 
 rt::Result<Json> ReadLanguageTableJson(const fs::path& resourceRoot)
 {
-    auto text = ReadTextFile(resourceRoot / kLanguageTable);
+    auto text = ReadTextFile(resourceRoot / kLanguageTable, resourceRoot, kLargestFile);
     if (!text)
         return rt::Error{text.ErrorMessage()};
     // The game's own reader gives the message an author knows, with the place of the fault.
@@ -67,7 +69,7 @@ struct StoryContext {
 
 rt::Result<StoryContext> ReadStoryContext(const fs::path& resourceRoot)
 {
-    auto text = ReadTextFile(resourceRoot / kStoryTable);
+    auto text = ReadTextFile(resourceRoot / kStoryTable, resourceRoot, kLargestFile);
     if (!text)
         return rt::Error{text.ErrorMessage()};
     auto table = TableReader::ReadTableRoot(*text, kStoryTable);
@@ -642,7 +644,7 @@ rt::Result<ImportReport> ImportStrings(const fs::path& resourceRoot, const fs::p
     auto format = FormatOfFile(file);
     if (!format)
         return rt::Error{file.string() + ": name a .po or a .csv file"};
-    auto text = ReadTextFile(file);
+    auto text = ReadTextFile(file, fs::absolute(file).parent_path(), kLargestFile);
     if (!text)
         return rt::Error{text.ErrorMessage()};
     auto strings = ReadStringFile(*text, *format, file.filename().string());

@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <limits>
 
+#include "runtime/text/Excerpt.h"
+
 namespace table_json {
 
 namespace {
 
 // The parser's own explanation without its "[json.exception.parse_error.101] parse error at
 // line 1, column 5: " head: we give the position ourselves, counted in characters.
-std::string ParserExplanation(const nlohmann::json::parse_error& error)
+std::string ParserExplanation(std::string_view what)
 {
-    std::string_view what = error.what();
     size_t head = what.find("parse error");
     if (head != std::string_view::npos) {
         size_t colon = what.find(": ", head);
@@ -26,6 +27,55 @@ bool IsUtf8Continuation(char byte)
 {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
+
+// Sees the document go by without keeping it, and stops at the first fault with where it is.
+// Only used once a parse has failed: the parser hands a SAX reader the position of every fault,
+// a number too large for a double among them, where its exceptions carry one only for syntax.
+class FaultFinder final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+
+    bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::json::exception& error) override
+    {
+        fault.emplace();
+        // The whole token the parser last read is in its message, and that token may be
+        // megabytes of an unterminated string; only its start is quoted.
+        std::string shortToken = rt::Excerpt(lastToken);
+        if (error.id == kNumberOverflow) {
+            // The parser stands just past the number; the author wants to be shown its start.
+            fault->offset = position >= lastToken.size() ? position - lastToken.size() : 0;
+            fault->explanation = "the number " + shortToken + " is out of range";
+            fault->numberOutOfRange = true;
+            return false;
+        }
+        // The parser counts the bytes it has read, the offending one included.
+        fault->offset = position > 0 ? position - 1 : 0;
+        std::string& explanation = fault->explanation;
+        explanation = ParserExplanation(error.what());
+        std::string quoted = "last read: '" + lastToken + "'";
+        if (size_t at = explanation.find(quoted); at != std::string::npos)
+            explanation.replace(at, quoted.size(), "last read: '" + shortToken + "'");
+        else if (explanation.size() > kLongestExplanation)
+            explanation = rt::Excerpt(explanation, kLongestExplanation);
+        return false;
+    }
+
+    static constexpr int kNumberOverflow = 406;
+    static constexpr size_t kLongestExplanation = 200;
+
+    std::optional<SyntaxFault> fault;
+};
 
 } // namespace
 
@@ -47,16 +97,24 @@ std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset)
     return {line, column};
 }
 
+std::optional<SyntaxFault> FindSyntaxFault(std::string_view text)
+{
+    FaultFinder finder;
+    nlohmann::json::sax_parse(text.begin(), text.end(), &finder);
+    return finder.fault;
+}
+
 rt::Result<nlohmann::json> Parse(std::string_view text)
 {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& error) {
-        // The parser counts the bytes it has read, the offending one included.
-        size_t offset = error.byte > 0 ? error.byte - 1 : 0;
-        auto [line, column] = LineAndColumn(text, offset);
-        return rt::Error{"line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + ParserExplanation(error)};
-    }
+    constexpr bool allowExceptions = false;
+    nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), nullptr, allowExceptions);
+    if (!document.is_discarded())
+        return document;
+    std::optional<SyntaxFault> fault = FindSyntaxFault(text);
+    if (!fault)
+        return rt::Error{"the text could not be read as JSON"};
+    auto [line, column] = LineAndColumn(text, fault->offset);
+    return rt::Error{"line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + fault->explanation};
 }
 
 std::string Describe(const nlohmann::json& value)

@@ -7,6 +7,7 @@
 // Members that a row kind does not know are ignored, so authors may keep notes in the tables.
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,15 @@ namespace table_json {
 // The document, or an error "line L, column C: <what the parser found>". Columns count
 // characters, not bytes, so they match what an editor shows for Chinese text.
 rt::Result<nlohmann::json> Parse(std::string_view text);
+
+// Where a text that is not JSON goes wrong, for readers that report places their own way.
+struct SyntaxFault {
+    size_t offset = 0;          // of the byte at fault, from 0; a number out of range: its first byte
+    std::string explanation;    // what the parser found, quoting at most the start of a long token
+    bool numberOutOfRange = false;
+};
+// None when the text is JSON.
+std::optional<SyntaxFault> FindSyntaxFault(std::string_view text);
 
 // Line and column (both from 1) of the byte at `offset` in `text`.
 std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset);

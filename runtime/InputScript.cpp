@@ -7,12 +7,24 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <type_traits>
+
+#include "runtime/text/Excerpt.h"
 
 namespace rt {
 
 namespace {
+
+// A click or a key ends a frame later, and that frame must still be one a long can count.
+constexpr long kLastFrame = std::numeric_limits<long>::max() - 1;
+
+// A word of the script as a message quotes it: whole when short, its start when it is not.
+std::string Quoted(std::string_view word)
+{
+    return "\"" + Excerpt(word) + "\"";
+}
 
 struct NamedKey {
     std::string_view name;
@@ -94,10 +106,13 @@ LineReading ReadLine(std::string_view line, int lineNumber)
     };
 
     auto frame = ParseNumber<long>(words[0]);
+    bool digitsOnly = words[0].find_first_not_of("0123456789") == std::string_view::npos;
+    if ((!frame && digitsOnly) || (frame && *frame > kLastFrame))
+        return fail("frame " + Excerpt(words[0]) + " is past the last frame a script can name, " + std::to_string(kLastFrame));
     if (!frame)
-        return fail("\"" + std::string(words[0]) + "\" is not a frame number");
+        return fail(Quoted(words[0]) + " is not a frame number");
     if (*frame < 1)
-        return fail("frame " + std::string(words[0]) + " is before the first frame, 1");
+        return fail("frame " + Excerpt(words[0]) + " is before the first frame, 1");
     if (words.size() < 2)
         return fail("a frame number without an event (move, click, press, release, wheel or key)");
 
@@ -119,7 +134,7 @@ LineReading ReadLine(std::string_view line, int lineNumber)
         auto x = ParseNumber<float>(words[2]);
         auto y = ParseNumber<float>(words[3]);
         if (!x || !y)
-            return fail("\"" + std::string(!x ? words[2] : words[3]) + "\" is not a position in pixels");
+            return fail(Quoted(!x ? words[2] : words[3]) + " is not a position in pixels");
         action.position = {*x, *y};
         if (verb == "move") {
             action.kind = InputAction::Kind::Move;
@@ -141,7 +156,7 @@ LineReading ReadLine(std::string_view line, int lineNumber)
             return reading;
         auto amount = ParseNumber<float>(words[2]);
         if (!amount)
-            return fail("\"" + std::string(words[2]) + "\" is not a wheel amount");
+            return fail(Quoted(words[2]) + " is not a wheel amount");
         action.kind = InputAction::Kind::Wheel;
         action.wheel = *amount;
         reading.actions.push_back(action);
@@ -152,8 +167,8 @@ LineReading ReadLine(std::string_view line, int lineNumber)
             return reading;
         auto key = KeyFromName(words[2]);
         if (!key)
-            return fail("unknown key \"" + std::string(words[2]) +
-                        "\" (A..Z, 0..9, Escape, Space, Return, Tab, Backspace, Left, Right, Up, Down, F1..F12)");
+            return fail("unknown key " + Quoted(words[2]) +
+                        " (A..Z, 0..9, Escape, Space, Return, Tab, Backspace, Left, Right, Up, Down, F1..F12)");
         action.kind = InputAction::Kind::KeyDown;
         action.key = *key;
         reading.actions.push_back(action);
@@ -162,7 +177,7 @@ LineReading ReadLine(std::string_view line, int lineNumber)
         reading.actions.push_back(action);
         return reading;
     }
-    return fail("unknown event \"" + std::string(words[1]) + "\" (move, click, press, release, wheel or key)");
+    return fail("unknown event " + Quoted(words[1]) + " (move, click, press, release, wheel or key)");
 }
 
 } // namespace

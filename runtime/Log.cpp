@@ -17,6 +17,45 @@ namespace {
 
 constexpr std::string_view errorPrefix = "[error] ";
 
+// A control character from a table or an answer must not reach the reader's terminal: an escape
+// sequence would repaint it, a carriage return hide what came before, a NUL end the line for
+// tools that read C strings. They are shown as escapes instead. The line break stays, because the
+// system writes multi-line lines of its own (the translation's "\n DeepSeek: " and the answer).
+void AppendEscaped(std::string& line, std::string_view text)
+{
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    for (size_t index = 0; index < text.size(); ++index) {
+        auto byte = static_cast<unsigned char>(text[index]);
+        if (byte == '\n' || (byte >= 0x20 && byte != 0x7f && byte != 0xc2)) {
+            line += static_cast<char>(byte);
+            continue;
+        }
+        if (byte == 0xc2) {
+            // U+0080 to U+009F, the C1 controls, which terminals obey as well (U+009B starts a
+            // sequence as ESC [ does); other characters that start with this byte pass.
+            auto next = index + 1 < text.size() ? static_cast<unsigned char>(text[index + 1]) : 0;
+            if (next >= 0x80 && next <= 0x9f) {
+                line += "\\u00";
+                line += kHexDigits[next >> 4];
+                line += kHexDigits[next & 0xf];
+                ++index;
+            } else {
+                line += static_cast<char>(byte);
+            }
+            continue;
+        }
+        switch (byte) {
+        case '\t': line += "\\t"; break;
+        case '\r': line += "\\r"; break;
+        case '\0': line += "\\0"; break;
+        default:
+            line += "\\x";
+            line += kHexDigits[byte >> 4];
+            line += kHexDigits[byte & 0xf];
+        }
+    }
+}
+
 // Writes through spdlog so the programs share its buffered, thread-safe file handling. The
 // logger is never registered globally: each sink owns its own and nothing else can reach it.
 class SpdlogSink final : public LogSink {
@@ -32,14 +71,13 @@ public:
 
     void Write(LogLevel level, std::string_view text) override
     {
-        if (level == LogLevel::Error) {
-            std::string line;
-            line.reserve(errorPrefix.size() + text.size());
-            line.append(errorPrefix).append(text);
-            m_logger->log(spdlog::level::err, spdlog::string_view_t(line.data(), line.size()));
-        } else {
-            m_logger->log(spdlog::level::info, spdlog::string_view_t(text.data(), text.size()));
-        }
+        std::string line;
+        line.reserve(errorPrefix.size() + text.size());
+        if (level == LogLevel::Error)
+            line.append(errorPrefix);
+        AppendEscaped(line, text);
+        m_logger->log(level == LogLevel::Error ? spdlog::level::err : spdlog::level::info,
+                      spdlog::string_view_t(line.data(), line.size()));
     }
 
 private:

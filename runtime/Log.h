@@ -3,7 +3,9 @@
 // The diagnostic log. Lines are plain text; the game's lines are part of its behaviour and are
 // written exactly as the game produces them. Sinks decide where lines go: a capture sink for
 // tests, stderr or a file for the programs. An error line reaches a file or stderr with the
-// prefix "[error] " so a reader can grep for it; the capture sink keeps the level apart.
+// prefix "[error] " so a reader can grep for it; the capture sink keeps the level apart. Control
+// characters other than the line break (which the system's own multi-line lines use) reach a
+// file or stderr escaped ("\0", "\x1b", "\r", "\u009b"); the capture sink keeps the text as it was.
 
 #include <filesystem>
 #include <memory>

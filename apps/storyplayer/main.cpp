@@ -3,13 +3,21 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "apps/common/ContentFolder.h"
 #include "apps/common/LogFile.h"
@@ -23,6 +31,7 @@
 #include "runtime/Resources.h"
 #include "runtime/Scene.h"
 #include "runtime/pointer/PointerRouter.h"
+#include "runtime/text/Excerpt.h"
 
 namespace {
 
@@ -32,7 +41,7 @@ struct Options {
     std::optional<std::filesystem::path> dataFolder;
     std::optional<std::filesystem::path> saveFolder;
     bool headless = false;
-    std::optional<long> frames;
+    std::optional<std::string> frames;
     std::optional<std::filesystem::path> replay;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> logFile;
@@ -45,9 +54,70 @@ struct Options {
     bool save = false;
 };
 
+// Digits only, the whole text: no sign, no blanks, no hexadecimal, nothing after.
+template <typename Number>
+std::optional<Number> ParseWholeNumber(std::string_view text, std::errc& error)
+{
+    Number value{};
+    error = text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos ? std::errc::invalid_argument : std::errc();
+    if (error != std::errc())
+        return std::nullopt;
+    auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), value);
+    error = result;
+    if (result != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 bool ParseWindowSize(const std::string& text, int& width, int& height)
 {
-    return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
+    size_t separator = text.find('x');
+    if (separator == std::string::npos)
+        return false;
+    std::errc error{};
+    auto parsedWidth = ParseWholeNumber<int>(std::string_view(text).substr(0, separator), error);
+    auto parsedHeight = ParseWholeNumber<int>(std::string_view(text).substr(separator + 1), error);
+    if (!parsedWidth || !parsedHeight || *parsedWidth < 1 || *parsedHeight < 1)
+        return false;
+    width = *parsedWidth;
+    height = *parsedHeight;
+    return true;
+}
+
+// The number of frames, or the message that says what is wrong with the text.
+std::optional<long> ParseFrameCount(const std::string& text, std::string& problem)
+{
+    std::errc error{};
+    auto frames = ParseWholeNumber<long>(text, error);
+    if (error == std::errc::result_out_of_range)
+        problem = "--frames " + rt::Excerpt(text) + " is more frames than can be counted (at most " +
+                  std::to_string(std::numeric_limits<long>::max()) + ")";
+    else if (!frames || *frames < 1)
+        problem = "--frames wants a whole number of frames, 1 or more, not \"" + rt::Excerpt(text) + "\"";
+    return problem.empty() ? frames : std::nullopt;
+}
+
+// Why the screenshot could not be written at the end, found out before the game runs rather
+// than after it; none when it can. A file the check creates is removed again, and one that is
+// there already is left as it was.
+std::optional<std::string> ScreenshotProblem(const std::filesystem::path& file)
+{
+    int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        ::unlink(file.c_str());
+        return std::nullopt;
+    }
+    int error = errno;
+    if (error == EEXIST) {
+        descriptor = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            return std::nullopt;
+        }
+        error = errno;
+    }
+    return "--screenshot " + file.string() + " cannot be written (" + std::strerror(error) + ")";
 }
 
 int Fail(const std::string& message)
@@ -84,7 +154,7 @@ int main(int argc, char** argv)
     app.add_option("--data", options.dataFolder, "the content folder (the one holding _Project/Resources)");
     app.add_option("--save-dir", options.saveFolder, "where progress is saved (default $XDG_DATA_HOME/storyplayer)");
     app.add_flag("--headless", options.headless, "run without a window");
-    app.add_option("--frames", options.frames, "stop after this many frames")->check(CLI::PositiveNumber);
+    app.add_option("--frames", options.frames, "stop after this many frames");
     app.add_option("--replay", options.replay, "play the input script in FILE")->check(CLI::ExistingFile);
     app.add_option("--screenshot", options.screenshot, "save the last frame as a PNG file");
     app.add_option("--log", options.logFile,
@@ -106,7 +176,17 @@ int main(int argc, char** argv)
 
     int windowWidth = 0, windowHeight = 0;
     if (!ParseWindowSize(options.window, windowWidth, windowHeight))
-        return Fail("--window wants WIDTHxHEIGHT, for example 1280x720, not \"" + options.window + "\"");
+        return Fail("--window wants WIDTHxHEIGHT, for example 1280x720, not \"" + rt::Excerpt(options.window) + "\"");
+    std::optional<long> frames;
+    if (options.frames) {
+        std::string problem;
+        frames = ParseFrameCount(*options.frames, problem);
+        if (!frames)
+            return Fail(problem);
+    }
+    if (options.screenshot)
+        if (auto problem = ScreenshotProblem(*options.screenshot))
+            return Fail(*problem);
 
     rt::EnvironmentLookup environment = rt::ProcessEnvironment();
     rt::Log log;
@@ -175,7 +255,7 @@ int main(int argc, char** argv)
         (*frontend)->SyncAudio(scene);
         (*frontend)->Draw(scene);
         statistics.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-        if (options.frames && frame >= *options.frames)
+        if (frames && frame >= *frames)
             break;
         (*frontend)->WaitForNextFrame(scene.TargetFrameRate());
     }

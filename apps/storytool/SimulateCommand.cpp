@@ -17,6 +17,8 @@ namespace storytool {
 
 namespace {
 
+constexpr int kExitBadInput = 2;
+
 struct SimulateOptions {
     std::optional<std::filesystem::path> dataFolder;
     std::optional<std::filesystem::path> logFile;
@@ -77,22 +79,28 @@ int RunSimulate(const SimulateOptions& options)
         PrintTotal(game.stories, game.simulatedSeconds, game.wallSeconds);
         if (!game.problem.empty())
             std::cout << (game.finished ? "" : "the game did not reach its end: ") << game.problem << std::endl;
-        return game.finished ? 0 : 1;
+        return game.contentUnreadable ? kExitBadInput : game.finished ? 0 : 1;
     }
 
     std::vector<int> stories = options.story ? std::vector<int>{*options.story} : std::vector<int>{1, 2, 3, 4};
     std::vector<StoryRunSummary> played;
     double simulatedSeconds = 0, wallSeconds = 0;
     bool allFinished = true;
+    bool contentUnreadable = false;
     for (int story : stories) {
         StoryRunSummary summary = simulator.PlayStory(story, options.chapter);
         std::cout << Describe(summary) << std::endl;
         allFinished = allFinished && summary.finished;
+        contentUnreadable = contentUnreadable || summary.contentUnreadable;
         simulatedSeconds += summary.simulatedSeconds;
         wallSeconds += summary.wallSeconds;
         played.push_back(summary);
     }
     PrintTotal(played, simulatedSeconds, wallSeconds);
+    // A table that cannot be read is bad input, as for every other command, not a story that
+    // could not be played.
+    if (contentUnreadable)
+        return kExitBadInput;
     return allFinished ? 0 : 1;
 }
 

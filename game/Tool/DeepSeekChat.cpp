@@ -1,10 +1,16 @@
 #include "game/Tool/DeepSeekChat.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "game/TableJson.h"
 #include "game/Tool/TextFile.h"
 #include "game/Tool/WebRequest.h"
 #include "runtime/Log.h"
@@ -31,6 +37,10 @@ constexpr std::string_view kDefaultBaseUrl = "https://api.deepseek.com";
 constexpr std::string_view kModel = "deepseek-chat";
 constexpr std::string_view kAnswerFile = "/_Project/Resources/Story/TempTranslation.txt";
 constexpr std::string_view kSourceFile = "/_Project/Resources/Story/OriginalText.txt";
+constexpr std::string_view kResourceFolder = "/_Project/Resources";
+// Hundreds of times the shipped source text (12 kB), and far below what would exhaust the memory
+// of the machine or the patience of the service.
+constexpr std::uintmax_t kLargestSource = 8 * 1024 * 1024;
 constexpr std::string_view kKeyStandIn = "***";
 // Enough of an error page to tell a proxy's HTML from the service's own message.
 constexpr size_t kExcerptBytes = 200;
@@ -72,6 +82,59 @@ std::optional<std::string> KeyProblem(std::string_view key)
         if (character <= ' ' || character == 0x7f)
             return std::string(kKeySetting) + " holds a space or a control character, which no API key has; nothing was sent";
     return std::nullopt;
+}
+
+std::string Lowercase(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return lower;
+}
+
+// The host of a URL as libcurl reads it: after the scheme, up to the path, query or fragment,
+// after any user name and password, without the port; an IPv6 address keeps no brackets.
+std::string UrlHost(std::string_view url)
+{
+    size_t scheme = url.find("://");
+    std::string_view authority = scheme == std::string_view::npos ? url : url.substr(scheme + 3);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (size_t at = authority.rfind('@'); at != std::string_view::npos)
+        authority.remove_prefix(at + 1);
+    if (authority.starts_with('[')) {
+        size_t closing = authority.find(']');
+        return std::string(authority.substr(1, closing == std::string_view::npos ? std::string_view::npos : closing - 1));
+    }
+    return std::string(authority.substr(0, authority.find(':')));
+}
+
+// Whether a connection to this host stays on this machine: localhost, 127.0.0.0/8 or ::1,
+// written out plainly. Anything that would need a name lookup or a lenient reading of the
+// address counts as another machine.
+bool IsLoopbackHost(const std::string& host)
+{
+    if (Lowercase(host) == "localhost")
+        return true;
+    in_addr address4{};
+    if (::inet_pton(AF_INET, host.c_str(), &address4) == 1)
+        return (ntohl(address4.s_addr) >> 24) == 127;
+    in6_addr address6{};
+    if (::inet_pton(AF_INET6, host.c_str(), &address6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&address6);
+    return false;
+}
+
+// A message for the author when the key would travel in clear; none when it would not.
+std::optional<std::string> AddressProblem(std::string_view apiUrl)
+{
+    std::string lower = Lowercase(apiUrl);
+    if (!lower.starts_with("http://"))
+        return std::nullopt;
+    std::string host = UrlHost(apiUrl);
+    if (IsLoopbackHost(host))
+        return std::nullopt;
+    return std::string(kBaseUrlSetting) + " is a plain http:// address, over which the API key would cross the network "
+                                          "readable by anyone on the way; use https:// (plain http is accepted only for "
+                                          "this machine: localhost, 127.0.0.1 or ::1); nothing was sent";
 }
 
 bool IsUtf8(const std::string& text)
@@ -119,27 +182,35 @@ std::string Excerpt(std::string_view text)
     return excerpt;
 }
 
-std::string StatusError(const WebResponse& response)
+// `body` has the key blotted out already; so has the message decoded from it before it is cut,
+// since JSON may spell the key with escapes. Blotting out after the cut would let a key that
+// straddles it show its first characters.
+std::string StatusError(long status, const std::string& body, const std::function<std::string(std::string)>& withoutKey)
 {
-    std::string error = "HTTP " + std::to_string(response.status);
+    std::string error = "HTTP " + std::to_string(status);
     // The service explains its refusals in {"error": {"message": ...}}; anything else is shown
     // as it came, shortened.
-    nlohmann::json body = nlohmann::json::parse(response.body, nullptr, false);
-    if (body.is_object() && body.contains("error") && body["error"].is_object() && body["error"].contains("message") &&
-        body["error"]["message"].is_string())
-        return error + ": " + Excerpt(body["error"]["message"].get<std::string>());
-    std::string excerpt = Excerpt(response.body);
+    nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
+    if (parsed.is_object() && parsed.contains("error") && parsed["error"].is_object() && parsed["error"].contains("message") &&
+        parsed["error"]["message"].is_string())
+        return error + ": " + Excerpt(withoutKey(parsed["error"]["message"].get<std::string>()));
+    std::string excerpt = Excerpt(body);
     return excerpt.empty() ? error : error + ": " + excerpt;
 }
 
 rt::Result<DeepSeekChat::DeepSeekResponse> ParseResponse(const std::string& text)
 {
-    nlohmann::json answer;
-    try {
-        answer = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+    constexpr bool allowExceptions = false;
+    nlohmann::json answer = nlohmann::json::parse(text, nullptr, allowExceptions);
+    if (answer.is_discarded()) {
+        std::optional<table_json::SyntaxFault> fault = table_json::FindSyntaxFault(text);
+        size_t byte = (fault ? fault->offset : 0) + 1;
+        // Even a member nobody reads must be a number a double holds, or the answer cannot be read.
+        if (fault && fault->numberOutOfRange)
+            return rt::Error{"the answer is not JSON that can be read (at byte " + std::to_string(byte) + ", " +
+                             fault->explanation + ")"};
         std::string excerpt = Excerpt(text);
-        return rt::Error{"the answer is not JSON (unreadable at byte " + std::to_string(error.byte) + ")" +
+        return rt::Error{"the answer is not JSON (unreadable at byte " + std::to_string(byte) + ")" +
                          (excerpt.empty() ? std::string(": it is empty") : ": " + excerpt)};
     }
     if (!answer.is_object())
@@ -214,6 +285,8 @@ std::string DeepSeekChat::SourceFilePath() const
 
 void DeepSeekChat::OnStart()
 {
+    for (const auto& removed : RemoveStaleTemporaryFiles(filePath))
+        GetLog().Info("Removed " + removed.string() + ", left by a translation that was stopped while writing its answer");
     AppendMessage("system", SystemInstruction());
     BeginTranslate();
 }
@@ -224,7 +297,11 @@ void DeepSeekChat::BeginTranslate()
         Fail(State::NotSent, *problem);
         return;
     }
-    auto source = ReadTextFile(SourceFilePath());
+    if (auto problem = AddressProblem(apiUrl)) {
+        Fail(State::NotSent, *problem);
+        return;
+    }
+    auto source = ReadTextFile(SourceFilePath(), m_dataFolder + std::string(kResourceFolder), kLargestSource);
     if (!source) {
         Fail(State::NotSent, source.ErrorMessage() + "; nothing was sent");
         return;
@@ -253,11 +330,12 @@ rt::Routine DeepSeekChat::CallDeepSeekAPI()
         Fail(State::Failed, response.transportError);
         co_return;
     }
+    std::string body = WithoutKey(response.body);
     if (response.status >= 400) {
-        Fail(State::Failed, StatusError(response));
+        Fail(State::Failed, StatusError(response.status, body, [this](std::string text) { return WithoutKey(std::move(text)); }));
         co_return;
     }
-    auto parsed = ParseResponse(response.body);
+    auto parsed = ParseResponse(body);
     if (!parsed) {
         Fail(State::Failed, parsed.ErrorMessage());
         co_return;

@@ -9,7 +9,12 @@
 //
 // Settings, read when the object is created: the key from DEEPSEEK_API_KEY, the base address
 // from DEEPSEEK_BASE_URL (the public service when unset). The key goes into the Authorization
-// header and nowhere else: no log line, no error text and no answer file ever holds it.
+// header and nowhere else: no log line, no error text and no answer file ever holds it. A plain
+// http:// address is refused unless it names this machine, since the key would cross the network
+// in clear.
+//
+// The source text is read only from inside the resource folder, with every link followed, and
+// only up to 8 MB.
 //
 // The request runs on a worker thread while frames go on; its routine resumes on the frame
 // thread, so the conversation and the answer file are only touched there.

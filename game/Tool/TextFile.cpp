@@ -1,17 +1,25 @@
 #include "game/Tool/TextFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// What mkostemp puts in place of its template's XXXXXX.
+constexpr size_t kTemporarySuffixLength = 6;
 
 std::string Reason(int error)
 {
@@ -55,29 +63,71 @@ void SyncFolder(const std::filesystem::path& folder)
     }
 }
 
+bool IsWithin(const fs::path& inner, const fs::path& outer)
+{
+    // Component by component, so "/data/Resources2" is not taken for a place inside "/data/Resources".
+    auto difference = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return difference.first == outer.end();
+}
+
+std::string TemporaryPrefix(const fs::path& file)
+{
+    return "." + file.filename().string() + ".";
+}
+
 } // namespace
 
-rt::Result<std::string> ReadTextFile(const std::filesystem::path& file)
+rt::Result<std::string> ReadTextFile(const fs::path& file, const fs::path& folder, std::uintmax_t maxBytes)
 {
-    int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    auto unreadable = [&file](const std::string& reason) { return rt::Error{"could not read " + file.string() + " (" + reason + ")"}; };
+    std::error_code error;
+    fs::path target = fs::canonical(file, error);
+    if (error)
+        return unreadable(error.message());
+    fs::path canonicalFolder = fs::canonical(folder, error);
+    if (error)
+        return unreadable("its folder " + folder.string() + " could not be resolved: " + error.message());
+    if (!IsWithin(target, canonicalFolder))
+        return rt::Error{"refused to read " + file.string() + ": it leads through a link to " + target.string() + ", outside " +
+                         canonicalFolder.string()};
+
+    // The name has just been resolved; O_NOFOLLOW keeps a link put there since from being
+    // followed, and O_NONBLOCK keeps a named pipe from holding the open up.
+    int descriptor = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (descriptor < 0)
-        return rt::Error{"could not read " + file.string() + " (" + Reason(errno) + ")"};
+        return unreadable(Reason(errno));
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return unreadable("it is not a regular file");
+    }
+    auto tooLarge = [&] {
+        return rt::Error{file.string() + " holds more than " + std::to_string(maxBytes) + " bytes, the most it may hold"};
+    };
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+        ::close(descriptor);
+        return tooLarge();
+    }
     std::string text;
     char buffer[64 * 1024];
-    while (true) {
-        ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+    // One byte past the limit is enough to tell a file that grew since fstat.
+    while (text.size() <= maxBytes) {
+        size_t wanted = static_cast<size_t>(std::min<std::uintmax_t>(sizeof buffer, maxBytes + 1 - text.size()));
+        ssize_t count = ::read(descriptor, buffer, wanted);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0) {
-            int error = errno;
+            int reason = errno;
             ::close(descriptor);
-            return rt::Error{"could not read " + file.string() + " (" + Reason(error) + ")"};
+            return unreadable(Reason(reason));
         }
         if (count == 0)
             break;
         text.append(buffer, static_cast<size_t>(count));
     }
     ::close(descriptor);
+    if (text.size() > maxBytes)
+        return tooLarge();
     if (std::string_view(text).starts_with(kByteOrderMark))
         text.erase(0, kByteOrderMark.size());
     return text;
@@ -87,16 +137,24 @@ rt::Status ReplaceFileAtomically(const std::filesystem::path& file, std::string_
 {
     std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     // Hidden and beside the target: rename is atomic only within one file system.
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string temporary = (folder / (TemporaryPrefix(file) + std::string(kTemporarySuffixLength, 'X'))).string();
     int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0)
         return rt::Error{"could not write " + file.string() + " (a temporary file in " + folder.string() +
                          " could not be made: " + Reason(errno) + ")"};
+    // Locked until it is renamed, so that RemoveStaleTemporaryFiles in another program knows it
+    // is in use. The lock belongs to the open file, which this second descriptor keeps open after
+    // the first is closed to learn whether the write went well.
+    int lockHolder = ::dup(descriptor);
+    if (lockHolder >= 0)
+        ::flock(lockHolder, LOCK_EX | LOCK_NB);
 
     auto fail = [&](const std::string& step, int error) -> rt::Status {
         if (descriptor >= 0)
             ::close(descriptor);
         ::unlink(temporary.c_str());
+        if (lockHolder >= 0)
+            ::close(lockHolder);
         return rt::Error{"could not write " + file.string() + " (" + step + ": " + Reason(error) + ")"};
     };
 
@@ -114,6 +172,35 @@ rt::Status ReplaceFileAtomically(const std::filesystem::path& file, std::string_
         return fail("closing it", errno);
     if (::rename(temporary.c_str(), file.c_str()) != 0)
         return fail("replacing the old file", errno);
+    if (lockHolder >= 0)
+        ::close(lockHolder);
     SyncFolder(folder);
     return rt::Ok{};
+}
+
+std::vector<fs::path> RemoveStaleTemporaryFiles(const fs::path& file)
+{
+    std::vector<fs::path> removed;
+    fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::string prefix = TemporaryPrefix(file);
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        if (!name.starts_with(prefix) || name.size() != prefix.size() + kTemporarySuffixLength)
+            continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](unsigned char character) { return std::isalnum(character) != 0; }))
+            continue;
+        std::error_code statusError;
+        if (!fs::is_regular_file(entry->symlink_status(statusError)))
+            continue;
+        int descriptor = ::open(entry->path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (descriptor < 0)
+            continue;
+        // A replacement under way holds the lock until its rename.
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::unlink(entry->path().c_str()) == 0)
+            removed.push_back(entry->path());
+        ::close(descriptor);
+    }
+    return removed;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/sdl/LogicalScreen.h"
 
@@ -20,6 +21,20 @@ using SurfacePointer = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 std::string SdlError(const char* what)
 {
     return std::string(what) + ": " + SDL_GetError();
+}
+
+// SDL falls back on its offscreen or dummy driver when it finds no display, and the game would
+// then run in a window nobody can see, for ever. Those drivers serve only when they were asked
+// for by name (SDL_VIDEODRIVER, as the tests do).
+bool IsInvisibleFallback(const char* driver)
+{
+    if (driver == nullptr)
+        return false;
+    std::string_view name = driver;
+    if (name != "offscreen" && name != "dummy")
+        return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || *asked == '\0';
 }
 
 PixelImage ToPixelImage(const SDL_Surface& surface)
@@ -57,6 +72,9 @@ rt::Result<std::unique_ptr<RenderTarget>> RenderTarget::OpenWindow(const WindowS
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return rt::Error{SdlError("The window could not be opened (SDL video did not start)")};
     target->m_videoStarted = true;
+    if (IsInvisibleFallback(SDL_GetCurrentVideoDriver()))
+        return rt::Error{"No display was found (neither DISPLAY nor WAYLAND_DISPLAY names one that answers), so no window "
+                         "can be opened; run with --headless to play without a window"};
 
     // Smooth scaling of pictures and of the whole screen into the window.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -1,6 +1,7 @@
 #include "runtime/text/TextLayout.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "runtime/text/TextBreakRules.h"
 #include "runtime/text/TextMarkup.h"
@@ -146,15 +147,21 @@ private:
 
     // Emits full lines of a word too long for one, character by character; gives where the
     // last piece starts, which stays on the current line (overflowing if it is one character
-    // wider than the whole width).
+    // wider than the whole width). Each character is measured once and what is left is known from
+    // those advances: measuring the rest of the word again after every line would make an
+    // unbroken text cost the square of its length.
     size_t BreakLongWord(size_t begin, size_t fitEnd, size_t emptyLineStyle)
     {
+        std::vector<float> advances(fitEnd - begin);
+        double remaining = 0;
+        for (size_t index = begin; index < fitEnd; ++index)
+            remaining += advances[index - begin] = Measure(index, index + 1);
         size_t start = begin;
-        while (start < fitEnd && !Fits(Measure(start, fitEnd))) {
+        while (start < fitEnd && !RestFits(start, fitEnd, remaining)) {
             size_t split = start;
             float width = 0;
             while (split < fitEnd) {
-                float next = Measure(split, split + 1);
+                float next = advances[split - begin];
                 if (split > start && !Fits(width + next))
                     break;
                 width += next;
@@ -163,9 +170,21 @@ private:
             if (split == fitEnd)
                 break;
             EmitLine(start, split, emptyLineStyle);
+            remaining -= width;
             start = split;
         }
         return start;
+    }
+
+    // Whether the characters [start, end) fit on one line, measured whole as the line is drawn
+    // (kerning makes that a little less than the sum of their advances). A rest whose advances
+    // add up to more than two lines cannot fit and is not measured, so the whole measurements
+    // cost a few lines' worth however long the word is.
+    bool RestFits(size_t start, size_t end, double sumOfAdvances) const
+    {
+        if (sumOfAdvances > 2.0 * double(m_width) + double(kFitTolerance))
+            return false;
+        return Fits(Measure(start, end));
     }
 
     void EmitLine(size_t begin, size_t end, size_t emptyLineStyle)

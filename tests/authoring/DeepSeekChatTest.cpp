@@ -3,9 +3,16 @@
 // are stepped with a fixed frame time; only the wait for the worker thread sleeps between frames,
 // because that wait is on a socket, not on the clock of the play screen.
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -436,7 +443,98 @@ INSTANTIATE_TEST_SUITE_P(
         FailedExchange{"choice_without_message", 200, R"({"choices": [{"index": 0}]})", false,
                        "first choice has no \"message\", so it holds no choices[0].message.content"},
         FailedExchange{"content_null", 200, R"({"choices": [{"message": {"role": "assistant", "content": null}}]})", false,
-                       "first choice has no text in message.content"}),
+                       "first choice has no text in message.content"},
+        FailedExchange{"number_beyond_a_double_in_a_member_nobody_reads", 200,
+                       R"({"choices": [{"message": {"role": "assistant", "content": "Hi."}}], "usage": {"total_tokens": 1e999}})",
+                       false, "the answer is not JSON that can be read (at byte 95, the number 1e999 is out of range)"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The error text is cut to 200 bytes; a key that straddles the cut must not show its start.
+TEST_F(DeepSeekChatTest, KeyInAnErrorPageIsBlottedOutWhereverTheCutFalls)
+{
+    WriteSource("原文。");
+    const std::string prefix = "HTTP 500: ";
+    for (size_t offset = 200 - kKey.size() - 4; offset <= 204; ++offset) {
+        SCOPED_TRACE("key at byte " + std::to_string(offset) + " of the error page");
+        service.SetReply(500, std::string(offset, 'x') + kKey + std::string(100, 'y'));
+        Load();
+        chat->OnStart();
+        StepUntilAnswered();
+        ASSERT_EQ(chat->GetState(), State::Failed);
+        EXPECT_TRUE(chat->LastError().starts_with(prefix + std::string(std::min<size_t>(offset, 200), 'x'))) << chat->LastError();
+        EXPECT_EQ(chat->LastError().find(kKey.substr(0, 3)), std::string::npos) << chat->LastError();
+        EXPECT_FALSE(LogMentions(kKey.substr(0, 3)));
+        scene.reset();
+    }
+}
+
+TEST_F(DeepSeekChatTest, KeyInTheServicesExplanationIsBlottedOutBeforeTheCut)
+{
+    WriteSource("原文。");
+    // Spelled with escapes, as JSON may spell it: only the decoded text holds the key.
+    std::string escapedKey;
+    for (char character : kKey) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(character));
+        escapedKey += escaped;
+    }
+    service.SetReply(401, R"({"error": {"message": ")" + std::string(190, 'x') + escapedKey + R"("}})");
+    Load();
+    chat->OnStart();
+    StepUntilAnswered();
+    ASSERT_EQ(chat->GetState(), State::Failed);
+    EXPECT_TRUE(chat->LastError().starts_with("HTTP 401: " + std::string(190, 'x'))) << chat->LastError();
+    EXPECT_EQ(chat->LastError().find(kKey.substr(0, 3)), std::string::npos) << chat->LastError();
+}
+
+struct PlainAddress {
+    const char* name;
+    std::string url;   // "{port}" stands for the local service's port
+    bool refused;
+};
+void PrintTo(const PlainAddress& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class DeepSeekChatPlainHttp : public DeepSeekChatTest, public ::testing::WithParamInterface<PlainAddress> {};
+
+TEST_P(DeepSeekChatPlainHttp, KeyTravelsInClearOnlyToThisMachine)
+{
+    std::string url = GetParam().url;
+    if (size_t port = url.find("{port}"); port != std::string::npos)
+        url.replace(port, 6, std::to_string(service.Port()));
+    settings["DEEPSEEK_BASE_URL"] = url;
+    WriteSource("你好");
+    Load();
+    chat->OnStart();
+    if (GetParam().refused) {
+        Step(5);
+        EXPECT_EQ(chat->GetState(), State::NotSent);
+        std::vector<std::string> errors = ErrorLines();
+        ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(capture->Texts());
+        EXPECT_NE(errors[0].find("DEEPSEEK_BASE_URL is a plain http:// address"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("use https://"), std::string::npos) << errors[0];
+        EXPECT_FALSE(capture->Contains("OnSendButtonClicked()"));
+    } else {
+        StepUntilAnswered();
+        EXPECT_NE(chat->GetState(), State::NotSent) << chat->LastError();
+    }
+    EXPECT_EQ(service.RequestCount(), GetParam().refused ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, DeepSeekChatPlainHttp,
+    ::testing::Values(PlainAddress{"loopback_address", "http://127.0.0.1:{port}", false},
+                      PlainAddress{"localhost", "http://LocalHost:{port}/", false},
+                      PlainAddress{"user_before_the_loopback_address", "http://author@127.0.0.1:{port}", false},
+                      PlainAddress{"another_machine", "http://api.example.com", true},
+                      PlainAddress{"another_machine_in_capitals", "HTTP://API.EXAMPLE.COM/v1", true},
+                      PlainAddress{"loopback_as_a_user_name", "http://127.0.0.1@api.example.com:{port}", true},
+                      PlainAddress{"loopback_as_the_start_of_a_name", "http://127.0.0.1.example.com:{port}", true},
+                      PlainAddress{"localhost_as_the_start_of_a_name", "http://localhost.example.com:{port}", true},
+                      PlainAddress{"loopback_in_the_fragment", "http://api.example.com#@127.0.0.1:{port}", true},
+                      PlainAddress{"address_of_the_local_network", "http://192.168.1.20:{port}", true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(DeepSeekChatTest, AnswerFileThatCannotBeReplacedIsOneErrorAndLeavesNoTemporaryFile)
@@ -535,6 +633,111 @@ TEST_F(DeepSeekChatTest, MissingSourceIsOneErrorAndTheInstructionStays)
     StepUntilAnswered();
     ASSERT_EQ(service.RequestCount(), 1u);
     EXPECT_EQ(Roles(service.Requests().front()), (std::vector<std::string>{"system", "user"}));
+}
+
+// --- Where the source comes from
+
+struct SourceOutsideTheFolder {
+    const char* name;
+    std::function<std::filesystem::path(const std::filesystem::path& elsewhere)> target;   // the link's target
+    std::string expectedInError;
+};
+void PrintTo(const SourceOutsideTheFolder& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class DeepSeekChatLinkedSource : public DeepSeekChatTest, public ::testing::WithParamInterface<SourceOutsideTheFolder> {};
+
+TEST_P(DeepSeekChatLinkedSource, IsRefusedAndNothingIsSent)
+{
+    rt::test::TemporaryFolder elsewhere;
+    elsewhere.Write("secret.txt", "the author's private notes");
+    std::filesystem::create_directories(folder.Path() / kStoryFolder);
+    std::filesystem::create_symlink(GetParam().target(elsewhere.Path()), folder.Path() / kStoryFolder / "OriginalText.txt");
+    Load();
+    chat->OnStart();
+    Step(5);
+
+    EXPECT_EQ(chat->GetState(), State::NotSent);
+    std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(capture->Texts());
+    EXPECT_NE(errors[0].find(GetParam().expectedInError), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("nothing was sent"), std::string::npos) << errors[0];
+    EXPECT_EQ(service.RequestCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, DeepSeekChatLinkedSource,
+    ::testing::Values(
+        SourceOutsideTheFolder{"to_a_file_of_the_user", [](const auto& elsewhere) { return elsewhere / "secret.txt"; },
+                               "leads through a link to"},
+        SourceOutsideTheFolder{"to_a_device_that_never_ends", [](const auto&) { return std::filesystem::path("/dev/zero"); },
+                               "leads through a link to /dev/zero, outside"},
+        SourceOutsideTheFolder{"relative_out_of_the_folder", [](const auto&) { return std::filesystem::path("../../../.."); },
+                               "leads through a link to"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DeepSeekChatTest, SourceLinkedWithinTheResourceFolderIsSent)
+{
+    folder.Write("_Project/Resources/Drafts/story.txt", "草稿。");
+    std::filesystem::create_directories(folder.Path() / kStoryFolder);
+    std::filesystem::create_symlink("../Drafts/story.txt", folder.Path() / kStoryFolder / "OriginalText.txt");
+    Load();
+    chat->OnStart();
+    StepUntilAnswered();
+    EXPECT_EQ(chat->GetState(), State::Succeeded) << chat->LastError();
+    ASSERT_EQ(service.RequestCount(), 1u);
+    EXPECT_EQ(Messages(service.Requests().front())[1]["content"], "草稿。");
+}
+
+TEST_F(DeepSeekChatTest, SourceBeyondEightMegabytesIsRefusedBeforeAnythingIsSent)
+{
+    WriteSource(std::string(8 * 1024 * 1024 + 1, 'x'));
+    Load();
+    chat->OnStart();
+    Step(5);
+    EXPECT_EQ(chat->GetState(), State::NotSent);
+    std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("OriginalText.txt holds more than 8388608 bytes"), std::string::npos) << errors[0];
+    EXPECT_EQ(service.RequestCount(), 0u);
+}
+
+TEST_F(DeepSeekChatTest, SourceThatIsAPipeIsRefusedWithoutWaitingForAWriter)
+{
+    std::filesystem::create_directories(folder.Path() / kStoryFolder);
+    ASSERT_EQ(::mkfifo((folder.Path() / kStoryFolder / "OriginalText.txt").c_str(), 0600), 0);
+    Load();
+    chat->OnStart();
+    EXPECT_EQ(chat->GetState(), State::NotSent);
+    std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("not a regular file"), std::string::npos) << errors[0];
+}
+
+// --- What a translation killed while writing left behind
+
+TEST_F(DeepSeekChatTest, TemporaryFilesOfAnEarlierRunAreRemovedAtTheStart)
+{
+    WriteSource("你好");
+    folder.Write(kStoryFolder / ".TempTranslation.txt.a1B2c3", std::string(100000, 'x'));
+    folder.Write(kStoryFolder / ".TempTranslation.txt.Zz9Yy8", "half an answer");
+    folder.Write(kStoryFolder / ".TempTranslation.txt.old", "an author's own file");
+    folder.Write(kStoryFolder / "notes.txt", "an author's own file");
+    // One that another translation is writing at this moment: it holds the lock until its rename.
+    int writing = ::open((folder.Path() / kStoryFolder / ".TempTranslation.txt.Wr1t3s").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(writing, 0);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+    Load();
+    chat->OnStart();
+    StepUntilAnswered();
+    ::close(writing);
+
+    EXPECT_EQ(chat->GetState(), State::Succeeded);
+    EXPECT_EQ(StoryFolderEntries(), (std::vector<std::string>{".TempTranslation.txt.Wr1t3s", ".TempTranslation.txt.old",
+                                                              "OriginalText.txt", "TempTranslation.txt", "notes.txt"}));
+    EXPECT_TRUE(LogMentions(".TempTranslation.txt.a1B2c3, left by a translation that was stopped while writing its answer"));
 }
 
 TEST_F(DeepSeekChatTest, SourceThatIsNotUtf8IsRefusedBeforeAnythingIsSent)

@@ -269,6 +269,31 @@ INSTANTIATE_TEST_SUITE_P(
               },
               {kStoryTable + "Story_03[7].action: \"丁\" enters while 5 role cards are on the table already (阿明, 小红, 甲, 乙, 丙); the table "
                    "holds at most 5"}},
+        // Every entry over the limit is reported, each naming only as many cards as the table holds.
+        Fault{"FarMoreRoleCardsNameAFewAndCountTheRest",
+              [](Content& c) {
+                  for (const char* role : {"甲", "乙", "丙", "丁", "戊", "己"})
+                      c.AddRole(role);
+                  for (const char* role : {"阿明", "小红", "甲", "乙", "丙", "丁", "戊", "己"})
+                      c.AppendLine("Story_03", {.name = role, .action = "进入"});
+              },
+              {kStoryTable + "Story_03[7].action: \"丁\" enters while 5 role cards are on the table already (阿明, 小红, 甲, 乙, 丙); the table "
+                   "holds at most 5",
+               kStoryTable + "Story_03[8].action: \"戊\" enters while 6 role cards are on the table already (阿明, 小红, 甲, 乙, 丙 and 1 "
+                   "more); the table holds at most 5",
+               kStoryTable + "Story_03[9].action: \"己\" enters while 7 role cards are on the table already (阿明, 小红, 甲, 乙, 丙 and 2 "
+                   "more); the table holds at most 5"}},
+        Fault{"FarMorePlaceCardsNameAFewAndCountTheRest",
+              [](Content& c) {
+                  for (const char* place : {"操场", "食堂", "公园"})
+                      c.AddPlace(place);
+                  for (const char* place : {"学校", "我的房间", "操场", "食堂", "公园"})
+                      c.AppendLine("Story_03", {.name = place, .action = "进入"});
+              },
+              {kStoryTable + "Story_03[5].action: \"食堂\" enters while 3 place cards are on the table already (学校, 我的房间, 操场); the table "
+                   "holds at most 3",
+               kStoryTable + "Story_03[6].action: \"公园\" enters while 4 place cards are on the table already (学校, 我的房间, 操场 and 1 "
+                   "more); the table holds at most 3"}},
         Fault{"MorePlaceCardsThanTheTableHolds",
               [](Content& c) {
                   c.AddPlace("操场");

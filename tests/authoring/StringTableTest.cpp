@@ -34,7 +34,7 @@ protected:
             fs::copy_file(kShipped / "Story" / table, root / "Story" / table);
     }
 
-    std::string LanguageTable() const { return ReadTextFile(root / "Story" / "Multilingualism.json").Value(); }
+    std::string LanguageTable() const { return ReadTextFile(root / "Story" / "Multilingualism.json", root, 1 << 26).Value(); }
     Json LanguageJson() const { return Json::parse(LanguageTable()); }
 
     fs::path Write(const std::string& name, const std::string& text) const
@@ -65,7 +65,7 @@ TEST(LanguageColumns, NamesAndCodesFindTheColumnsTranslatorsFill)
 
 TEST(LanguageTableLayout, TheShippedTableIsWrittenBackByteForByte)
 {
-    const std::string text = ReadTextFile(kShipped / "Story" / "Multilingualism.json").Value();
+    const std::string text = ReadTextFile(kShipped / "Story" / "Multilingualism.json", kShipped, 1 << 26).Value();
     EXPECT_EQ(authoring::FormatLanguageTable(Json::parse(text)), text)
         << "an import must change only the cells it edits";
 }

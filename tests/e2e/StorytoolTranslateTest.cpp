@@ -120,7 +120,19 @@ TEST_F(StorytoolTranslate, MalformedAnswerExitsNonZeroAndLeavesTheOldFile)
     EXPECT_NE(result.errors.find("\"choices\" is empty"), std::string::npos) << result.errors;
 }
 
-enum class Problem { KeyUnset, KeyEmpty, SourceMissing, SourceEmpty, ContentFolderMissing };
+TEST_F(StorytoolTranslate, AnswerWithANumberBeyondADoubleExitsOneAndLeavesTheOldFile)
+{
+    service.SetReply(200, R"({"choices": [{"message": {"role": "assistant", "content": "Hi."}}], "usage": {"total_tokens": 1e999}})");
+    ProgramResult result = Translate(Environment());
+
+    EXPECT_EQ(result.exitStatus, 1) << result.errors;
+    EXPECT_EQ(e2e::ReadFile(AnswerFile()), kOldTranslation);
+    EXPECT_NE(result.errors.find("storytool translate: the answer is not JSON that can be read (at byte 95, the number 1e999 is out of range)"),
+              std::string::npos)
+        << result.errors;
+}
+
+enum class Problem { KeyUnset, KeyEmpty, SourceMissing, SourceEmpty, ContentFolderMissing, SourceLinkedOutside, PlainHttpAddress };
 
 struct SetUpProblem {
     const char* name;
@@ -149,6 +161,14 @@ TEST_P(StorytoolTranslateSetUp, SaysWhatIsWrongSendsNothingAndExitsTwo)
     case Problem::ContentFolderMissing:
         dataArgument = folder / "nowhere";
         break;
+    case Problem::SourceLinkedOutside:
+        e2e::WriteFile(folder / "secret.txt", "not for the service");
+        std::filesystem::remove(SourceFile());
+        std::filesystem::create_symlink(folder / "secret.txt", SourceFile());
+        break;
+    case Problem::PlainHttpAddress:
+        environment["DEEPSEEK_BASE_URL"] = "http://api.example.com";
+        break;
     }
     ProgramResult result = Translate(environment);
 
@@ -165,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SetUpProblem{"key_blank", Problem::KeyEmpty, "DEEPSEEK_API_KEY is not set"},
                       SetUpProblem{"source_missing", Problem::SourceMissing, "OriginalText.txt (No such file or directory)"},
                       SetUpProblem{"source_empty", Problem::SourceEmpty, "OriginalText.txt is empty"},
-                      SetUpProblem{"content_folder_missing", Problem::ContentFolderMissing, "does not hold _Project/Resources"}),
+                      SetUpProblem{"content_folder_missing", Problem::ContentFolderMissing, "does not hold _Project/Resources"},
+                      SetUpProblem{"source_linked_outside", Problem::SourceLinkedOutside, "secret.txt, outside"},
+                      SetUpProblem{"plain_http_address", Problem::PlainHttpAddress, "DEEPSEEK_BASE_URL is a plain http:// address"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The storytool process this test started, found among our children once it has exec'd.

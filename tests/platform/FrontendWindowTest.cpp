@@ -14,6 +14,7 @@
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
+#include "runtime/TemporaryFolder.h"
 #include "runtime/widgets/Canvas.h"
 #include "runtime/widgets/Picture.h"
 
@@ -237,6 +238,37 @@ TEST(FrontendWithoutDisplay, FailsWithSdlsReason)
     ASSERT_FALSE(created);
     EXPECT_NE(created.ErrorMessage().find("window"), std::string::npos) << created.ErrorMessage();
     EXPECT_NE(created.ErrorMessage().find("no-such-display"), std::string::npos) << created.ErrorMessage();
+}
+
+// No X server, no Wayland compositor: SDL would fall back on a driver whose window nobody sees.
+class FrontendWithNoDisplayAtAll : public ::testing::Test {
+protected:
+    void SetUp() override { SKIP_WITHOUT_CJK_FONT(); }
+
+    rt::test::TemporaryFolder runtimeFolder;   // holds no compositor's socket
+    sdl::test::ScopedEnvironment x{"DISPLAY", nullptr};
+    sdl::test::ScopedEnvironment wayland{"WAYLAND_DISPLAY", nullptr};
+    sdl::test::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", runtimeFolder.Path().c_str()};
+    sdl::test::ScopedEnvironment audioDriver{"SDL_AUDIODRIVER", "dummy"};
+    rt::Log log;
+};
+
+TEST_F(FrontendWithNoDisplayAtAll, RefusesToOpenAnInvisibleWindow)
+{
+    sdl::test::ScopedEnvironment videoDriver{"SDL_VIDEODRIVER", nullptr};
+    auto created = sdl::Frontend::Create(WindowOptions(1280, 720), log);
+    ASSERT_FALSE(created);
+    EXPECT_EQ(created.ErrorMessage(), "No display was found (neither DISPLAY nor WAYLAND_DISPLAY names one that answers), "
+                                      "so no window can be opened; run with --headless to play without a window");
+}
+
+// As the other window tests ask for the dummy driver; the offscreen one is refused and allowed
+// in the same way.
+TEST_F(FrontendWithNoDisplayAtAll, OpensTheDummyDriversWindowWhenItIsAskedForByName)
+{
+    sdl::test::ScopedEnvironment videoDriver{"SDL_VIDEODRIVER", "dummy"};
+    auto created = sdl::Frontend::Create(WindowOptions(1280, 720), log);
+    EXPECT_TRUE(created) << created.ErrorMessage();
 }
 
 } // namespace

@@ -92,8 +92,29 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"PositionNotANumber", "1 press 10 top", {}, "\"top\" is not a position"},
         ParseCase{"WheelNotANumber", "1 wheel lots", {}, "\"lots\" is not a wheel amount"},
         ParseCase{"UnknownKey", "1 key Hyper", {}, "unknown key \"Hyper\""},
-        ParseCase{"NoSuchFunctionKey", "1 key F13", {}, "unknown key \"F13\""}),
+        ParseCase{"NoSuchFunctionKey", "1 key F13", {}, "unknown key \"F13\""},
+        ParseCase{"LastFrameAScriptCanName", "9223372036854775806 key A",
+                  {"9223372036854775806 keydown " + kKeyA, "9223372036854775807 keyup " + kKeyA}},
+        // Its release would fall on a frame no long can count.
+        ParseCase{"ClickOnTheLargestLong", "9223372036854775807 click 1 1", {},
+                  "line 1: frame 9223372036854775807 is past the last frame a script can name, 9223372036854775806"},
+        ParseCase{"MoveOnTheLargestLong", "9223372036854775807 move 1 1", {}, "is past the last frame a script can name"},
+        ParseCase{"FrameBeyondALong", "1 move 1 1\n99999999999999999999 key A", {},
+                  "line 2: frame 99999999999999999999 is past the last frame a script can name"}),
     [](const auto& entry) { return std::string(entry.param.name); });
+
+TEST(InputScriptParse, AHugeWordIsQuotedByItsStartOnly)
+{
+    const std::string word(10'000'000, 'w');
+    for (std::string line : {"W move 1 2", "1 W 1 2", "1 move 1 W", "1 wheel W", "1 key W", "-W move 1 2"}) {
+        line.replace(line.find('W'), 1, word);
+        auto script = rt::ParseInputScript(line, "replay.txt");
+        ASSERT_FALSE(script);
+        EXPECT_LT(script.ErrorMessage().size(), 200u) << script.ErrorMessage().substr(0, 200);
+        EXPECT_NE(script.ErrorMessage().find(std::string(39, 'w') + "…\""), std::string::npos)
+            << script.ErrorMessage().substr(0, 200);
+    }
+}
 
 TEST(InputScriptApply, WritesOnlyTheFramesEventsWithYTurnedUp)
 {

@@ -88,6 +88,46 @@ TEST(FileSink, CreatesItsFolderPrefixesErrorsAndFlushesEveryLine)
     EXPECT_EQ(capture->Lines().back(), (LogLine{LogLevel::Error, "Story/Story: no such resource"}));
 }
 
+struct ControlCharacterCase {
+    std::string name;
+    std::string text;
+    std::string written;   // what the file shows
+    friend std::ostream& operator<<(std::ostream& out, const ControlCharacterCase& row) { return out << '"' << row.name << '"'; }
+};
+
+class FileSinkControlCharacters : public testing::TestWithParam<ControlCharacterCase> {};
+
+TEST_P(FileSinkControlCharacters, AreShownEscapedWhileTheCaptureKeepsTheText)
+{
+    TemporaryFolder folder;
+    std::filesystem::path file = folder.Path() / "game.log";
+    auto sink = MakeFileSink(file);
+    ASSERT_TRUE(sink) << sink.ErrorMessage();
+    Log log;
+    auto capture = std::make_shared<CaptureSink>();
+    log.AddSink(*sink);
+    log.AddSink(capture);
+
+    log.Info(GetParam().text);
+    log.Error(GetParam().text);
+
+    EXPECT_EQ(ReadWholeFile(file), GetParam().written + "\n[error] " + GetParam().written + "\n");
+    EXPECT_EQ(capture->Texts(), (std::vector<std::string>{GetParam().text, GetParam().text}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FileSinkControlCharacters,
+    testing::Values(
+        ControlCharacterCase{"Nul", std::string("o.icon:  \0x", 11), "o.icon:  \\0x"},
+        ControlCharacterCase{"TerminalEscape", "o.icon:  \x1b[2J\x1b]0;title\x07", "o.icon:  \\x1b[2J\\x1b]0;title\\x07"},
+        ControlCharacterCase{"CarriageReturnAndTab", "a\rb\tc", "a\\rb\\tc"},
+        ControlCharacterCase{"Delete", "a\x7f", "a\\x7f"},
+        ControlCharacterCase{"C1Controls", "a\xc2\x9b" "2Jb\xc2\x85", "a\\u009b2Jb\\u0085"},
+        ControlCharacterCase{"PrintableTextIsUntouched", "¡Olé! 第一行 \\0 {0} %v ©", "¡Olé! 第一行 \\0 {0} %v ©"},
+        ControlCharacterCase{"TheTranslationsOwnLineBreaksStay", "\n DeepSeek: Mum gets up.\n\nShe smiles.",
+                             "\n DeepSeek: Mum gets up.\n\nShe smiles."}),
+    [](const auto& row) { return row.param.name; });
+
 TEST(FileSink, StartsAnExistingLogAfresh)
 {
     TemporaryFolder folder;
