@@ -50,6 +50,12 @@ public:
     // --- The text of line `index` of story storyNumber
     std::string GetStoryText(int storyNumber, int index) const;
 
+protected:
+    // The scene's text measurer follows languageIndex from here on, so that every text is
+    // measured and drawn in the letter forms of the language it is written in.
+    void OnCreated() override;
+    void OnDestroyed() override;
+
 private:
     // The column languageIndex selects; "" outside 1 to 4.
     std::string CurrentColumn(const Language& row) const;

@@ -19,14 +19,14 @@ public:
     // install or set.
     static rt::Result<std::unique_ptr<TtfTextMeasurer>> Create(
         const rt::EnvironmentLookup& environment = rt::ProcessEnvironment());
-    static rt::Result<std::unique_ptr<TtfTextMeasurer>> Create(FontFiles files);
+    static rt::Result<std::unique_ptr<TtfTextMeasurer>> Create(LanguageFonts fonts);
 
     rt::GlyphMetrics& Metrics() override { return m_metrics; }
     TtfGlyphMetrics& TtfMetrics() { return m_metrics; }
     TtfFontCache& Fonts() { return *m_fonts; }
 
 private:
-    explicit TtfTextMeasurer(std::unique_ptr<TtfFontCache> fonts) : m_fonts(std::move(fonts)), m_metrics(*m_fonts) {}
+    explicit TtfTextMeasurer(std::unique_ptr<TtfFontCache> fonts) : m_fonts(std::move(fonts)), m_metrics(*m_fonts, *this) {}
 
     std::unique_ptr<TtfFontCache> m_fonts;
     TtfGlyphMetrics m_metrics;
