@@ -5,6 +5,7 @@
 #include "game/Layout/MenuParts.h"
 #include "game/Layout/Palette.h"
 #include "game/Layout/Screens.h"
+#include "game/UI/FitText.h"
 #include "game/UI/Panel/StoryPanel.h"
 #include "runtime/Scene.h"
 #include "runtime/widgets/Button.h"
@@ -50,6 +51,8 @@ constexpr float kChapterGap = 16;
 constexpr rt::Vec2 kChapterButtonSize{1120, 96};
 constexpr float kChapterLabelInset = 48;
 constexpr float kChapterFontSize = 32;
+// A label longer than two lines at the layout's size shrinks, down to this.
+constexpr float kSmallestChapterFontSize = 22;
 constexpr rt::Vec2 kBackButtonSize{360, 96};
 
 rt::Button& AddStoryButton(rt::ScreenObject& column, const StoryCaption& caption)
@@ -86,6 +89,9 @@ void BuildChapterButton(rt::ScreenObject& object)
     rt::ScreenObject& label = layout::Area(object, "Label", {kChapterLabelInset, 0, kChapterButtonSize.x - 2 * kChapterLabelInset,
                                                              kChapterButtonSize.y});
     layout::AddLabel(label, "", kChapterFontSize, palette::Ink, rt::TextAlignment::Left);
+    FitText& fit = label.Add<FitText>();
+    fit.largestFontSize = kChapterFontSize;
+    fit.smallestFontSize = kSmallestChapterFontSize;
 }
 
 void BuildBackButton(rt::ScreenObject& object)
