@@ -25,6 +25,7 @@
 #include "runtime/widgets/Label.h"
 #include "runtime/widgets/Picture.h"
 #include "runtime/widgets/ScrollView.h"
+#include "runtime/widgets/VerticalStack.h"
 
 namespace {
 
@@ -67,14 +68,19 @@ std::string Entry(const char* array, size_t position)
     return std::string(array) + "[" + std::to_string(position) + "]";
 }
 
-// A label inside the content of a scroll view has all the height it wants: only its width counts.
+// A label that a scrolled list sizes to its text has all the height it wants: only its width
+// counts. (Labels inside fixed-size rows of a list, such as the chapter buttons, do not.)
 bool IsScrolled(const rt::Label& label)
 {
-    for (const rt::ScreenObject* object = label.Object().Parent(); object != nullptr; object = object->Parent())
-        if (const auto* view = object->Get<rt::ScrollView>(); view != nullptr && view->content != nullptr)
-            for (const rt::ScreenObject* inner = &label.Object(); inner != nullptr; inner = inner->Parent())
-                if (inner == view->content)
-                    return true;
+    const rt::ScreenObject* content = label.Object().Parent();
+    if (content == nullptr)
+        return false;
+    const auto* stack = content->Get<rt::VerticalStack>();
+    if (stack == nullptr || !stack->sizeChildrenToText)
+        return false;
+    for (const rt::ScreenObject* object = content->Parent(); object != nullptr; object = object->Parent())
+        if (const auto* view = object->Get<rt::ScrollView>(); view != nullptr && view->content == content)
+            return true;
     return false;
 }
 
@@ -205,10 +211,14 @@ void CheckHistory(rt::Scene& scene, Checker& checker)
         return;
     }
     const int languageIndex = checker.LanguageIndex();
+    // Every row of the history is a fresh copy at the template's size; the fitting loop only
+    // ever shrinks.
+    const float templateSize = slip->dialogue->fontSize;
     for (auto& [storyNumber, texts] : LanguageMgr::I->StoryLanguages) {
         auto story = DataPool::I->Stories.find(storyNumber);
         for (size_t position = 0; position < texts.size(); ++position) {
             std::string info = Column(texts[position], languageIndex);
+            slip->dialogue->fontSize = templateSize;
             const bool chapterRow = story != DataPool::I->Stories.end() && position < story->second.size() &&
                                     DataPool::IsChapterRow(story->second[position]);
             if (chapterRow) {
