@@ -97,6 +97,19 @@ std::string PathOf(const rt::ScreenObject& object)
     return path;
 }
 
+// Where an interface object stands on the screen (its world corners are screen pixels there).
+rt::Rect ScreenArea(const rt::ScreenObject& object)
+{
+    auto corners = object.WorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+}
+
+void ShowTile(const ProofSetup& setup, rt::Scene& scene, const char* sheet, int languageIndex, const rt::ScreenObject& frame)
+{
+    if (setup.onTileShown)
+        setup.onTileShown(scene, ProofTile{sheet, LanguageColumnName(languageIndex), ScreenArea(frame)});
+}
+
 class Checker {
 public:
     Checker(ProofReport& report, int languageIndex) : m_report(report), m_languageIndex(languageIndex) {}
@@ -198,7 +211,9 @@ void CheckDialogue(Checker& checker)
     }
 }
 
-void CheckHistory(rt::Scene& scene, Checker& checker)
+void ShowHistoryStyles(rt::Scene& scene, StoryBacktrackPanel& panel, int languageIndex, const ProofSetup& setup);
+
+void CheckHistory(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
 {
     auto* panelObject = UIManager::I->StoryBacktrackPanel;
     StoryBacktrackPanel* panel = panelObject ? panelObject->FindInDescendants<StoryBacktrackPanel>(true) : nullptr;
@@ -247,15 +262,79 @@ void CheckHistory(rt::Scene& scene, Checker& checker)
         }
     }
     row.Destroy();
+    if (setup.onTileShown)
+        ShowHistoryStyles(scene, *panel, languageIndex, setup);
+}
+
+// A row of each style with the longest text of that style, in the history screen.
+void ShowHistoryStyles(rt::Scene& scene, StoryBacktrackPanel& panel, int languageIndex, const ProofSetup& setup)
+{
+    std::string longestLine, longestChapter, chapterTitle;
+    for (auto& [storyNumber, texts] : LanguageMgr::I->StoryLanguages) {
+        auto story = DataPool::I->Stories.find(storyNumber);
+        for (size_t position = 0; position < texts.size(); ++position) {
+            std::string info = Column(texts[position], languageIndex);
+            const bool chapterRow = story != DataPool::I->Stories.end() && position < story->second.size() &&
+                                    DataPool::IsChapterRow(story->second[position]);
+            if (chapterRow && info.size() >= longestChapter.size()) {
+                longestChapter = info;
+                chapterTitle = LanguageMgr::I->GetChapterText(story->second[position].name);
+            } else if (!chapterRow && info.size() > longestLine.size()) {
+                longestLine = info;
+            }
+        }
+    }
+    auto column = [languageIndex](const std::vector<Language>& rows) {
+        return rows.empty() ? std::string() : Column(rows.front(), languageIndex);
+    };
+    const std::string roleName = column(LanguageMgr::I->CardLanguages[1]);
+    const std::string placeName = column(LanguageMgr::I->CardLanguages[3]);
+    const std::string emoji = column(LanguageMgr::I->EmojiLanguage);
+
+    // The screen first, then the row alone at the top of its list: showing the screen rebuilds
+    // the list.
+    UIManager::I->ShowStoryBacktrackPanel();
+    for (rt::ScreenObject* other : panel.textParent->Children())
+        other->Hide();
+    rt::ScreenObject& row = scene.Copy(*panel.storyBacktrackTextTemplate, *panel.textParent);
+    StoryBacktrackTextSlip* found = row.FindInDescendants<StoryBacktrackTextSlip>(true);
+    if (found == nullptr || found->dialogue == nullptr) {
+        row.Destroy();
+        UIManager::I->HideStoryBacktrackPanel();
+        return;
+    }
+    StoryBacktrackTextSlip& slip = *found;
+    const float templateSize = slip.dialogue->fontSize;
+    auto shoot = [&](auto show) {
+        slip.dialogue->fontSize = templateSize;
+        show();
+        for (rt::Label* label : {slip.roleName, slip.placeName})
+            if (FitText* fit = label ? label->Object().Get<FitText>() : nullptr)
+                fit->Fit();
+        if (auto* stack = row.Parent() ? row.Parent()->Get<rt::VerticalStack>() : nullptr)
+            stack->Relayout();
+        for (rt::ScrollView* view : scene.FindAll<rt::ScrollView>())
+            view->UpdateLayout();
+        ShowTile(setup, scene, "history", languageIndex, row);
+    };
+    shoot([&] { slip.ShowRole(roleName, emoji, longestLine); });
+    shoot([&] { slip.ShowRole(roleName, "", longestLine); });
+    shoot([&] { slip.ShowPlace(placeName, longestLine); });
+    shoot([&] { slip.ShowChapterRow(chapterTitle, longestChapter); });
+    row.Destroy();
+    UIManager::I->HideStoryBacktrackPanel();
 }
 
 // Every chapter button of every story, as the selection builds them. The list is left showing
 // the story checked last.
-void CheckChapterButtons(rt::Scene& scene, Checker& checker, const ProofSetup& setup, const std::string& language)
+void CheckChapterButtons(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
 {
     StoryPanel* selection = scene.FindFirst<StoryPanel>(/*includeHidden=*/true);
     if (selection == nullptr || selection->chapterButtonsParent == nullptr)
         return;
+    // Shown first: showing the selection goes back to its story buttons.
+    if (setup.onTileShown)
+        UIManager::I->StoryPanel->Show();
     for (auto& [storyNumber, lines] : DataPool::I->Stories) {
         selection->OnClick_IntoStory(storyNumber - 1);
         std::vector<std::string> entries;
@@ -273,16 +352,26 @@ void CheckChapterButtons(rt::Scene& scene, Checker& checker, const ProofSetup& s
                 checker.Check(*label, entries[chapter], "chapter button");
             ++chapter;
         }
-        if (setup.onScreenShown) {
-            UIManager::I->StoryPanel->Show();
-            scene.Step(kFrameTime);
-            setup.onScreenShown(scene, "chapters-" + std::to_string(storyNumber), language);
-            UIManager::I->StoryPanel->Hide();
+        if (setup.onTileShown) {
+            // The buttons of the visit before go at the end of the frame; until then they
+            // are only left out of the list.
+            for (rt::ScreenObject* button : selection->chapterButtonsParent->Children())
+                if (button->IsDestroyPending())
+                    button->Hide();
+            if (auto* stack = selection->chapterButtonsParent->Get<rt::VerticalStack>())
+                stack->Relayout();
+            if (selection->scrollView != nullptr)
+                selection->scrollView->UpdateLayout();
+            for (rt::ScreenObject* button : selection->chapterButtonsParent->Children())
+                if (button->IsShownSelf() && button->FindInDescendants<FitText>(true) != nullptr)
+                    ShowTile(setup, scene, "chapters", checker.LanguageIndex(), *button);
         }
     }
+    if (setup.onTileShown)
+        UIManager::I->StoryPanel->Hide();
 }
 
-void CheckCardPanel(Checker& checker)
+void CheckCardPanel(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
 {
     rt::ScreenObject* object = UIManager::I->CardInfoPanel;
     CardInfoPanel* panel = object ? object->FindInDescendants<CardInfoPanel>(true) : nullptr;
@@ -300,6 +389,27 @@ void CheckCardPanel(Checker& checker)
             checker.Check(*label, Entry(CardArray(type), position), "card panel");
         }
     }
+    if (!setup.onTileShown || panel->cardName == nullptr || panel->cardInfo == nullptr)
+        return;
+    // Every card as a player opens it, its name over its description, over the table (the
+    // title screen would be drawn over it).
+    UIManager::I->BeginPanel->Hide();
+    UIManager::I->ShowCardInfoPanel();
+    panel->Object().SetWorldPosition({200, 900, panel->Object().WorldPosition().z});
+    for (int nameType : {1, 3}) {
+        const auto& names = LanguageMgr::I->CardLanguages[nameType];
+        const auto& infos = LanguageMgr::I->CardLanguages[nameType + 1];
+        for (size_t position = 0; position < names.size(); ++position) {
+            panel->cardName->SetText(Column(names[position], checker.LanguageIndex()));
+            panel->cardInfo->SetText(position < infos.size() ? Column(infos[position], checker.LanguageIndex()) : "");
+            for (rt::Label* label : {panel->cardName, panel->cardInfo})
+                if (FitText* fit = label->Object().Get<FitText>())
+                    fit->Fit();
+            ShowTile(setup, scene, "cards", checker.LanguageIndex(), panel->Object());
+        }
+    }
+    UIManager::I->HideCardInfoPanel();
+    UIManager::I->BeginPanel->Show();
 }
 
 void CheckBlackScreen(rt::Scene& scene, Checker& checker)
@@ -361,30 +471,37 @@ ProofReport ProofTexts(const ProofSetup& setup)
     std::vector<int> languages = setup.languageIndex ? std::vector<int>{*setup.languageIndex} : std::vector<int>{1, 2, 3, 4};
     for (int languageIndex : languages) {
         LanguageMgr::I->languageIndex = languageIndex;
-        const std::string language = LanguageColumnName(languageIndex);
         Checker checker(report, languageIndex);
-        auto shot = [&](const std::string& screen) {
-            if (!setup.onScreenShown)
-                return;
-            scene.Step(kFrameTime);
-            setup.onScreenShown(scene, screen, language);
-        };
 
         CheckInterfaceLabels(scene, checker);
-        shot("title");
         CheckDialogue(checker);
-        CheckCardPanel(checker);
-        CheckHistory(scene, checker);
-        CheckChapterButtons(scene, checker, setup, language);
+        CheckCardPanel(scene, checker, setup);
+        CheckHistory(scene, checker, setup);
+        CheckChapterButtons(scene, checker, setup);
         CheckBlackScreen(scene, checker);
 
-        if (setup.onScreenShown && MainUI::I != nullptr) {
-            // The essay's whole text over the dialogue screen.
+        if (setup.onTileShown && MainUI::I != nullptr && MainUI::I->essayText != nullptr) {
+            // The essay's whole text over the dialogue screen, from its top.
             Show(UIManager::I->BeginPanel, false);
             Show(UIManager::I->MainUI, true);
             Show(MainUI::I->essayPanel ? &MainUI::I->essayPanel->Object() : nullptr, true);
             MainUI::I->ShowEssayText();
-            shot("essay");
+            for (rt::VerticalStack* stack : scene.FindAll<rt::VerticalStack>())
+                stack->Relayout();
+            for (rt::ScrollView* view : scene.FindAll<rt::ScrollView>())
+                view->UpdateLayout();
+            // Page by page, so the proofreader sees the whole text.
+            rt::ScrollView* view = MainUI::I->essayText->Object().FindInDescendants<rt::ScrollView>(true);
+            const float page = view && view->viewport ? view->viewport->Size().y : 1;
+            const float scrollable = view ? view->ScrollableHeight() : 0;
+            const int pages = 1 + static_cast<int>(std::ceil(scrollable / (page * 0.9f)));
+            for (int shown = 0; shown < pages; ++shown) {
+                if (view != nullptr && scrollable > 0) {
+                    view->SetVerticalNormalizedPosition(1 - std::min(1.0f, shown * page * 0.9f / scrollable));
+                    view->UpdateLayout();
+                }
+                ShowTile(setup, scene, "essay", languageIndex, MainUI::I->essayText->Object());
+            }
             MainUI::I->HideEssayText();
             Show(UIManager::I->MainUI, false);
             Show(UIManager::I->BeginPanel, true);

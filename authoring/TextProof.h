@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Math.h"
+
 namespace rt {
 class Log;
 class Scene;
@@ -24,9 +26,17 @@ struct ProofSetup {
     rt::Log* log = nullptr;                // the diagnostic log of the play screen; may be null
     // 1 to 4 as LanguageMgr counts them; none: all four.
     std::optional<int> languageIndex;
-    // Called with the play screen showing one screen's texts in one language, for a picture of
-    // it: "dialogue", "history", "chapters-3", "cards", "essay", "black-screen", "title" ...
-    std::function<void(rt::Scene&, const std::string& screen, const std::string& language)> onScreenShown;
+    // Called with the play screen showing one text in its frame, for a proofreader's contact
+    // sheet: the tile is that frame's area of the 1920x1080 screen. None: no tiles are shown.
+    std::function<void(rt::Scene&, const struct ProofTile&)> onTileShown;
+};
+
+// One frame of a contact sheet. Sheets: "chapters" (every chapter button of every story), "cards"
+// (every card's panel), "essay", "history" (a row of each style).
+struct ProofTile {
+    std::string sheet;
+    std::string language;   // the column's name: "English"
+    rt::Rect area;          // screen pixels from the bottom-left corner, y up
 };
 
 struct ProofReport {

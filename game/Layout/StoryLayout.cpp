@@ -50,6 +50,8 @@ constexpr rt::Rect kChapterList{80, 64, 1240, 640};
 constexpr float kChapterGap = 16;
 constexpr rt::Vec2 kChapterButtonSize{1120, 96};
 constexpr float kChapterLabelInset = 48;
+// Above and below the label, so that two lines stay inside the button's painted frame.
+constexpr float kChapterLabelMargin = 12;
 constexpr float kChapterFontSize = 32;
 // A label longer than two lines at the layout's size shrinks, down to this.
 constexpr float kSmallestChapterFontSize = 22;
@@ -86,8 +88,10 @@ void BuildChapterButton(rt::ScreenObject& object)
 {
     object.SetRect(kChapterButtonSize, {0.5f, 0.5f});
     menu_parts::AddHoverTint(menu_parts::AddButtonFace(object));
-    rt::ScreenObject& label = layout::Area(object, "Label", {kChapterLabelInset, 0, kChapterButtonSize.x - 2 * kChapterLabelInset,
-                                                             kChapterButtonSize.y});
+    rt::ScreenObject& label =
+        layout::Area(object, "Label",
+                     {kChapterLabelInset, kChapterLabelMargin, kChapterButtonSize.x - 2 * kChapterLabelInset,
+                      kChapterButtonSize.y - 2 * kChapterLabelMargin});
     layout::AddLabel(label, "", kChapterFontSize, palette::Ink, rt::TextAlignment::Left);
     FitText& fit = label.Add<FitText>();
     fit.largestFontSize = kChapterFontSize;
