@@ -12,20 +12,6 @@
 
 namespace {
 
-// A line is broken by the widths of its words (and CJK characters), each rounded to whole
-// pixels by the font, and drawn as one piece: the two may differ by up to a pixel a piece.
-float MeasuringSlack(const rt::TextLine& line)
-{
-    float pieces = 1;
-    for (const rt::TextRun& run : line.runs)
-        for (size_t offset = 0; offset < run.text.size();) {
-            char32_t character = rt::DecodeUtf8(run.text, offset);
-            if (character == U' ' || rt::IsCjk(character))
-                ++pieces;
-        }
-    return pieces;
-}
-
 // Closing punctuation after Chinese or Japanese text hangs past the end of its line rather than
 // start the next one, as in print: it is meant to stand in the margin.
 float HangingWidth(const rt::TextLine& line, rt::TextMeasurer& measurer)
@@ -62,7 +48,7 @@ TextOverflow OverflowOf(const rt::Label& label)
     rt::TextLayoutResult layout = measurer->Layout(label.text, label.Style(), label.wrap ? size.x : 0);
     overflow.bottom = std::max(0.0f, layout.height - size.y);
     for (const rt::TextLine& line : layout.lines)
-        overflow.right = std::max(overflow.right, line.width - HangingWidth(line, *measurer) - MeasuringSlack(line) - size.x);
+        overflow.right = std::max(overflow.right, line.width - HangingWidth(line, *measurer) - size.x);
     return overflow;
 }
 
