@@ -28,7 +28,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps build play test bench assets clean
+.PHONY: deps build play test bench assets screens clean
 
 deps:
 	$(call install_missing,$(DEBIAN_PACKAGES))
@@ -56,6 +56,10 @@ assets:
 	$(call install_missing,$(ASSET_PACKAGES))
 	/usr/bin/python3 tools/make_pictures.py
 	/usr/bin/python3 tools/make_audio.py
+
+# Takes the README's screenshots (doc/screens/) from replays of the real program.
+screens: build
+	/usr/bin/python3 tools/make_screens.py build/bin/storyplayer doc/screens
 
 clean:
 	rm -rf build
