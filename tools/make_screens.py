@@ -25,8 +25,8 @@ def saved_progress(folder, story_index, chapter_index, story_process):
 
 
 def dialogue_script():
-    # The fourth chapter of story 3 from its start, a line every 1.5 s until the table is full.
-    return CONTINUE + "".join(f"{frame} click 900 950\n" for frame in range(600, 2400, 90))
+    # The second chapter of story 1 from its start, a line every 1.5 s until the class is in.
+    return CONTINUE + "".join(f"{frame} click 900 950\n" for frame in range(600, 1800, 90))
 
 
 def essay_script():
@@ -41,7 +41,7 @@ def essay_script():
 SCREENS = [
     # name, progress or None, script, frames
     ("title", None, "", 120),
-    ("dialogue", (2, 3, 2), dialogue_script(), 2600),
+    ("dialogue", (0, 1, 0), dialogue_script(), 2000),
     ("essay", (2, 3, 2), essay_script(), 12060),
 ]
 
