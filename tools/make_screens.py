@@ -65,8 +65,8 @@ def main():
                                 "--screenshot", shot, "--log", os.path.join(work, "log.txt")],
                                env=environment, check=True)
                 target = os.path.join(output, f"{name}-{language}.png")
-                subprocess.run(["convert", shot, "-resize", "480x270", "-strip", "-define", "png:compression-level=9",
-                                target], check=True)
+                subprocess.run(["convert", shot, "-resize", "480x270", "-colors", "256", "-strip",
+                                "-define", "png:compression-level=9", target], check=True)
                 print(target)
 
 
