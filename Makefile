@@ -34,7 +34,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps build play test bench fuzz fuzz-build assets package clean
+.PHONY: deps build play test bench fuzz fuzz-build assets package screens clean
 
 deps:
 	$(call install_missing,$(DEBIAN_PACKAGES))
@@ -82,6 +82,10 @@ assets:
 	/usr/bin/python3 tools/make_pictures.py
 	/usr/bin/python3 tools/make_audio.py
 	/usr/bin/python3 tools/make_icons.py
+
+# Takes the README's screenshots (doc/screens/) from replays of the real program.
+screens: build
+	/usr/bin/python3 tools/make_screens.py build/bin/storyplayer doc/screens
 
 clean:
 	rm -rf build

@@ -3,6 +3,7 @@
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
+#include "runtime/text/TextMeasurer.h"
 
 namespace {
 
@@ -29,7 +30,29 @@ int LanguageIndexFor(rt::SystemLanguage language)
     }
 }
 
+rt::TextLanguage TextLanguageFor(int languageIndex)
+{
+    switch (languageIndex) {
+    case 2: return rt::TextLanguage::TraditionalChinese;
+    case 3: return rt::TextLanguage::English;
+    case 4: return rt::TextLanguage::Japanese;
+    default: return rt::TextLanguage::SimplifiedChinese;
+    }
+}
+
 } // namespace
+
+void LanguageMgr::OnCreated()
+{
+    if (rt::TextMeasurer* measurer = GetScene().GetServices().textMeasurer)
+        measurer->FollowLanguage(this, [this] { return TextLanguageFor(languageIndex); });
+}
+
+void LanguageMgr::OnDestroyed()
+{
+    if (rt::TextMeasurer* measurer = GetScene().GetServices().textMeasurer)
+        measurer->StopFollowing(this);
+}
 
 void LanguageMgr::OnStart()
 {

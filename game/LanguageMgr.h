@@ -54,6 +54,12 @@ public:
     // --- The column of row that languageIndex selects; none outside 1 to 4
     const std::string* FindColumn(const Language& row) const;
 
+protected:
+    // The scene's text measurer follows languageIndex from here on, so that every text is
+    // measured and drawn in the letter forms of the language it is written in.
+    void OnCreated() override;
+    void OnDestroyed() override;
+
 private:
     // The same column's text; "" outside 1 to 4.
     std::string CurrentColumn(const Language& row) const;

@@ -13,6 +13,7 @@ namespace storytool {
 using Command = std::function<int()>;
 
 Command AddLintCommand(CLI::App& program);
+Command AddProofCommand(CLI::App& program);
 Command AddSimulateCommand(CLI::App& program);
 Command AddTranslateCommand(CLI::App& program);
 Command AddStringsCommand(CLI::App& program);

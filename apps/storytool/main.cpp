@@ -20,6 +20,7 @@ int main(int argc, char** argv)
         commands.emplace_back(program.get_subcommands({}).at(before), std::move(command));
     };
     add(storytool::AddLintCommand);
+    add(storytool::AddProofCommand);
     add(storytool::AddSimulateCommand);
     add(storytool::AddTranslateCommand);
     add(storytool::AddStringsCommand);

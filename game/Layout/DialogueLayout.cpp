@@ -1,10 +1,14 @@
 #include "game/Layout/LayoutTools.h"
 #include "game/Layout/Palette.h"
 #include "game/Layout/Screens.h"
+#include "game/Layout/MenuParts.h"
+#include "game/UI/FitText.h"
 #include "game/UI/Panel/CardInfoPanel.h"
 #include "game/UI/Panel/MainUI.h"
 #include "runtime/widgets/Button.h"
 #include "runtime/widgets/GroupFader.h"
+#include "runtime/widgets/ScrollView.h"
+#include "runtime/widgets/VerticalStack.h"
 
 // The dialogue screen, over the table: the dialogue box along the bottom of the screen with the
 // speaker's portrait (or the place's picture) at its left, the name tag above the text, the
@@ -30,6 +34,18 @@ constexpr rt::Vec2 kEssayPageSize{538, 700};   // the essay page's 1000x1300, sc
 constexpr float kEssayRestY = 356;
 constexpr float kEssayStartY = -760;
 constexpr rt::Rect kReadButton{1300, 420, 300, 96};
+// The essay's whole text: a paper panel over the screen, the text scrolled inside it when it is
+// longer than the panel (the wheel or a drag moves it); a click on the paper closes it.
+constexpr rt::Rect kEssayTextPanel{210, 60, 1500, 960};
+constexpr rt::Rect kEssayWords{80, 70, 1340, 820};
+constexpr float kEssayFontSize = 30;
+
+// The card info panel hangs from the point beside the pressed card; it stays on the screen and
+// off the buttons above the dialogue box.
+constexpr rt::Vec2 kCardInfoPanelSize{520, 300};
+constexpr rt::Rect kScreen{0, 0, 1920, 1080};
+constexpr rt::Rect kCardNameArea{36, 212, 448, 64};
+constexpr rt::Rect kCardInfoArea{36, 28, 448, 176};
 
 // The words written over the essay page, placed on the boxes of its 1000x1300 picture
 // (tools/pictures/essay.py): left, top, right, bottom, from the picture's top-left corner.
@@ -46,11 +62,11 @@ struct PageWords {
 };
 constexpr PageWords kEssayPageWords[] = {
     {"Heading", interface_text::EssayHeading, {80, 40, 420, 126}, 28, true, rt::TextAlignment::Left},
-    {"ClassCaption", interface_text::EssayClassCaption, {440, 34, 600, 72}, 14, true, rt::TextAlignment::BottomRight},
+    {"ClassCaption", interface_text::EssayClassCaption, {440, 26, 600, 72}, 14, true, rt::TextAlignment::BottomRight},
     {"Class", interface_text::EssayClass, {610, 30, 920, 70}, 15, false, rt::TextAlignment::Bottom},
-    {"NameCaption", interface_text::EssayNameCaption, {440, 78, 600, 116}, 14, true, rt::TextAlignment::BottomRight},
+    {"NameCaption", interface_text::EssayNameCaption, {440, 72, 600, 116}, 14, true, rt::TextAlignment::BottomRight},
     {"Pupil", interface_text::EssayPupil, {610, 74, 920, 114}, 15, false, rt::TextAlignment::Bottom},
-    {"Title", interface_text::EssayTitle, {80, 200, 920, 262}, 25, false, rt::TextAlignment::Centre},
+    {"Title", interface_text::EssayTitle, {80, 193, 920, 269}, 25, false, rt::TextAlignment::Centre},
     {"Opening", interface_text::EssayOpening, {110, 284, 890, 1100}, 22, false, rt::TextAlignment::TopLeft},
 };
 constexpr float kEssayPagePixels = 1000;
@@ -111,11 +127,15 @@ void BuildEssayView(rt::ScreenObject& screen, MainUI& dialogue)
     dialogue.readBtn = &read.Add<rt::Button>();
 
     // The whole essay, in the current language, over the page; a click anywhere on it closes it.
-    rt::ScreenObject& text = layout::OnScreen(panel, "EssayText", {210, 60, 1500, 960});
+    rt::ScreenObject& text = layout::OnScreen(panel, "EssayText", kEssayTextPanel);
     dialogue.essayText = &AddSlicedPicture(text, "Sprite/UI/Panel", 64);
     text.Add<rt::Button>();
-    rt::ScreenObject& words = layout::Area(text, "Words", {80, 70, 1340, 820});
-    auto& label = layout::AddInterfaceLabel(words, interface_text::EssayFullText, 30, palette::Ink, rt::TextAlignment::TopLeft);
+    menu_parts::ScrolledList words = menu_parts::AddScrolledList(text, "Words", kEssayWords, 0);
+    words.content->Get<rt::VerticalStack>()->sizeChildrenToText = true;
+    rt::ScreenObject& lines = words.content->CreateChild("Text");
+    lines.SetRect({words.content->Size().x, 0}, {0.5f, 1});
+    auto& label = layout::AddInterfaceLabel(lines, interface_text::EssayFullText, kEssayFontSize, palette::Ink,
+                                            rt::TextAlignment::TopLeft);
     label.lineSpacing = 1.2f;
 }
 
@@ -178,13 +198,21 @@ rt::ScreenObject& BuildCardInfoPanel(rt::ScreenObject& interface)
 {
     rt::ScreenObject& panel = interface.CreateChild("CardInfoPanel");
     // The panel's position is the point beside the pressed card; its rectangle hangs from there.
-    panel.SetRect({520, 300}, {0, 1});
+    panel.SetRect(kCardInfoPanelSize, {0, 1});
     auto& info = panel.Add<CardInfoPanel>();
+    info.keepInside = kScreen;
+    info.keepClearOf = {kAutoPlayButton, kHistoryButton};
     layout::AddPicture(panel, "Sprite/UI/CardInfoPanel").raycastTarget = false;
-    rt::ScreenObject& name = layout::Area(panel, "Name", {36, 212, 448, 64});
+    rt::ScreenObject& name = layout::Area(panel, "Name", kCardNameArea);
     info.cardName = &layout::AddLabel(name, "", 40, palette::Ink, rt::TextAlignment::Left);
     info.cardName->bold = true;
-    rt::ScreenObject& description = layout::Area(panel, "Info", {36, 28, 448, 176});
+    FitText& nameFit = name.Add<FitText>();
+    nameFit.largestFontSize = 40;
+    nameFit.smallestFontSize = 26;
+    rt::ScreenObject& description = layout::Area(panel, "Info", kCardInfoArea);
     info.cardInfo = &layout::AddLabel(description, "", 30, palette::Ink, rt::TextAlignment::TopLeft);
+    FitText& descriptionFit = description.Add<FitText>();
+    descriptionFit.largestFontSize = 30;
+    descriptionFit.smallestFontSize = 20;
     return panel;
 }

@@ -1,4 +1,5 @@
 #include "game/Layout/LayoutTools.h"
+#include "game/UI/FitText.h"
 #include "game/Layout/MenuParts.h"
 #include "game/Layout/Palette.h"
 #include "game/Layout/Screens.h"
@@ -52,12 +53,19 @@ void BuildRow(rt::ScreenObject& row)
     layout::AddPicture(tag, "Sprite/UI/NameTag").raycastTarget = false;
     slip.roleName = &layout::AddLabel(layout::Fill(tag, "Name"), "", kNameFontSize, palette::Paper);
     slip.roleName->bold = true;
+    FitText& nameFit = slip.roleName->Object().Add<FitText>();
+    nameFit.largestFontSize = kNameFontSize;
+    nameFit.smallestFontSize = kNameFontSize * 0.6f;
     slip.emojiName = &layout::AddLabel(layout::Area(role, "Emoji", kEmojiName), "", kEmojiFontSize, palette::Accent);
 
     rt::ScreenObject& place = layout::Fill(row, "Place");
     slip.palce = &place;
     slip.placeName = &layout::AddLabel(layout::Area(place, "Name", kPlaceName), "", kPlaceFontSize, palette::Accent);
     slip.placeName->bold = true;
+    // A long place name (most of all in English) shrinks rather than wrap out of its tag.
+    FitText& placeFit = slip.placeName->Object().Add<FitText>();
+    placeFit.largestFontSize = kPlaceFontSize;
+    placeFit.smallestFontSize = kPlaceFontSize * 0.6f;
 
     rt::ScreenObject& dialogue = layout::Area(row, "Dialogue", kDialogue);
     slip.dialogue = &layout::AddLabel(dialogue, "", kDialogueFontSize, palette::Ink, rt::TextAlignment::TopLeft);

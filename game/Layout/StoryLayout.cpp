@@ -5,6 +5,7 @@
 #include "game/Layout/MenuParts.h"
 #include "game/Layout/Palette.h"
 #include "game/Layout/Screens.h"
+#include "game/UI/FitText.h"
 #include "game/UI/Panel/StoryPanel.h"
 #include "runtime/Scene.h"
 #include "runtime/widgets/Button.h"
@@ -49,7 +50,11 @@ constexpr rt::Rect kChapterList{80, 64, 1240, 640};
 constexpr float kChapterGap = 16;
 constexpr rt::Vec2 kChapterButtonSize{1120, 96};
 constexpr float kChapterLabelInset = 48;
+// Above and below the label, so that two lines stay inside the button's painted frame.
+constexpr float kChapterLabelMargin = 12;
 constexpr float kChapterFontSize = 32;
+// A label longer than two lines at the layout's size shrinks, down to this.
+constexpr float kSmallestChapterFontSize = 22;
 constexpr rt::Vec2 kBackButtonSize{360, 96};
 
 rt::Button& AddStoryButton(rt::ScreenObject& column, const StoryCaption& caption)
@@ -83,9 +88,14 @@ void BuildChapterButton(rt::ScreenObject& object)
 {
     object.SetRect(kChapterButtonSize, {0.5f, 0.5f});
     menu_parts::AddHoverTint(menu_parts::AddButtonFace(object));
-    rt::ScreenObject& label = layout::Area(object, "Label", {kChapterLabelInset, 0, kChapterButtonSize.x - 2 * kChapterLabelInset,
-                                                             kChapterButtonSize.y});
+    rt::ScreenObject& label =
+        layout::Area(object, "Label",
+                     {kChapterLabelInset, kChapterLabelMargin, kChapterButtonSize.x - 2 * kChapterLabelInset,
+                      kChapterButtonSize.y - 2 * kChapterLabelMargin});
     layout::AddLabel(label, "", kChapterFontSize, palette::Ink, rt::TextAlignment::Left);
+    FitText& fit = label.Add<FitText>();
+    fit.largestFontSize = kChapterFontSize;
+    fit.smallestFontSize = kSmallestChapterFontSize;
 }
 
 void BuildBackButton(rt::ScreenObject& object)

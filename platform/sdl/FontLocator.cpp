@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -11,7 +12,27 @@ namespace sdl {
 
 namespace {
 
-constexpr std::string_view kFamily = "Noto Sans CJK SC";
+struct LanguageFamily {
+    rt::TextLanguage language;
+    const char* fontconfigLanguage;
+    const char* family;
+    // Characters any font meant for the language has; the lang property alone is also set on
+    // fonts that merely claim it.
+    std::u32string_view probe;
+};
+
+// English is Latin text in the family of the story's first language.
+constexpr LanguageFamily kFamilies[] = {
+    {rt::TextLanguage::SimplifiedChinese, "zh-cn", "Noto Sans CJK SC", U"中文字"},
+    {rt::TextLanguage::TraditionalChinese, "zh-tw", "Noto Sans CJK TC", U"中文體"},
+    {rt::TextLanguage::English, "en", "Noto Sans CJK SC", U"Aa"},
+    {rt::TextLanguage::Japanese, "ja", "Noto Sans CJK JP", U"日本語ひ"},
+};
+
+const LanguageFamily& FamilyOf(rt::TextLanguage language)
+{
+    return kFamilies[static_cast<size_t>(language)];
+}
 
 struct PatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
@@ -28,14 +49,15 @@ bool HasFamily(const FcPattern& match, std::string_view family)
     return false;
 }
 
-bool CoversChinese(const FcPattern& match)
+bool Covers(const FcPattern& match, std::u32string_view probe)
 {
     FcCharSet* characters = nullptr;
     if (FcPatternGetCharSet(&match, FC_CHARSET, 0, &characters) != FcResultMatch)
         return false;
-    // 中文字: common characters that any font meant for Chinese text has.
-    return FcCharSetHasChar(characters, 0x4E2D) && FcCharSetHasChar(characters, 0x6587) &&
-           FcCharSetHasChar(characters, 0x5B57);
+    for (char32_t character : probe)
+        if (!FcCharSetHasChar(characters, static_cast<FcChar32>(character)))
+            return false;
+    return true;
 }
 
 std::optional<FontFace> FaceOf(const FcPattern& match)
@@ -77,28 +99,30 @@ bool IsWeight(const FcPattern& match, int weight)
     return FcPatternGetInteger(&match, FC_WEIGHT, 0, &found) == FcResultMatch && found == weight;
 }
 
-std::optional<FontFiles> FamilyFaces()
+// The family's faces for the language: within a family that has several (a .ttc of JP, TC
+// and SC faces under one name, or a family named by the setting), fontconfig's language rules
+// pick the one made for it.
+std::optional<FontFiles> FamilyFaces(const std::string& family, const LanguageFamily& language)
 {
-    const std::string family(kFamily);
-    PatternPointer regular = BestMatch(family.c_str(), FC_WEIGHT_REGULAR, nullptr);
-    if (!regular || !HasFamily(*regular, kFamily))
+    PatternPointer regular = BestMatch(family.c_str(), FC_WEIGHT_REGULAR, language.fontconfigLanguage);
+    if (!regular || !HasFamily(*regular, family) || !Covers(*regular, language.probe))
         return std::nullopt;
     auto regularFace = FaceOf(*regular);
     if (!regularFace)
         return std::nullopt;
     FontFiles files{*regularFace, std::nullopt};
-    PatternPointer bold = BestMatch(family.c_str(), FC_WEIGHT_BOLD, nullptr);
-    if (bold && HasFamily(*bold, kFamily) && IsWeight(*bold, FC_WEIGHT_BOLD))
+    PatternPointer bold = BestMatch(family.c_str(), FC_WEIGHT_BOLD, language.fontconfigLanguage);
+    if (bold && HasFamily(*bold, family) && IsWeight(*bold, FC_WEIGHT_BOLD))
         files.bold = FaceOf(*bold);
     return files;
 }
 
-// Any installed font that fontconfig offers for Simplified Chinese and that really holds
-// Chinese characters (the lang property alone is also set on fonts that merely claim it).
-std::optional<FontFiles> AnyChineseFace()
+// Any installed font that fontconfig offers for the language and that really holds its
+// characters.
+std::optional<FontFiles> AnyFaceFor(const LanguageFamily& language)
 {
-    PatternPointer regular = BestMatch(nullptr, FC_WEIGHT_REGULAR, "zh-cn");
-    if (!regular || !CoversChinese(*regular))
+    PatternPointer regular = BestMatch(nullptr, FC_WEIGHT_REGULAR, language.fontconfigLanguage);
+    if (!regular || !Covers(*regular, language.probe))
         return std::nullopt;
     auto face = FaceOf(*regular);
     if (!face)
@@ -114,6 +138,20 @@ rt::Result<FontFiles> FromSetting(const std::string& value)
         return rt::Error{std::string(kFontSetting) + " names the font file \"" + value +
                          "\", which does not exist or is not a file"};
     return FontFiles{FontFace{file, 0}, std::nullopt};
+}
+
+rt::Result<LanguageFonts> FromFamilySetting(const std::string& family)
+{
+    LanguageFonts fonts;
+    for (const LanguageFamily& language : kFamilies) {
+        auto files = FamilyFaces(family, language);
+        if (!files)
+            return rt::Error{std::string(kFontFamilySetting) + " names the font family \"" + family +
+                             "\", which fontconfig has no face of for " + language.fontconfigLanguage +
+                             " text (see fc-list)"};
+        fonts.For(language.language) = *files;
+    }
+    return fonts;
 }
 
 std::optional<FontFiles> BundledFaces(const std::filesystem::path& folder, std::string_view language)
@@ -134,23 +172,65 @@ std::filesystem::path BundledFontFile(const std::filesystem::path& folder, std::
     return folder / (std::string(language) + ".otf");
 }
 
-rt::Result<FontFiles> LocateFonts(const rt::EnvironmentLookup& environment, const std::filesystem::path& bundledFolder)
+LanguageFonts LanguageFonts::AllFrom(const FontFiles& files)
 {
-    if (auto setting = environment(kFontSetting); setting && !setting->empty())
-        return FromSetting(*setting);
+    LanguageFonts fonts;
+    fonts.faces.fill(files);
+    return fonts;
+}
 
-    if (FcInit()) {
-        if (auto files = FamilyFaces())
-            return *files;
-        if (auto files = AnyChineseFace())
-            return *files;
+const char* FontconfigLanguage(rt::TextLanguage language)
+{
+    return FamilyOf(language).fontconfigLanguage;
+}
+
+rt::Result<LanguageFonts> LocateFonts(const rt::EnvironmentLookup& environment, const std::filesystem::path& bundledFolder)
+{
+    if (auto setting = environment(kFontSetting); setting && !setting->empty()) {
+        auto files = FromSetting(*setting);
+        if (!files)
+            return rt::Error{files.ErrorMessage()};
+        return LanguageFonts::AllFrom(*files);
     }
-    if (auto files = BundledFaces(bundledFolder, "zh-cn"))
-        return *files;
-    std::string carried = bundledFolder.empty() ? "" : ", nor the game's own fonts in " + bundledFolder.string();
-    return rt::Error{"No font with Chinese glyphs was found (looked for \"" + std::string(kFamily) +
-                     "\" and any font for zh-cn through fontconfig" + carried + "): install the Debian package "
-                     "fonts-noto-cjk, or set " + std::string(kFontSetting) + " to a font file"};
+
+    bool fontconfig = FcInit();
+    if (fontconfig)
+        if (auto family = environment(kFontFamilySetting); family && !family->empty())
+            return FromFamilySetting(*family);
+
+    const LanguageFamily& first = FamilyOf(rt::TextLanguage::SimplifiedChinese);
+    std::optional<FontFiles> chinese;
+    if (fontconfig)
+        chinese = FamilyFaces(first.family, first);
+    if (!chinese && fontconfig)
+        chinese = AnyFaceFor(first);
+    if (!chinese)
+        chinese = BundledFaces(bundledFolder, first.fontconfigLanguage);
+    if (!chinese) {
+        std::string looked = fontconfig ? "looked for \"" + std::string(first.family) + "\" and any font for zh-cn through fontconfig"
+                                        : "fontconfig could not be initialised";
+        std::string carried = bundledFolder.empty() ? "" : ", nor the game's own fonts in " + bundledFolder.string();
+        return rt::Error{"No font with Chinese glyphs was found (" + looked + carried +
+                         "): install the Debian package fonts-noto-cjk, or set " + std::string(kFontSetting) +
+                         " to a font file"};
+    }
+    // A language without a face of its own is still readable in the Chinese one.
+    LanguageFonts fonts = LanguageFonts::AllFrom(*chinese);
+    for (const LanguageFamily& language : kFamilies) {
+        if (language.language == rt::TextLanguage::SimplifiedChinese)
+            continue;
+        std::optional<FontFiles> files;
+        if (fontconfig)
+            files = FamilyFaces(language.family, language);
+        // English has no face of its own to carry: the Chinese face draws Latin letters.
+        if (!files && fontconfig && language.language != rt::TextLanguage::English)
+            files = AnyFaceFor(language);
+        if (!files && language.language != rt::TextLanguage::English)
+            files = BundledFaces(bundledFolder, language.fontconfigLanguage);
+        if (files)
+            fonts.For(language.language) = *files;
+    }
+    return fonts;
 }
 
 } // namespace sdl

@@ -88,6 +88,7 @@ void LabelDrawer::Draw(const rt::Label& label, const ObjectProjection& projectio
     if (label.text.empty() || label.colour.a * shading.alpha <= 0)
         return;
     rt::Rect rect = label.Object().LocalRect();
+    const rt::TextLanguage language = m_measurer.CurrentLanguage();
     const rt::TextLayoutResult& layout = LayoutOf(label, label.wrap ? rect.width : 0);
 
     // Text space: from the top-left corner of the rectangle, y down.
@@ -96,7 +97,7 @@ void LabelDrawer::Draw(const rt::Label& label, const ObjectProjection& projectio
     for (const rt::TextLine& line : layout.lines) {
         const float lineLeft = Offset(Horizontal(label.alignment), rect.width, line.width);
         for (const rt::TextRun& run : line.runs) {
-            const TextTexture* piece = m_textures.Get(run.text, run.fontSize, run.bold, run.italic);
+            const TextTexture* piece = m_textures.Get(run.text, language, run.fontSize, run.bold, run.italic);
             if (!piece)
                 continue;
             // Runs of different sizes share the line's baseline.
@@ -117,8 +118,10 @@ void LabelDrawer::Draw(const rt::Label& label, const ObjectProjection& projectio
 const rt::TextLayoutResult& LabelDrawer::LayoutOf(const rt::Label& label, float width)
 {
     const rt::TextStyle style = label.Style();
+    const rt::TextLanguage language = m_measurer.CurrentLanguage();
     auto holds = [&](const CachedLayout& cached) {
-        return cached.width == width && SameStyle(cached.style, style) && cached.text == label.text;
+        return cached.width == width && cached.language == language && SameStyle(cached.style, style) &&
+               cached.text == label.text;
     };
     if (auto current = m_layouts.find(&label); current != m_layouts.end()) {
         if (holds(current->second))
@@ -129,7 +132,7 @@ const rt::TextLayoutResult& LabelDrawer::LayoutOf(const rt::Label& label, float 
         return m_layouts.emplace(&label, std::move(previous->second)).first->second.layout;
 
     ++m_layoutsMade;
-    CachedLayout made{label.text, style, width, rt::LayoutText(label.text, style, width, m_measurer.Metrics())};
+    CachedLayout made{label.text, style, width, language, rt::LayoutText(label.text, style, width, m_measurer.Metrics())};
     return m_layouts.emplace(&label, std::move(made)).first->second.layout;
 }
 

@@ -46,6 +46,7 @@ private:
         std::string text;
         rt::TextStyle style;
         float width = 0;
+        rt::TextLanguage language = rt::TextLanguage::SimplifiedChinese;
         rt::TextLayoutResult layout;
     };
     const rt::TextLayoutResult& LayoutOf(const rt::Label& label, float width);
@@ -53,7 +54,7 @@ private:
     SDL_Renderer* m_renderer;   // not owned
     TtfTextMeasurer& m_measurer;
     TextTextures m_textures;
-    // By label; the text, style and width decide whether a layout still holds, so a new label
+    // By label; the text, style, width and language decide whether a layout still holds, so a new label
     // at a freed label's address can never be given a wrong one.
     std::unordered_map<const rt::Label*, CachedLayout> m_layouts;
     std::unordered_map<const rt::Label*, CachedLayout> m_previousLayouts;

@@ -29,3 +29,27 @@ rt::Status SavePng(const PixelImage& image, const std::filesystem::path& file)
 }
 
 } // namespace sdl
+
+namespace sdl {
+
+rt::Result<PixelImage> LoadPng(const std::filesystem::path& file)
+{
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded)
+        return rt::Error{"The picture " + file.string() + " could not be read: " + IMG_GetError()};
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface)
+        return rt::Error{"The picture " + file.string() + " could not be read: " + SDL_GetError()};
+    PixelImage image{surface->w, surface->h, {}};
+    image.pixels.reserve(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    for (int row = 0; row < surface->h; ++row) {
+        const auto* line = reinterpret_cast<const Rgba*>(static_cast<const unsigned char*>(surface->pixels) +
+                                                         static_cast<ptrdiff_t>(row) * surface->pitch);
+        image.pixels.insert(image.pixels.end(), line, line + surface->w);
+    }
+    SDL_FreeSurface(surface);
+    return image;
+}
+
+} // namespace sdl

@@ -11,9 +11,9 @@ namespace {
 constexpr size_t kMostEntries = 2048;
 constexpr size_t kMostBytes = 64u << 20;
 
-std::string KeyOf(std::string_view text, int pixelSize, bool bold, bool italic)
+std::string KeyOf(std::string_view text, size_t faceSlot, int pixelSize, bool bold, bool italic)
 {
-    std::string key = std::to_string(pixelSize);
+    std::string key = std::to_string(faceSlot) + '/' + std::to_string(pixelSize);
     key += bold ? 'b' : '-';
     key += italic ? 'i' : '-';
     key += ':';
@@ -30,17 +30,18 @@ TextTextures::~TextTextures()
         SDL_DestroyTexture(entry.texture.texture);
 }
 
-const TextTexture* TextTextures::Get(std::string_view text, float fontSize, bool bold, bool italic)
+const TextTexture* TextTextures::Get(std::string_view text, rt::TextLanguage language, float fontSize, bool bold,
+                                     bool italic)
 {
     if (text.empty())
         return nullptr;
-    std::string key = KeyOf(text, TtfFontCache::PixelSize(fontSize), bold, italic);
+    std::string key = KeyOf(text, m_fonts.FaceSlot(language), TtfFontCache::PixelSize(fontSize), bold, italic);
     if (auto found = m_index.find(key); found != m_index.end()) {
         m_entries.splice(m_entries.begin(), m_entries, found->second);
         return &found->second->texture;
     }
 
-    TTF_Font* font = m_fonts.Font(fontSize, bold, italic);
+    TTF_Font* font = m_fonts.Font(language, fontSize, bold, italic);
     if (!font)
         return nullptr;
     std::string terminated(text);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "runtime/text/TextLanguage.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -32,7 +34,7 @@ public:
     TextTextures& operator=(const TextTextures&) = delete;
 
     // nullptr for empty text or when the font cannot render it. Valid until the next call.
-    const TextTexture* Get(std::string_view text, float fontSize, bool bold, bool italic);
+    const TextTexture* Get(std::string_view text, rt::TextLanguage language, float fontSize, bool bold, bool italic);
     size_t Count() const { return m_entries.size(); }
     size_t RasterisedCount() const { return m_rasterised; }
 

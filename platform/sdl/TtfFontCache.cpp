@@ -11,22 +11,37 @@ namespace sdl {
 namespace {
 // Sizes in use at one time are few (the layout's text styles); a tween of a font size would
 // open a new font every frame, and this keeps that from holding every one of them open.
-constexpr size_t kMostOpenFonts = 32;
+constexpr size_t kMostOpenFonts = 48;
 constexpr float kProbeSize = 32;
 } // namespace
 
-rt::Result<std::unique_ptr<TtfFontCache>> TtfFontCache::Open(FontFiles files)
+rt::Result<std::unique_ptr<TtfFontCache>> TtfFontCache::Open(LanguageFonts fonts)
 {
     if (TTF_Init() != 0)
         return rt::Error{std::string("SDL_ttf could not be started: ") + TTF_GetError()};
-    std::unique_ptr<TtfFontCache> cache(new TtfFontCache(std::move(files)));
-    if (!cache->Font(kProbeSize, false, false))
-        return rt::Error{"The font " + cache->m_files.regular.file.string() + " (face " +
-                         std::to_string(cache->m_files.regular.index) + ") could not be opened: " + TTF_GetError()};
+    std::unique_ptr<TtfFontCache> cache(new TtfFontCache(std::move(fonts)));
+    for (rt::TextLanguage language : rt::kTextLanguages) {
+        if (cache->Font(language, kProbeSize, false, false))
+            continue;
+        const FontFace& face = cache->m_files.For(language).regular;
+        return rt::Error{"The font " + face.file.string() + " (face " + std::to_string(face.index) +
+                         ") could not be opened: " + TTF_GetError()};
+    }
     return cache;
 }
 
-TtfFontCache::TtfFontCache(FontFiles files) : m_files(std::move(files)) {}
+TtfFontCache::TtfFontCache(LanguageFonts fonts) : m_files(std::move(fonts))
+{
+    for (rt::TextLanguage language : rt::kTextLanguages) {
+        const FontFiles& files = m_files.For(language);
+        size_t slot = 0;
+        while (slot < m_slots.size() && !(m_slots[slot] == files))
+            ++slot;
+        if (slot == m_slots.size())
+            m_slots.push_back(files);
+        m_slotOf[static_cast<size_t>(language)] = slot;
+    }
+}
 
 TtfFontCache::~TtfFontCache()
 {
@@ -43,9 +58,9 @@ int TtfFontCache::PixelSize(float fontSize)
     return static_cast<int>(std::lround(std::min(fontSize, 4096.0f)));
 }
 
-TTF_Font* TtfFontCache::Font(float fontSize, bool bold, bool italic)
+TTF_Font* TtfFontCache::Font(rt::TextLanguage language, float fontSize, bool bold, bool italic)
 {
-    Key key{PixelSize(fontSize), bold, italic};
+    Key key{FaceSlot(language), PixelSize(fontSize), bold, italic};
     auto found = m_fonts.find(key);
     if (found == m_fonts.end()) {
         TTF_Font* font = OpenFont(key);
@@ -61,12 +76,13 @@ TTF_Font* TtfFontCache::Font(float fontSize, bool bold, bool italic)
 
 TTF_Font* TtfFontCache::OpenFont(const Key& key) const
 {
-    const FontFace& face = key.bold && m_files.bold ? *m_files.bold : m_files.regular;
+    const FontFiles& files = m_slots[key.slot];
+    const FontFace& face = key.bold && files.bold ? *files.bold : files.regular;
     TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), key.pixelSize, face.index);
     if (!font)
         return nullptr;
     int style = TTF_STYLE_NORMAL;
-    if (key.bold && !m_files.bold)
+    if (key.bold && !files.bold)
         style |= TTF_STYLE_BOLD;
     if (key.italic)
         style |= TTF_STYLE_ITALIC;

@@ -1,11 +1,14 @@
 #pragma once
 
-// The open fonts of the front end, one per pixel size and style, opened the first time a size is
-// asked for. Needs no window: measuring text headless uses the same fonts as drawing it.
+// The open fonts of the front end, one per face, pixel size and style, opened the first time a
+// size is asked for. Needs no window: measuring text headless uses the same fonts as drawing it.
+// Languages that share a face (English and Simplified Chinese) share its open fonts.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/sdl/FontLocator.h"
 #include "runtime/Result.h"
@@ -16,24 +19,27 @@ namespace sdl {
 
 class TtfFontCache {
 public:
-    // Starts SDL_ttf and checks that the regular face opens, so a broken font file is reported
-    // once at start-up instead of as blank text later.
-    static rt::Result<std::unique_ptr<TtfFontCache>> Open(FontFiles files);
+    // Starts SDL_ttf and checks that the regular face of every language opens, so a broken font
+    // file is reported once at start-up instead of as blank text later.
+    static rt::Result<std::unique_ptr<TtfFontCache>> Open(LanguageFonts fonts);
     ~TtfFontCache();
     TtfFontCache(const TtfFontCache&) = delete;
     TtfFontCache& operator=(const TtfFontCache&) = delete;
 
     // The font for a size in logical pixels (rounded to whole pixels, at least 1); nullptr only
     // when the file cannot be opened at that size. Valid until the next call.
-    TTF_Font* Font(float fontSize, bool bold, bool italic);
+    TTF_Font* Font(rt::TextLanguage language, float fontSize, bool bold, bool italic);
     static int PixelSize(float fontSize);
+    // Languages drawn with the same files give the same number.
+    size_t FaceSlot(rt::TextLanguage language) const { return m_slotOf[static_cast<size_t>(language)]; }
 
-    const FontFiles& Files() const { return m_files; }
+    const LanguageFonts& Files() const { return m_files; }
 
 private:
-    explicit TtfFontCache(FontFiles files);
+    explicit TtfFontCache(LanguageFonts fonts);
 
     struct Key {
+        size_t slot;
         int pixelSize;
         bool bold;
         bool italic;
@@ -46,7 +52,9 @@ private:
     TTF_Font* OpenFont(const Key& key) const;
     void EvictLeastRecentlyUsed();
 
-    FontFiles m_files;
+    LanguageFonts m_files;
+    std::vector<FontFiles> m_slots;         // the distinct files of the languages
+    std::array<size_t, 4> m_slotOf{};       // by language
     std::map<Key, Entry> m_fonts;
     uint64_t m_uses = 0;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/sdl/TtfFontCache.h"
+#include "runtime/text/TextMeasurer.h"
 
 namespace sdl {
 
@@ -13,6 +14,11 @@ namespace {
 constexpr size_t kMaximumCachedAdvances = 16384;
 } // namespace
 
+rt::TextLanguage TtfGlyphMetrics::Language() const
+{
+    return m_measurer.CurrentLanguage();
+}
+
 float TtfGlyphMetrics::Advance(std::string_view utf8, float fontSize, bool bold, bool italic)
 {
     if (utf8.empty())
@@ -20,6 +26,8 @@ float TtfGlyphMetrics::Advance(std::string_view utf8, float fontSize, bool bold,
     std::string key(utf8);
     key += '\0';
     key += std::to_string(static_cast<int>(fontSize * 4)) + (bold ? "b" : "") + (italic ? "i" : "");
+    // Faces of one family differ in advances too (proportional kana, Latin widths).
+    key += 'f' + std::to_string(m_fonts.FaceSlot(Language()));
     if (auto found = m_advances.find(key); found != m_advances.end())
         return found->second;
     float width = MeasureWithFont(utf8, fontSize, bold, italic);
@@ -31,7 +39,7 @@ float TtfGlyphMetrics::Advance(std::string_view utf8, float fontSize, bool bold,
 
 float TtfGlyphMetrics::MeasureWithFont(std::string_view utf8, float fontSize, bool bold, bool italic)
 {
-    TTF_Font* font = m_fonts.Font(fontSize, bold, italic);
+    TTF_Font* font = m_fonts.Font(Language(), fontSize, bold, italic);
     if (!font)
         return 0;
     // SDL_ttf wants a terminated string and the view is usually a piece of a longer one.
@@ -44,13 +52,13 @@ float TtfGlyphMetrics::MeasureWithFont(std::string_view utf8, float fontSize, bo
 
 float TtfGlyphMetrics::LineHeight(float fontSize)
 {
-    TTF_Font* font = m_fonts.Font(fontSize, false, false);
+    TTF_Font* font = m_fonts.Font(Language(), fontSize, false, false);
     return font ? static_cast<float>(TTF_FontLineSkip(font)) : 0.0f;
 }
 
 float TtfGlyphMetrics::Ascent(float fontSize)
 {
-    TTF_Font* font = m_fonts.Font(fontSize, false, false);
+    TTF_Font* font = m_fonts.Font(Language(), fontSize, false, false);
     return font ? static_cast<float>(TTF_FontAscent(font)) : 0.0f;
 }
 

@@ -6,7 +6,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "runtime/text/TextLanguage.h"
 #include "runtime/text/TextLayout.h"
+
+namespace rt {
+class TextMeasurer;
+}
 
 namespace sdl {
 
@@ -14,7 +19,8 @@ class TtfFontCache;
 
 class TtfGlyphMetrics final : public rt::GlyphMetrics {
 public:
-    explicit TtfGlyphMetrics(TtfFontCache& fonts) : m_fonts(fonts) {}
+    // The measurer says which language is being measured.
+    TtfGlyphMetrics(TtfFontCache& fonts, const rt::TextMeasurer& measurer) : m_fonts(fonts), m_measurer(measurer) {}
 
     float Advance(std::string_view utf8, float fontSize, bool bold, bool italic) override;
     float LineHeight(float fontSize) override;
@@ -23,7 +29,10 @@ public:
 private:
     float MeasureWithFont(std::string_view utf8, float fontSize, bool bold, bool italic);
 
+    rt::TextLanguage Language() const;
+
     TtfFontCache& m_fonts;
+    const rt::TextMeasurer& m_measurer;
     // Shaping is the dear part of laying text out, and the typewriter lays its label out again
     // after every unit: the same words and characters come back over and over.
     std::unordered_map<std::string, float> m_advances;

@@ -11,7 +11,7 @@ rt::Result<std::unique_ptr<TtfTextMeasurer>> TtfTextMeasurer::Create(const rt::E
     return Create(std::move(files.Value()));
 }
 
-rt::Result<std::unique_ptr<TtfTextMeasurer>> TtfTextMeasurer::Create(FontFiles files)
+rt::Result<std::unique_ptr<TtfTextMeasurer>> TtfTextMeasurer::Create(LanguageFonts files)
 {
     auto fonts = TtfFontCache::Open(std::move(files));
     if (!fonts)

@@ -3,7 +3,6 @@
 // Measures text with the real font, with or without a window: the front end, storyplayer
 // --headless and storytool all lay text out with it.
 
-#include <filesystem>
 #include <memory>
 
 #include "platform/sdl/TtfFontCache.h"
@@ -21,14 +20,14 @@ public:
     static rt::Result<std::unique_ptr<TtfTextMeasurer>> Create(
         const rt::EnvironmentLookup& environment = rt::ProcessEnvironment(),
         const std::filesystem::path& bundledFontFolder = {});
-    static rt::Result<std::unique_ptr<TtfTextMeasurer>> Create(FontFiles files);
+    static rt::Result<std::unique_ptr<TtfTextMeasurer>> Create(LanguageFonts fonts);
 
     rt::GlyphMetrics& Metrics() override { return m_metrics; }
     TtfGlyphMetrics& TtfMetrics() { return m_metrics; }
     TtfFontCache& Fonts() { return *m_fonts; }
 
 private:
-    explicit TtfTextMeasurer(std::unique_ptr<TtfFontCache> fonts) : m_fonts(std::move(fonts)), m_metrics(*m_fonts) {}
+    explicit TtfTextMeasurer(std::unique_ptr<TtfFontCache> fonts) : m_fonts(std::move(fonts)), m_metrics(*m_fonts, *this) {}
 
     std::unique_ptr<TtfFontCache> m_fonts;
     TtfGlyphMetrics m_metrics;

@@ -115,6 +115,19 @@ private:
 
     bool Fits(float width) const { return width <= m_width + kFitTolerance; }
 
+    // The line is drawn as one piece, and a font rounds (and kerns) a piece as a whole: the
+    // widths of its words added up can be a pixel or so a word off what is drawn. Near the
+    // edge the whole line is measured, so that what is drawn never runs past the width.
+    bool LineFits(size_t lineStart, size_t end, float summedWidth, int pieces) const
+    {
+        const float uncertainty = 2.0f * static_cast<float>(pieces + 1);
+        if (!Fits(summedWidth - uncertainty))
+            return false;
+        if (Fits(summedWidth + uncertainty))
+            return true;
+        return Fits(Measure(lineStart, end));
+    }
+
     void BreakParagraph(size_t begin, size_t end, size_t emptyLineStyle)
     {
         if (m_width <= 0 || begin == end) {
@@ -125,14 +138,16 @@ private:
         size_t lineContentEnd = begin;
         float lineWidth = 0;   // including the spaces after its last word
         bool lineHasWords = false;
+        int piecesOnLine = 0;
         for (const Segment& segment : Segments(begin, end)) {
             size_t wordStart = segment.begin;
             float fitWidth = Measure(wordStart, segment.fitEnd);
-            if (lineHasWords && !Fits(lineWidth + fitWidth)) {
+            if (lineHasWords && !LineFits(lineStart, segment.fitEnd, lineWidth + fitWidth, piecesOnLine + 1)) {
                 EmitLine(lineStart, lineContentEnd, emptyLineStyle);
                 lineStart = wordStart;
                 lineWidth = 0;
                 lineHasWords = false;
+                piecesOnLine = 0;
             }
             if (!lineHasWords && !Fits(fitWidth)) {
                 wordStart = BreakLongWord(wordStart, segment.fitEnd, emptyLineStyle);
@@ -141,6 +156,7 @@ private:
             lineWidth += Measure(wordStart, segment.contentEnd) + Measure(segment.contentEnd, segment.end);
             lineContentEnd = segment.contentEnd;
             lineHasWords = true;
+            ++piecesOnLine;
         }
         EmitLine(lineStart, end, emptyLineStyle);
     }

@@ -4,6 +4,17 @@
 
 namespace rt {
 
+std::string_view TextLanguageName(TextLanguage language)
+{
+    switch (language) {
+    case TextLanguage::SimplifiedChinese: return "SimplifiedChinese";
+    case TextLanguage::TraditionalChinese: return "TraditionalChinese";
+    case TextLanguage::English: return "English";
+    case TextLanguage::Japanese: return "Japanese";
+    }
+    return "SimplifiedChinese";
+}
+
 float FixedWidthTextMeasurer::Advance(std::string_view utf8, float fontSize, bool, bool)
 {
     float advance = 0;

@@ -3,8 +3,10 @@
 // How much room a text needs. The front end measures with the real font; unit tests use the
 // fixed-width measurer, whose numbers are easy to reason about.
 
+#include <functional>
 #include <string_view>
 
+#include "runtime/text/TextLanguage.h"
 #include "runtime/text/TextLayout.h"
 
 namespace rt {
@@ -22,6 +24,34 @@ public:
     {
         return Layout(text, style, width).height;
     }
+
+    // --- The language of the texts
+    // The screen shows one language at a time. Whoever chooses it names a source that is asked
+    // at every measurement, so a change of language reaches every text at once, however the
+    // choice was changed. A later follower replaces an earlier one; StopFollowing lets go of
+    // the source only when it is still the follower's own (a tool may build a new screen before
+    // the old one is torn down).
+    using LanguageSource = std::function<TextLanguage()>;
+    void FollowLanguage(const void* follower, LanguageSource source)
+    {
+        m_follower = follower;
+        m_source = std::move(source);
+    }
+    void StopFollowing(const void* follower)
+    {
+        if (m_follower != follower)
+            return;
+        m_follower = nullptr;
+        m_source = nullptr;
+    }
+    // Without a source: the language set last, Simplified Chinese at first.
+    void SetLanguage(TextLanguage language) { m_language = language; }
+    TextLanguage CurrentLanguage() const { return m_source ? m_source() : m_language; }
+
+private:
+    const void* m_follower = nullptr;
+    LanguageSource m_source;
+    TextLanguage m_language = TextLanguage::SimplifiedChinese;
 };
 
 // Every character of the Basic Latin and Latin-1 ranges is half the font size wide, every other

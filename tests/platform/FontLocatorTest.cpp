@@ -43,38 +43,80 @@ FaceNames NamesOf(const sdl::FontFace& face)
     return names;
 }
 
-TEST(FontLocator, FindsTheSimplifiedChineseFacesOfNotoSansCjk)
+struct LanguageFaceCase {
+    const char* name;
+    rt::TextLanguage language;
+    const char* family;
+};
+
+class FontLocatorLanguageTest : public ::testing::TestWithParam<LanguageFaceCase> {};
+
+// Each language is drawn with the face made for it; English is Latin text in the family of the
+// story's first language.
+TEST_P(FontLocatorLanguageTest, FindsTheNotoSansCjkFacesMadeForTheLanguage)
 {
     SKIP_WITHOUT_CJK_FONT();
-    auto files = sdl::LocateFonts(EnvironmentOf({}));
-    ASSERT_TRUE(files) << files.ErrorMessage();
+    const LanguageFaceCase& row = GetParam();
+    auto fonts = sdl::LocateFonts(EnvironmentOf({}));
+    ASSERT_TRUE(fonts) << fonts.ErrorMessage();
+    const sdl::FontFiles& files = fonts->For(row.language);
 
-    FaceNames regular = NamesOf(files->regular);
-    EXPECT_EQ(regular.family, "Noto Sans CJK SC");
+    FaceNames regular = NamesOf(files.regular);
+    EXPECT_EQ(regular.family, row.family);
     EXPECT_EQ(regular.style, "Regular");
-    ASSERT_TRUE(files->bold.has_value()) << "fonts-noto-cjk ships a bold face";
-    FaceNames bold = NamesOf(*files->bold);
-    EXPECT_EQ(bold.family, "Noto Sans CJK SC");
+    ASSERT_TRUE(files.bold.has_value()) << "fonts-noto-cjk ships a bold face";
+    FaceNames bold = NamesOf(*files.bold);
+    EXPECT_EQ(bold.family, row.family);
     EXPECT_EQ(bold.style, "Bold");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, FontLocatorLanguageTest,
+                         ::testing::Values(LanguageFaceCase{"SimplifiedChinese", rt::TextLanguage::SimplifiedChinese, "Noto Sans CJK SC"},
+                                           LanguageFaceCase{"TraditionalChinese", rt::TextLanguage::TraditionalChinese, "Noto Sans CJK TC"},
+                                           LanguageFaceCase{"English", rt::TextLanguage::English, "Noto Sans CJK SC"},
+                                           LanguageFaceCase{"Japanese", rt::TextLanguage::Japanese, "Noto Sans CJK JP"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FontLocator, TheSettingOverridesFontconfigAndEmboldensItsOneFile)
 {
     rt::test::TemporaryFolder folder;
     auto file = folder.Write("Mine.ttf", "not looked into by the locator");
-    auto files = sdl::LocateFonts(EnvironmentOf({{sdl::kFontSetting, file.string()}}));
-    ASSERT_TRUE(files) << files.ErrorMessage();
-    EXPECT_EQ(files->regular.file, file);
-    EXPECT_EQ(files->regular.index, 0);
-    EXPECT_FALSE(files->bold.has_value());
+    auto fonts = sdl::LocateFonts(EnvironmentOf({{sdl::kFontSetting, file.string()}}));
+    ASSERT_TRUE(fonts) << fonts.ErrorMessage();
+    for (rt::TextLanguage language : rt::kTextLanguages) {
+        const sdl::FontFiles& files = fonts->For(language);
+        EXPECT_EQ(files.regular.file, file) << rt::TextLanguageName(language);
+        EXPECT_EQ(files.regular.index, 0);
+        EXPECT_FALSE(files.bold.has_value());
+    }
 }
 
 TEST(FontLocator, AnEmptySettingIsTakenAsNotSet)
 {
     SKIP_WITHOUT_CJK_FONT();
-    auto files = sdl::LocateFonts(EnvironmentOf({{sdl::kFontSetting, ""}}));
-    ASSERT_TRUE(files) << files.ErrorMessage();
-    EXPECT_EQ(NamesOf(files->regular).family, "Noto Sans CJK SC");
+    auto fonts = sdl::LocateFonts(EnvironmentOf({{sdl::kFontSetting, ""}, {sdl::kFontFamilySetting, ""}}));
+    ASSERT_TRUE(fonts) << fonts.ErrorMessage();
+    EXPECT_EQ(NamesOf(fonts->For(rt::TextLanguage::SimplifiedChinese).regular).family, "Noto Sans CJK SC");
+    EXPECT_EQ(NamesOf(fonts->For(rt::TextLanguage::Japanese).regular).family, "Noto Sans CJK JP");
+}
+
+// The family setting replaces Noto Sans CJK, but within the family named each language still
+// gets the face fontconfig matches for it.
+TEST(FontLocator, TheFamilySettingNamesTheFamilyAndFontconfigStillPicksTheFace)
+{
+    SKIP_WITHOUT_CJK_FONT();
+    auto fonts = sdl::LocateFonts(EnvironmentOf({{sdl::kFontFamilySetting, "Noto Sans CJK JP"}}));
+    ASSERT_TRUE(fonts) << fonts.ErrorMessage();
+    for (rt::TextLanguage language : rt::kTextLanguages)
+        EXPECT_EQ(NamesOf(fonts->For(language).regular).family, "Noto Sans CJK JP") << rt::TextLanguageName(language);
+}
+
+TEST(FontLocator, AFamilySettingThatFontconfigDoesNotKnowIsRefusedByName)
+{
+    auto fonts = sdl::LocateFonts(EnvironmentOf({{sdl::kFontFamilySetting, "No Such Family 123"}}));
+    ASSERT_FALSE(fonts);
+    EXPECT_NE(fonts.ErrorMessage().find("STORYPLAYER_FONT_FAMILY"), std::string::npos) << fonts.ErrorMessage();
+    EXPECT_NE(fonts.ErrorMessage().find("No Such Family 123"), std::string::npos) << fonts.ErrorMessage();
 }
 
 TEST(FontLocator, ASettingNamingNoFileIsRefusedByName)

@@ -76,13 +76,13 @@ TEST_F(TextPiecesTest, UnchangedTextIsLaidOutAndRasterisedOnceAndRecolouringDoes
 TEST_F(TextPiecesTest, ThePiecesKeptAreBoundedAndTheLeastRecentlyUsedGoFirst)
 {
     sdl::TextTextures pieces(target->Renderer(), measurer->Fonts());
-    ASSERT_NE(pieces.Get("always on screen", 24, false, false), nullptr);
+    ASSERT_NE(pieces.Get("always on screen", rt::TextLanguage::SimplifiedChinese, 24, false, false), nullptr);
     // A typewriter line: a new piece every frame, each a character longer.
     std::string typed;
     for (int frame = 0; frame < 2500; ++frame) {
         typed += static_cast<char>('a' + frame % 26);
-        ASSERT_NE(pieces.Get(typed.substr(0, 40) + std::to_string(frame), 24, false, false), nullptr);
-        pieces.Get("always on screen", 24, false, false);
+        ASSERT_NE(pieces.Get(typed.substr(0, 40) + std::to_string(frame), rt::TextLanguage::SimplifiedChinese, 24, false, false), nullptr);
+        pieces.Get("always on screen", rt::TextLanguage::SimplifiedChinese, 24, false, false);
     }
     EXPECT_LE(pieces.Count(), 2048u);
     EXPECT_EQ(pieces.RasterisedCount(), 2501u) << "the piece drawn every frame was never thrown out";

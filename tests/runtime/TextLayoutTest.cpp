@@ -156,6 +156,30 @@ TEST(TextLayout, RunWidthsComeFromTheFontForTheWholeRun)
     EXPECT_FLOAT_EQ(layout.lines[0].width, 47);
 }
 
+// A font whose widths are rounded once per measured piece: a quarter unit a character adds up over
+// a whole line, but not over its words measured one by one.
+class RoundingMetrics : public rt::GlyphMetrics {
+public:
+    float Advance(std::string_view utf8, float, bool, bool) override
+    {
+        return float(utf8.size()) * 10 + float(utf8.size() / 4);
+    }
+    float LineHeight(float fontSize) override { return fontSize; }
+    float Ascent(float fontSize) override { return fontSize; }
+};
+
+// The words fit when their widths are added, but the line drawn as one piece would not: the
+// line is broken by what is drawn, so nothing runs past the width.
+TEST(TextLayout, ALineIsBrokenByTheWidthOfTheWholeLineNotTheSumOfItsWords)
+{
+    RoundingMetrics metrics;
+    // "aaa" 30, " " 10, "aaa" 30: 70 added up; "aaa aaa" 71 as one piece.
+    auto layout = rt::LayoutText("aaa aaa", rt::TextStyle{kSize, false, false, false, 1}, 70.5f, metrics);
+    EXPECT_EQ(LineTexts(layout), (std::vector<std::string>{"aaa", "aaa"}));
+    for (const auto& line : layout.lines)
+        EXPECT_LE(line.width, 70.5f);
+}
+
 TEST(TextLayout, BrokenUtf8IsShownAsReplacementCharacters)
 {
     EXPECT_EQ(LineTexts(Layout("a\xff" "b\xe4\xbd", 0)), (std::vector<std::string>{"a\uFFFDb\uFFFD\uFFFD"}));

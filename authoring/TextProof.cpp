@@ -1,0 +1,511 @@
+#include "authoring/TextProof.h"
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "game/DataPool.h"
+#include "game/LanguageMgr.h"
+#include "game/Layout/PlayScreen.h"
+#include "game/UI/FitText.h"
+#include "game/UI/MultilingualismText.h"
+#include "game/UI/Panel/BlackScreenPanel.h"
+#include "game/UI/Panel/CardInfoPanel.h"
+#include "game/UI/Panel/MainUI.h"
+#include "game/UI/Panel/StoryBacktrackPanel.h"
+#include "game/UI/Panel/StoryPanel.h"
+#include "game/UI/Slip/StoryBacktrackTextSlip.h"
+#include "game/UI/UIManager.h"
+#include "runtime/KeyValueStore.h"
+#include "runtime/Log.h"
+#include "runtime/Platform.h"
+#include "runtime/Resources.h"
+#include "runtime/Scene.h"
+#include "runtime/text/Utf8.h"
+#include "runtime/widgets/Label.h"
+#include "runtime/widgets/Picture.h"
+#include "runtime/widgets/ScrollView.h"
+#include "runtime/widgets/VerticalStack.h"
+
+namespace {
+
+constexpr const char* kTable = "Story/Multilingualism.json";
+constexpr float kFrameTime = 1.0f / 60;
+
+const char* StoryArray(int storyNumber)
+{
+    switch (storyNumber) {
+    case 1: return "Story_01";
+    case 2: return "Story_02";
+    case 3: return "Story_03";
+    default: return "ExtraStory_01";
+    }
+}
+
+const char* CardArray(int type)
+{
+    switch (type) {
+    case 1: return "RoleName";
+    case 2: return "RoleInfo";
+    case 3: return "PlaceName";
+    default: return "PlaceInfo";
+    }
+}
+
+std::string Column(const Language& row, int languageIndex)
+{
+    switch (languageIndex) {
+    case 1: return row.SimChinese;
+    case 2: return row.TraChinese;
+    case 3: return row.English;
+    case 4: return row.Japanese;
+    default: return "";
+    }
+}
+
+std::string Entry(const char* array, size_t position)
+{
+    return std::string(array) + "[" + std::to_string(position) + "]";
+}
+
+// A label that a scrolled list sizes to its text has all the height it wants: only its width
+// counts. (Labels inside fixed-size rows of a list, such as the chapter buttons, do not.)
+bool IsScrolled(const rt::Label& label)
+{
+    const rt::ScreenObject* content = label.Object().Parent();
+    if (content == nullptr)
+        return false;
+    const auto* stack = content->Get<rt::VerticalStack>();
+    if (stack == nullptr || !stack->sizeChildrenToText)
+        return false;
+    for (const rt::ScreenObject* object = content->Parent(); object != nullptr; object = object->Parent())
+        if (const auto* view = object->Get<rt::ScrollView>(); view != nullptr && view->content == content)
+            return true;
+    return false;
+}
+
+// "StoryPanel/StoryList/StoryButtons/StoryOne/Title": where a label stands on the play screen.
+std::string PathOf(const rt::ScreenObject& object)
+{
+    std::string path = object.Name();
+    for (const rt::ScreenObject* parent = object.Parent(); parent != nullptr && parent->Parent() != nullptr;
+         parent = parent->Parent()) {
+        if (parent->Name() == "Interface" || parent->Name() == "Canvas")
+            break;
+        path = parent->Name() + "/" + path;
+    }
+    return path;
+}
+
+// Where an interface object stands on the screen (its world corners are screen pixels there).
+rt::Rect ScreenArea(const rt::ScreenObject& object)
+{
+    auto corners = object.WorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+}
+
+void ShowTile(const ProofSetup& setup, rt::Scene& scene, const char* sheet, int languageIndex, const rt::ScreenObject& frame)
+{
+    if (setup.onTileShown)
+        setup.onTileShown(scene, ProofTile{sheet, LanguageColumnName(languageIndex), ScreenArea(frame)});
+}
+
+class Checker {
+public:
+    Checker(ProofReport& report, int languageIndex) : m_report(report), m_languageIndex(languageIndex) {}
+
+    // Fits the label the way the game does (its FitText, if any) and reports what still does
+    // not fit its frame, once per entry and language.
+    void Check(rt::Label& label, const std::string& entry, const std::string& frame)
+    {
+        if (FitText* fit = label.Object().Get<FitText>())
+            fit->Fit();
+        ++m_report.textsChecked;
+        TextOverflow overflow = OverflowOf(label);
+        if (IsScrolled(label))
+            overflow.bottom = 0;
+        if (overflow.Fits())
+            return;
+        const std::string key = entry + "." + LanguageColumnName(m_languageIndex);
+        if (!m_reported.insert(key).second)
+            return;
+        const bool below = overflow.bottom > 0.5f;
+        const long pixels = std::lround(std::ceil(below ? overflow.bottom : overflow.right));
+        m_report.problems.push_back(std::string(kTable) + ": " + key + ": " + std::to_string(pixels) + " px past the " +
+                                    (below ? "bottom" : "right edge") + " of the " + frame);
+    }
+
+    int LanguageIndex() const { return m_languageIndex; }
+
+private:
+    ProofReport& m_report;
+    int m_languageIndex;
+    std::set<std::string> m_reported;
+};
+
+// The row of the interface list whose text, in the language of the moment, is `text`.
+std::string InterfaceEntry(const std::string& text, int languageIndex)
+{
+    const auto& rows = LanguageMgr::I->InterfaceLanguage;
+    for (size_t position = 0; position < rows.size(); ++position)
+        if (Column(rows[position], languageIndex) == text)
+            return Entry("Interface", position);
+    return "Interface[?]";
+}
+
+void CheckInterfaceLabels(rt::Scene& scene, Checker& checker)
+{
+    const int languageIndex = checker.LanguageIndex();
+    for (MultilingualismText* text : scene.FindAll<MultilingualismText>(/*includeHidden=*/true)) {
+        rt::Label* label = text->Object().Get<rt::Label>();
+        if (label == nullptr)
+            continue;
+        const auto& rows = LanguageMgr::I->InterfaceLanguage;
+        for (size_t position = 0; position < rows.size(); ++position)
+            if (rows[position].id == text->id) {
+                label->SetText(Column(rows[position], languageIndex));
+                checker.Check(*label, Entry("Interface", position), "label " + PathOf(label->Object()));
+                break;
+            }
+    }
+}
+
+// The typewriter's own fitting loop, unit by unit, as a line is typed.
+void TypeLine(MainUI& dialogue, const std::string& text)
+{
+    dialogue.dialogue->text.clear();
+    dialogue.RefreshDialogueLength();
+    for (size_t offset = 0; offset < text.size();) {
+        char32_t character = rt::DecodeUtf8(text, offset);
+        rt::AppendUtf8(dialogue.dialogue->text, character);
+        for (int unit = 0; unit < (character >= 0x10000 ? 2 : 1); ++unit)
+            dialogue.AdjustDialogueOverLength();
+    }
+}
+
+void CheckDialogue(Checker& checker)
+{
+    MainUI* dialogue = MainUI::I;
+    if (dialogue == nullptr || dialogue->dialogue == nullptr)
+        return;
+    for (auto& [storyNumber, lines] : LanguageMgr::I->StoryLanguages)
+        for (size_t position = 0; position < lines.size(); ++position) {
+            std::string text = Column(lines[position], checker.LanguageIndex());
+            if (text.empty())
+                continue;
+            TypeLine(*dialogue, text);
+            checker.Check(*dialogue->dialogue, Entry(StoryArray(storyNumber), position), "dialogue box");
+        }
+    dialogue->dialogue->text.clear();
+    dialogue->RefreshDialogueLength();
+    // The name tags over the box: a role's name or a place's.
+    for (auto [type, label] : {std::pair{1, dialogue->talker}, std::pair{3, dialogue->placeName}}) {
+        if (label == nullptr)
+            continue;
+        const auto& rows = LanguageMgr::I->CardLanguages[type];
+        for (size_t position = 0; position < rows.size(); ++position) {
+            label->SetText(Column(rows[position], checker.LanguageIndex()));
+            checker.Check(*label, Entry(CardArray(type), position), "name tag");
+        }
+        label->SetText("");
+    }
+}
+
+void ShowHistoryStyles(rt::Scene& scene, StoryBacktrackPanel& panel, int languageIndex, const ProofSetup& setup);
+
+void CheckHistory(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
+{
+    auto* panelObject = UIManager::I->StoryBacktrackPanel;
+    StoryBacktrackPanel* panel = panelObject ? panelObject->FindInDescendants<StoryBacktrackPanel>(true) : nullptr;
+    if (panel == nullptr || panel->storyBacktrackTextTemplate == nullptr || panel->textParent == nullptr)
+        return;
+    rt::ScreenObject& row = scene.Copy(*panel->storyBacktrackTextTemplate, *panel->textParent);
+    StoryBacktrackTextSlip* slip = row.FindInDescendants<StoryBacktrackTextSlip>(true);
+    if (slip == nullptr || slip->dialogue == nullptr) {
+        row.Destroy();
+        return;
+    }
+    const int languageIndex = checker.LanguageIndex();
+    // Every row of the history is a fresh copy at the template's size; the fitting loop only
+    // ever shrinks.
+    const float templateSize = slip->dialogue->fontSize;
+    for (auto& [storyNumber, texts] : LanguageMgr::I->StoryLanguages) {
+        auto story = DataPool::I->Stories.find(storyNumber);
+        for (size_t position = 0; position < texts.size(); ++position) {
+            std::string info = Column(texts[position], languageIndex);
+            slip->dialogue->fontSize = templateSize;
+            const bool chapterRow = story != DataPool::I->Stories.end() && position < story->second.size() &&
+                                    DataPool::IsChapterRow(story->second[position]);
+            if (chapterRow) {
+                slip->ShowChapterRow(LanguageMgr::I->GetChapterText(story->second[position].name), info);
+                checker.Check(*slip->dialogue, Entry(StoryArray(storyNumber), position), "history row (chapter style)");
+            } else {
+                slip->ShowRole("", "", info);
+                checker.Check(*slip->dialogue, Entry(StoryArray(storyNumber), position), "history row");
+            }
+        }
+    }
+    for (auto [type, label] : {std::pair{1, slip->roleName}, std::pair{3, slip->placeName}}) {
+        if (label == nullptr)
+            continue;
+        const auto& rows = LanguageMgr::I->CardLanguages[type];
+        for (size_t position = 0; position < rows.size(); ++position) {
+            label->SetText(Column(rows[position], languageIndex));
+            checker.Check(*label, Entry(CardArray(type), position), "history row's name");
+        }
+    }
+    if (slip->emojiName != nullptr) {
+        const auto& rows = LanguageMgr::I->EmojiLanguage;
+        for (size_t position = 0; position < rows.size(); ++position) {
+            slip->emojiName->SetText(Column(rows[position], languageIndex));
+            checker.Check(*slip->emojiName, Entry("Emoji", position), "history row's emote");
+        }
+    }
+    row.Destroy();
+    if (setup.onTileShown)
+        ShowHistoryStyles(scene, *panel, languageIndex, setup);
+}
+
+// A row of each style with the longest text of that style, in the history screen.
+void ShowHistoryStyles(rt::Scene& scene, StoryBacktrackPanel& panel, int languageIndex, const ProofSetup& setup)
+{
+    std::string longestLine, longestChapter, chapterTitle;
+    for (auto& [storyNumber, texts] : LanguageMgr::I->StoryLanguages) {
+        auto story = DataPool::I->Stories.find(storyNumber);
+        for (size_t position = 0; position < texts.size(); ++position) {
+            std::string info = Column(texts[position], languageIndex);
+            const bool chapterRow = story != DataPool::I->Stories.end() && position < story->second.size() &&
+                                    DataPool::IsChapterRow(story->second[position]);
+            if (chapterRow && info.size() >= longestChapter.size()) {
+                longestChapter = info;
+                chapterTitle = LanguageMgr::I->GetChapterText(story->second[position].name);
+            } else if (!chapterRow && info.size() > longestLine.size()) {
+                longestLine = info;
+            }
+        }
+    }
+    auto column = [languageIndex](const std::vector<Language>& rows) {
+        return rows.empty() ? std::string() : Column(rows.front(), languageIndex);
+    };
+    const std::string roleName = column(LanguageMgr::I->CardLanguages[1]);
+    const std::string placeName = column(LanguageMgr::I->CardLanguages[3]);
+    const std::string emoji = column(LanguageMgr::I->EmojiLanguage);
+
+    // The screen first, then the row alone at the top of its list: showing the screen rebuilds
+    // the list.
+    UIManager::I->ShowStoryBacktrackPanel();
+    for (rt::ScreenObject* other : panel.textParent->Children())
+        other->Hide();
+    rt::ScreenObject& row = scene.Copy(*panel.storyBacktrackTextTemplate, *panel.textParent);
+    StoryBacktrackTextSlip* found = row.FindInDescendants<StoryBacktrackTextSlip>(true);
+    if (found == nullptr || found->dialogue == nullptr) {
+        row.Destroy();
+        UIManager::I->HideStoryBacktrackPanel();
+        return;
+    }
+    StoryBacktrackTextSlip& slip = *found;
+    const float templateSize = slip.dialogue->fontSize;
+    auto shoot = [&](auto show) {
+        slip.dialogue->fontSize = templateSize;
+        show();
+        for (rt::Label* label : {slip.roleName, slip.placeName})
+            if (FitText* fit = label ? label->Object().Get<FitText>() : nullptr)
+                fit->Fit();
+        if (auto* stack = row.Parent() ? row.Parent()->Get<rt::VerticalStack>() : nullptr)
+            stack->Relayout();
+        for (rt::ScrollView* view : scene.FindAll<rt::ScrollView>())
+            view->UpdateLayout();
+        ShowTile(setup, scene, "history", languageIndex, row);
+    };
+    shoot([&] { slip.ShowRole(roleName, emoji, longestLine); });
+    shoot([&] { slip.ShowRole(roleName, "", longestLine); });
+    shoot([&] { slip.ShowPlace(placeName, longestLine); });
+    shoot([&] { slip.ShowChapterRow(chapterTitle, longestChapter); });
+    row.Destroy();
+    UIManager::I->HideStoryBacktrackPanel();
+}
+
+// Every chapter button of every story, as the selection builds them. The list is left showing
+// the story checked last.
+void CheckChapterButtons(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
+{
+    StoryPanel* selection = scene.FindFirst<StoryPanel>(/*includeHidden=*/true);
+    if (selection == nullptr || selection->chapterButtonsParent == nullptr)
+        return;
+    // Shown first: showing the selection goes back to its story buttons.
+    if (setup.onTileShown)
+        UIManager::I->StoryPanel->Show();
+    for (auto& [storyNumber, lines] : DataPool::I->Stories) {
+        selection->OnClick_IntoStory(storyNumber - 1);
+        std::vector<std::string> entries;
+        for (const Story& line : lines)
+            if (DataPool::IsChapterRow(line)) {
+                const Language* row = LanguageMgr::I->CheckChapterText(line.name);
+                const auto& chapters = LanguageMgr::I->ChapterLanguage;
+                entries.push_back(row ? Entry("Chapter", size_t(row - chapters.data())) : "Chapter[?]");
+            }
+        size_t chapter = 0;
+        for (rt::ScreenObject* button : selection->chapterButtonsParent->Children()) {
+            if (button->IsDestroyPending() || chapter >= entries.size())
+                continue;
+            if (rt::Label* label = button->FindInDescendants<rt::Label>(true))
+                checker.Check(*label, entries[chapter], "chapter button");
+            ++chapter;
+        }
+        if (setup.onTileShown) {
+            // The buttons of the visit before go at the end of the frame; until then they
+            // are only left out of the list.
+            for (rt::ScreenObject* button : selection->chapterButtonsParent->Children())
+                if (button->IsDestroyPending())
+                    button->Hide();
+            if (auto* stack = selection->chapterButtonsParent->Get<rt::VerticalStack>())
+                stack->Relayout();
+            if (selection->scrollView != nullptr)
+                selection->scrollView->UpdateLayout();
+            for (rt::ScreenObject* button : selection->chapterButtonsParent->Children())
+                if (button->IsShownSelf() && button->FindInDescendants<FitText>(true) != nullptr)
+                    ShowTile(setup, scene, "chapters", checker.LanguageIndex(), *button);
+        }
+    }
+    if (setup.onTileShown)
+        UIManager::I->StoryPanel->Hide();
+}
+
+void CheckCardPanel(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
+{
+    rt::ScreenObject* object = UIManager::I->CardInfoPanel;
+    CardInfoPanel* panel = object ? object->FindInDescendants<CardInfoPanel>(true) : nullptr;
+    if (object != nullptr && panel == nullptr)
+        panel = object->Get<CardInfoPanel>();
+    if (panel == nullptr)
+        return;
+    for (int type : {1, 2, 3, 4}) {
+        rt::Label* label = (type == 1 || type == 3) ? panel->cardName : panel->cardInfo;
+        if (label == nullptr)
+            continue;
+        const auto& rows = LanguageMgr::I->CardLanguages[type];
+        for (size_t position = 0; position < rows.size(); ++position) {
+            label->SetText(Column(rows[position], checker.LanguageIndex()));
+            checker.Check(*label, Entry(CardArray(type), position), "card panel");
+        }
+    }
+    if (!setup.onTileShown || panel->cardName == nullptr || panel->cardInfo == nullptr)
+        return;
+    // Every card as a player opens it, its name over its description, over the table (the
+    // title screen would be drawn over it).
+    UIManager::I->BeginPanel->Hide();
+    UIManager::I->ShowCardInfoPanel();
+    panel->Object().SetWorldPosition({200, 900, panel->Object().WorldPosition().z});
+    for (int nameType : {1, 3}) {
+        const auto& names = LanguageMgr::I->CardLanguages[nameType];
+        const auto& infos = LanguageMgr::I->CardLanguages[nameType + 1];
+        for (size_t position = 0; position < names.size(); ++position) {
+            panel->cardName->SetText(Column(names[position], checker.LanguageIndex()));
+            panel->cardInfo->SetText(position < infos.size() ? Column(infos[position], checker.LanguageIndex()) : "");
+            for (rt::Label* label : {panel->cardName, panel->cardInfo})
+                if (FitText* fit = label->Object().Get<FitText>())
+                    fit->Fit();
+            ShowTile(setup, scene, "cards", checker.LanguageIndex(), panel->Object());
+        }
+    }
+    UIManager::I->HideCardInfoPanel();
+    UIManager::I->BeginPanel->Show();
+}
+
+void CheckBlackScreen(rt::Scene& scene, Checker& checker)
+{
+    BlackScreenPanel* black = scene.FindFirst<BlackScreenPanel>(/*includeHidden=*/true);
+    if (black == nullptr || black->text == nullptr || DataPool::I->recorder == nullptr)
+        return;
+    Recorder& record = *DataPool::I->recorder;
+    const int savedStory = record.stotyIndex;
+    for (int story = 0; story < 4; ++story) {
+        record.stotyIndex = story;
+        black->SetStoryTextInfo();
+        checker.Check(*black->text, InterfaceEntry(black->text->text, checker.LanguageIndex()), "black screen");
+        black->StoryConclusion();
+        checker.Check(*black->text, InterfaceEntry(black->text->text, checker.LanguageIndex()), "black screen");
+    }
+    record.stotyIndex = savedStory;
+}
+
+void Show(rt::ScreenObject* screen, bool shown)
+{
+    if (screen != nullptr)
+        screen->SetShown(shown);
+}
+
+} // namespace
+
+std::string LanguageColumnName(int languageIndex)
+{
+    switch (languageIndex) {
+    case 1: return "SimChinese";
+    case 2: return "TraChinese";
+    case 3: return "English";
+    case 4: return "Japanese";
+    default: return "";
+    }
+}
+
+ProofReport ProofTexts(const ProofSetup& setup)
+{
+    ProofReport report;
+    rt::Log ownLog;
+    rt::Log& log = setup.log != nullptr ? *setup.log : ownLog;
+    rt::Resources resources(setup.contentFolder / "_Project" / "Resources", log);
+    rt::MemoryKeyValueStore store;
+    rt::Platform platform(setup.contentFolder, rt::SystemLanguage::ChineseSimplified);
+    rt::Scene scene(rt::Services{&log, &resources, &store, &platform, setup.measurer});
+    scene.Load(PlayScreenLayout());
+    scene.Step(kFrameTime);
+    if (platform.Failure()) {
+        report.failure = *platform.Failure();
+        return report;
+    }
+    if (LanguageMgr::I == nullptr || DataPool::I == nullptr || UIManager::I == nullptr) {
+        report.failure = "the play screen has no language manager, registry or screen manager";
+        return report;
+    }
+
+    std::vector<int> languages = setup.languageIndex ? std::vector<int>{*setup.languageIndex} : std::vector<int>{1, 2, 3, 4};
+    for (int languageIndex : languages) {
+        LanguageMgr::I->languageIndex = languageIndex;
+        Checker checker(report, languageIndex);
+
+        CheckInterfaceLabels(scene, checker);
+        CheckDialogue(checker);
+        CheckCardPanel(scene, checker, setup);
+        CheckHistory(scene, checker, setup);
+        CheckChapterButtons(scene, checker, setup);
+        CheckBlackScreen(scene, checker);
+
+        if (setup.onTileShown && MainUI::I != nullptr && MainUI::I->essayText != nullptr) {
+            // The essay's whole text over the dialogue screen, from its top.
+            Show(UIManager::I->BeginPanel, false);
+            Show(UIManager::I->MainUI, true);
+            Show(MainUI::I->essayPanel ? &MainUI::I->essayPanel->Object() : nullptr, true);
+            MainUI::I->ShowEssayText();
+            for (rt::VerticalStack* stack : scene.FindAll<rt::VerticalStack>())
+                stack->Relayout();
+            for (rt::ScrollView* view : scene.FindAll<rt::ScrollView>())
+                view->UpdateLayout();
+            // Page by page, so the proofreader sees the whole text.
+            rt::ScrollView* view = MainUI::I->essayText->Object().FindInDescendants<rt::ScrollView>(true);
+            const float page = view && view->viewport ? view->viewport->Size().y : 1;
+            const float scrollable = view ? view->ScrollableHeight() : 0;
+            const int pages = 1 + static_cast<int>(std::ceil(scrollable / (page * 0.9f)));
+            for (int shown = 0; shown < pages; ++shown) {
+                if (view != nullptr && scrollable > 0) {
+                    view->SetVerticalNormalizedPosition(1 - std::min(1.0f, shown * page * 0.9f / scrollable));
+                    view->UpdateLayout();
+                }
+                ShowTile(setup, scene, "essay", languageIndex, MainUI::I->essayText->Object());
+            }
+            MainUI::I->HideEssayText();
+            Show(UIManager::I->MainUI, false);
+            Show(UIManager::I->BeginPanel, true);
+        }
+    }
+    return report;
+}

@@ -1,0 +1,91 @@
+#include "game/UI/FitText.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "runtime/Scene.h"
+#include "runtime/ScreenObject.h"
+#include "runtime/text/TextBreakRules.h"
+#include "runtime/text/TextMeasurer.h"
+#include "runtime/text/Utf8.h"
+#include "runtime/widgets/Label.h"
+
+namespace {
+
+// Closing punctuation after Chinese or Japanese text hangs past the end of its line rather than
+// start the next one, as in print: it is meant to stand in the margin.
+float HangingWidth(const rt::TextLine& line, rt::TextMeasurer& measurer)
+{
+    if (line.runs.empty() || line.runs.back().text.empty())
+        return 0;
+    const rt::TextRun& run = line.runs.back();
+    std::vector<size_t> starts;
+    std::vector<char32_t> characters;
+    for (size_t offset = 0; offset < run.text.size();) {
+        starts.push_back(offset);
+        characters.push_back(rt::DecodeUtf8(run.text, offset));
+    }
+    size_t hanging = characters.size();
+    while (hanging > 1 && rt::IsClosingPunctuation(characters[hanging - 1]) &&
+           (rt::IsCjk(characters[hanging - 1]) || rt::IsCjk(characters[hanging - 2])))
+        --hanging;
+    if (hanging == characters.size())
+        return 0;
+    return measurer.Metrics().Advance(std::string_view(run.text).substr(starts[hanging]), run.fontSize, run.bold,
+                                      run.italic);
+}
+
+} // namespace
+
+TextOverflow OverflowOf(const rt::Label& label)
+{
+    TextOverflow overflow;
+    rt::TextMeasurer* measurer = label.GetScene().GetServices().textMeasurer;
+    const rt::ScreenObject& object = label.Object();
+    if (measurer == nullptr || !object.HasRect() || label.text.empty())
+        return overflow;
+    const rt::Vec2 size = object.Size();
+    rt::TextLayoutResult layout = measurer->Layout(label.text, label.Style(), label.wrap ? size.x : 0);
+    overflow.bottom = std::max(0.0f, layout.height - size.y);
+    for (const rt::TextLine& line : layout.lines)
+        overflow.right = std::max(overflow.right, line.width - HangingWidth(line, *measurer) - size.x);
+    return overflow;
+}
+
+rt::Label* FitText::FindLabel()
+{
+    if (m_label == nullptr)
+        m_label = Object().Get<rt::Label>();
+    return m_label;
+}
+
+bool FitText::Fit()
+{
+    rt::Label* label = FindLabel();
+    if (label == nullptr || !Object().HasRect())
+        return true;
+    rt::TextMeasurer* measurer = GetScene().GetServices().textMeasurer;
+    m_fittedText = label->text;
+    m_fittedWidth = Object().Size().x;
+    m_fittedHeight = Object().Size().y;
+    m_fittedLanguage = measurer ? measurer->CurrentLanguage() : rt::TextLanguage::SimplifiedChinese;
+
+    label->fontSize = largestFontSize;
+    // The floor ends the loop even for a text that no size would fit.
+    while (!OverflowOf(*label).Fits() && label->fontSize > smallestFontSize)
+        label->fontSize = std::max(label->fontSize - fontStep, smallestFontSize);
+    return OverflowOf(*label).Fits();
+}
+
+void FitText::FrameStep()
+{
+    rt::Label* label = FindLabel();
+    if (label == nullptr)
+        return;
+    rt::TextMeasurer* measurer = GetScene().GetServices().textMeasurer;
+    const bool sameLanguage = !measurer || measurer->CurrentLanguage() == m_fittedLanguage;
+    if (sameLanguage && label->text == m_fittedText && Object().Size().x == m_fittedWidth &&
+        Object().Size().y == m_fittedHeight)
+        return;
+    Fit();
+}

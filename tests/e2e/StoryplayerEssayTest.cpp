@@ -1,0 +1,109 @@
+// The real storyplayer, headless with a screenshot, at the essay view of story 3: the whole essay
+// can be read in every language, its end scrolled into the panel and nothing drawn past it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "ProgramRunner.h"
+#include "platform/sdl/PngFile.h"
+#include "runtime/Log.h"
+#include "runtime/KeyValueStore.h"
+
+namespace {
+
+using e2e::ProgramResult;
+
+// The panel of the essay's whole text and the scrolled words inside it, in pixels of the
+// screenshot from its top-left corner.
+constexpr int kPanelLeft = 210, kPanelRight = 1710, kPanelTop = 60, kPanelBottom = 1020;
+constexpr int kWordsLeft = 290, kWordsRight = 1590, kWordsTop = 130, kWordsBottom = 950;
+constexpr int kScrollbarColumn = 1622;
+
+// Progress at the fourth chapter of story 3, whose last line opens the essay.
+void SaveProgressAtTheLastChapterOfStoryThree(const std::filesystem::path& folder)
+{
+    rt::Log log;
+    auto store = rt::SqliteKeyValueStore::Open(folder / "progress.sqlite3", log);
+    ASSERT_TRUE(store) << store.ErrorMessage();
+    store.Value()->BeginTransaction();
+    store.Value()->SetInt("storyIndex", 2);
+    store.Value()->SetInt("chapterIndex", 3);
+    store.Value()->SetInt("storyProcess", 2);
+    store.Value()->CommitTransaction();
+}
+
+// Continue, then every 1.5 s a click on the dialogue box and one on the essay's read button.
+// Until the essay line the read button is not there; from then on the read button opens the
+// text and the next click on the box only closes it again, so the play stays on the essay line
+// whatever the language's typing pace, and the last click leaves the text open. Then the wheel
+// scrolls it to its end.
+std::string EssayScript()
+{
+    std::string script = "60 move 1040 412\n61 click 1040 412\n";
+    for (int frame = 600; frame < 12000; frame += 90)
+        script += std::to_string(frame) + " click 900 950\n" + std::to_string(frame + 45) + " click 1450 612\n";
+    script += "12100 move 960 500\n12101 wheel -40\n";
+    return script;
+}
+
+bool IsInk(sdl::Rgba pixel)
+{
+    // The text colour (59, 51, 84) and its antialiased edges on the paper.
+    return pixel.r < 140 && pixel.g < 130 && pixel.b < 170 && pixel.b > pixel.g;
+}
+
+int InkIn(const sdl::PixelImage& frame, int left, int right, int top, int bottom)
+{
+    int count = 0;
+    for (int row = top; row < bottom; ++row)
+        for (int column = left; column < right; ++column)
+            count += IsInk(frame.At(column, row));
+    return count;
+}
+
+struct EssayCase {
+    const char* name;
+    const char* locale;
+};
+
+class StoryplayerEssay : public ::testing::TestWithParam<EssayCase> {};
+
+TEST_P(StoryplayerEssay, TheEndOfTheEssayIsScrolledIntoThePanelAndNothingRunsPastIt)
+{
+    e2e::TemporaryFolder folder;
+    std::filesystem::create_directories(folder / "saves");
+    SaveProgressAtTheLastChapterOfStoryThree(folder / "saves");
+    e2e::WriteFile(folder / "essay.replay", EssayScript());
+    auto picture = folder / "essay.png";
+    ProgramResult result = e2e::Run(
+        e2e::ProgramPath("storyplayer"),
+        {"--headless", "--data", e2e::SourceDataFolder().string(), "--save-dir", (folder / "saves").string(), "--log",
+         (folder / "log.txt").string(), "--replay", (folder / "essay.replay").string(), "--frames", "12160",
+         "--screenshot", picture.string()},
+        {{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", GetParam().locale}});
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+    ASSERT_NE(e2e::ReadFile(folder / "log.txt").find("剧情序号:  210"), std::string::npos) << "the essay line was reached";
+
+    auto frame = sdl::LoadPng(picture);
+    ASSERT_TRUE(frame) << frame.ErrorMessage();
+    ASSERT_EQ(frame->width, 1920);
+    // Text in the last lines of the scrolled words: the essay's end is in view.
+    EXPECT_GT(InkIn(*frame, kWordsLeft, kWordsRight, kWordsBottom - 100, kWordsBottom), 500);
+    // Nothing on the panel's margins: no line runs past the words' frame, below or at the right.
+    EXPECT_EQ(InkIn(*frame, kWordsLeft, kPanelRight - 24, kWordsBottom + 4, kPanelBottom - 8), 0);
+    EXPECT_EQ(InkIn(*frame, kWordsRight + 2, kScrollbarColumn - 10, kWordsTop, kWordsBottom), 0);
+    EXPECT_EQ(InkIn(*frame, kPanelLeft + 8, kWordsLeft - 2, kWordsTop, kWordsBottom), 0);
+    // The scrollbar's handle has come down to the bottom of its track.
+    EXPECT_NE(frame->At(kScrollbarColumn, kWordsBottom - 10), frame->At(kScrollbarColumn, kWordsTop + 10));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StoryplayerEssay,
+                         ::testing::Values(EssayCase{"English", "en_GB.UTF-8"}, EssayCase{"Japanese", "ja_JP.UTF-8"}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace

@@ -1,0 +1,112 @@
+// The real storytool proof, run as an author would: every text of the shipped content fits in
+// every language, and a copy with three texts made too long gets one line for each, naming the
+// one language that overflows.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ProgramRunner.h"
+
+namespace {
+
+using e2e::ProgramResult;
+using nlohmann::json;
+
+std::vector<std::string> OutputLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Repeated(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int time = 0; time < times; ++time)
+        repeated += text;
+    return repeated;
+}
+
+class StorytoolProof : public ::testing::Test {
+protected:
+    ProgramResult Proof(const std::filesystem::path& data, std::vector<std::string> extra = {})
+    {
+        std::vector<std::string> arguments = {"proof", "--data", data.string(), "--log", (folder / "proof.log").string()};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return e2e::Run(e2e::ProgramPath("storytool"), arguments);
+    }
+
+    e2e::TemporaryFolder folder;
+};
+
+TEST_F(StorytoolProof, EveryShippedTextFitsItsFrameInEveryLanguage)
+{
+    ProgramResult result = Proof(e2e::SourceDataFolder());
+    EXPECT_EQ(result.exitStatus, 0) << result.output << result.errors;
+    ASSERT_EQ(OutputLines(result.output).size(), 1u) << result.output;
+    EXPECT_TRUE(result.output.starts_with("all ")) << result.output;
+    EXPECT_NE(result.output.find(" texts fit their frames"), std::string::npos) << result.output;
+}
+
+TEST_F(StorytoolProof, EachTextTooLongForItsFrameGetsOneLineInTheLanguageThatOverflows)
+{
+    std::filesystem::path data = e2e::CopyContent(folder);
+    std::filesystem::path table = data / "_Project/Resources/Story/Multilingualism.json";
+    json languages = json::parse(e2e::ReadFile(table));
+    languages["Story_03"][100]["English"] = Repeated("The lights went out and the whole street was dark. ", 30);
+    languages["Chapter"][0]["Japanese"] = Repeated("新しい作文の題", 30);
+    languages["RoleInfo"][0]["TraChinese"] = Repeated("我叫林朵朵，三年級二班的女生。", 14);
+    e2e::WriteFile(table, languages.dump(2));
+
+    ProgramResult result = Proof(data);
+    EXPECT_EQ(result.exitStatus, 1) << result.errors;
+    std::vector<std::string> lines = OutputLines(result.output);
+    ASSERT_EQ(lines.size(), 4u) << result.output;
+    // In the order the languages are proofed: SimChinese, TraChinese, English, Japanese.
+    EXPECT_TRUE(lines[0].starts_with("Story/Multilingualism.json: RoleInfo[0].TraChinese: ")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" px past the bottom of the card panel")) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("Story/Multilingualism.json: Story_03[100].English: ")) << lines[1];
+    EXPECT_TRUE(lines[1].ends_with(" px past the bottom of the dialogue box")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("Story/Multilingualism.json: Chapter[0].Japanese: ")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(" px past the bottom of the chapter button")) << lines[2];
+    EXPECT_TRUE(lines[3].starts_with("3 texts do not fit of ")) << lines[3];
+}
+
+TEST_F(StorytoolProof, BadInputIsRefusedWithExitStatusTwo)
+{
+    ProgramResult missing = Proof(folder / "nowhere");
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_NE(missing.errors.find("storytool proof: "), std::string::npos) << missing.errors;
+
+    ProgramResult language = Proof(e2e::SourceDataFolder(), {"--language", "Klingon"});
+    EXPECT_EQ(language.exitStatus, 2);
+    EXPECT_NE(language.errors.find("Klingon"), std::string::npos) << language.errors;
+
+    std::filesystem::path data = e2e::CopyContent(folder);
+    e2e::WriteFile(data / "_Project/Resources/Story/Multilingualism.json", "{ not json");
+    ProgramResult broken = Proof(data);
+    EXPECT_EQ(broken.exitStatus, 2);
+    EXPECT_NE(broken.errors.find("Multilingualism.json"), std::string::npos) << broken.errors;
+}
+
+TEST_F(StorytoolProof, OneLanguageIsProofedAlone)
+{
+    std::filesystem::path data = e2e::CopyContent(folder);
+    std::filesystem::path table = data / "_Project/Resources/Story/Multilingualism.json";
+    json languages = json::parse(e2e::ReadFile(table));
+    languages["RoleInfo"][0]["TraChinese"] = Repeated("我叫林朵朵，三年級二班的女生。", 14);
+    e2e::WriteFile(table, languages.dump(2));
+
+    EXPECT_EQ(Proof(data, {"--language", "English"}).exitStatus, 0);
+    EXPECT_EQ(Proof(data, {"--language", "TraChinese"}).exitStatus, 1);
+}
+
+} // namespace
