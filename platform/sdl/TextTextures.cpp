@@ -37,6 +37,7 @@ const TextTexture* TextTextures::Get(std::string_view text, float fontSize, bool
     std::string key = KeyOf(text, TtfFontCache::PixelSize(fontSize), bold, italic);
     if (auto found = m_index.find(key); found != m_index.end()) {
         m_entries.splice(m_entries.begin(), m_entries, found->second);
+        found->second->frame = m_frame;
         return &found->second->texture;
     }
 
@@ -55,7 +56,7 @@ const TextTexture* TextTextures::Get(std::string_view text, float fontSize, bool
         return nullptr;
     SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
 
-    m_entries.push_front(Entry{key, texture, bytes});
+    m_entries.push_front(Entry{key, texture, bytes, m_frame});
     m_index.emplace(std::move(key), m_entries.begin());
     m_bytes += bytes;
     EvictBeyondBounds();
@@ -64,9 +65,12 @@ const TextTexture* TextTextures::Get(std::string_view text, float fontSize, bool
 
 void TextTextures::EvictBeyondBounds()
 {
-    // The newest entry stays even when it alone is over the bound: it is about to be drawn.
+    // A frame's pieces are drawn only after the whole frame has been walked, so every piece it
+    // asked for stays even when they alone are over the bound.
     while (m_entries.size() > 1 && (m_entries.size() > kMostEntries || m_bytes > kMostBytes)) {
         Entry& oldest = m_entries.back();
+        if (m_frame != 0 && oldest.frame == m_frame)
+            break;
         SDL_DestroyTexture(oldest.texture.texture);
         m_bytes -= oldest.bytes;
         m_index.erase(oldest.key);
