@@ -20,10 +20,12 @@
 #include <string_view>
 
 #include "apps/common/ContentFolder.h"
+#include "apps/common/FrameStatistics.h"
 #include "apps/common/LogFile.h"
 #include "game/Layout/PlayScreen.h"
 #include "game/StoryWarp.h"
 #include "platform/sdl/Frontend.h"
+#include "runtime/FixedStepPacer.h"
 #include "runtime/InputScript.h"
 #include "runtime/KeyValueStore.h"
 #include "runtime/Log.h"
@@ -126,29 +128,14 @@ int Fail(const std::string& message)
     return kExitBadInput;
 }
 
-struct FrameStatistics {
-    long frames = 0;
-    double totalSeconds = 0;
-    double slowestSeconds = 0;
-
-    void Add(double seconds)
-    {
-        ++frames;
-        totalSeconds += seconds;
-        slowestSeconds = std::max(slowestSeconds, seconds);
-    }
-    void Print() const
-    {
-        double average = frames ? totalSeconds / double(frames) : 0;
-        std::fprintf(stderr, "frames: %ld, average frame work: %.3f ms, slowest: %.3f ms\n", frames, average * 1000.0,
-                     slowestSeconds * 1000.0);
-    }
-};
+// A late frame catches up at most this many steps; a longer stall is dropped, not replayed.
+constexpr int kMostStepsAtOnce = 5;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    apps::FrameStatistics statistics;
     Options options;
     CLI::App app{"storyplayer: plays the illustrated story game"};
     app.add_option("--data", options.dataFolder, "the content folder (the one holding _Project/Resources)");
@@ -242,22 +229,29 @@ int main(int argc, char** argv)
             return Fail(warped.ErrorMessage());
     }
 
-    FrameStatistics statistics;
-    for (long frame = 1; !platform.IsQuitRequested(); ++frame) {
-        (*frontend)->PollEvents(scene, platform);
-        if (replay)
-            rt::ApplyInputScript(*replay, frame, scene.GetInput());
+    // In the window the logic steps at its fixed rate against the real clock and a frame is
+    // drawn only when it shows something new; headless it steps as fast as it can.
+    rt::SteadyClockSource realClock;
+    rt::FixedStepPacer pacer(realClock, frameTime, kMostStepsAtOnce);
+    for (long frame = 0; !platform.IsQuitRequested() && !(frames && frame >= *frames);) {
+        const int steps = options.headless ? 1 : pacer.WaitForSteps();
         auto started = std::chrono::steady_clock::now();
-        scene.Step(frameTime);
+        (*frontend)->PollEvents(scene, platform);
+        for (int step = 0; step < steps && !(frames && frame >= *frames); ++step) {
+            ++frame;
+            if (replay)
+                rt::ApplyInputScript(*replay, frame, scene.GetInput());
+            scene.Step(frameTime);
+            statistics.AddSteps(1);
+        }
         // The title screen's own text, once the tables are read, and again after a language change.
         if (std::string title = WindowTitle(); !title.empty())
             (*frontend)->SetTitle(title);
         (*frontend)->SyncAudio(scene);
-        (*frontend)->Draw(scene);
-        statistics.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-        if (frames && frame >= *frames)
-            break;
-        (*frontend)->WaitForNextFrame(scene.TargetFrameRate());
+        const bool drawn = (*frontend)->Draw(scene);
+        if (drawn)
+            statistics.FramePresented();
+        statistics.AddFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), drawn);
     }
 
     if (options.screenshot) {
@@ -266,7 +260,7 @@ int main(int argc, char** argv)
             return Fail(saved.ErrorMessage());
     }
     if (options.stats)
-        statistics.Print();
+        std::fputs(statistics.Report(apps::ProcessCpuSeconds()).c_str(), stderr);
     if (platform.Failure())
         return Fail(*platform.Failure());
     return 0;

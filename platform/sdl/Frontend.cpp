@@ -16,6 +16,23 @@
 
 namespace sdl {
 
+namespace {
+bool LosesShownFrame(Uint8 windowEvent)
+{
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& options, rt::Log& log)
 {
     std::unique_ptr<Frontend> frontend(new Frontend(options));
@@ -74,6 +91,9 @@ void Frontend::PollEvents(rt::Scene& scene, rt::Platform& platform)
             continue;
         }
         pointerMoved = pointerMoved || event.type == SDL_MOUSEMOTION;
+        // The window shows its last frame until something changes; these leave it without one.
+        if (event.type == SDL_WINDOWEVENT && LosesShownFrame(event.window.event))
+            m_renderer->Invalidate();
         TranslateEvent(event, input, platform);
     }
     // The scene's own frame time, not the wall clock: a frame is one step of the game.
@@ -97,6 +117,8 @@ void Frontend::SetFullscreen(bool fullscreen)
 {
     if (m_target)
         m_target->SetFullscreen(fullscreen);
+    if (m_renderer)
+        m_renderer->Invalidate();
 }
 
 bool Frontend::IsFullscreen() const
@@ -115,18 +137,20 @@ void Frontend::SyncAudio(rt::Scene& scene)
         m_audio->Sync(scene);
 }
 
-void Frontend::Draw(rt::Scene& scene)
+bool Frontend::Draw(rt::Scene& scene)
 {
     if (!m_renderer)
-        return;
+        return false;
     // Offscreen only the last frame is ever read, and drawing the whole screen in software every
     // frame would make a headless run with a screenshot many times slower: it is drawn when it
     // is asked for, from the scene as it stands after its last frame.
-    if (m_target->IsWindow()) {
-        m_renderer->Draw(scene);
+    bool shown = false;
+    if (m_target->IsWindow() && m_renderer->DrawIfChanged(scene)) {
         m_target->Present();
+        shown = true;
     }
     m_lastDrawnRoot = scene.Root().Ref();
+    return shown;
 }
 
 void Frontend::WaitForNextFrame(int framesPerSecond)
@@ -157,7 +181,8 @@ rt::Result<PixelImage> Frontend::CaptureFrame()
     rt::ScreenObject* root = m_lastDrawnRoot.Get();
     if (!root)
         return rt::Error{"There is no frame: nothing has been drawn, or the scene drawn is gone"};
-    // A window's shown frame cannot be read back, so it is drawn once more, unshown.
+    // A window's shown frame cannot be read back, so it is drawn once more, unshown; the frame
+    // on the screen is still the one shown, so the next Draw need not show it again.
     m_renderer->Draw(root->GetScene());
     return m_target->ReadFrame();
 }

@@ -62,8 +62,10 @@ public:
     void PollEvents(rt::Scene& scene, rt::Platform& platform);
     // Mirrors the scene's audio channels onto the sound device.
     void SyncAudio(rt::Scene& scene);
-    // Draws and shows the scene in the window. Offscreen the frame is drawn when it is captured.
-    void Draw(rt::Scene& scene);
+    // Draws and shows the scene in the window when what it shows has changed since the frame
+    // shown last (or the window lost that frame); true when a frame was shown. Offscreen the
+    // frame is drawn when it is captured, and nothing is shown.
+    bool Draw(rt::Scene& scene);
     // Sleeps until the next frame is due at this rate; never when headless.
     void WaitForNextFrame(int framesPerSecond);
 

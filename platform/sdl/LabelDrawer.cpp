@@ -83,7 +83,7 @@ LabelDrawer::LabelDrawer(SDL_Renderer* renderer, TtfTextMeasurer& measurer)
 {
 }
 
-void LabelDrawer::Draw(const rt::Label& label, const ObjectProjection& projection, const Shading& shading)
+void LabelDrawer::Draw(DrawList& list, const rt::Label& label, const ObjectProjection& projection, const Shading& shading)
 {
     if (label.text.empty() || label.colour.a * shading.alpha <= 0)
         return;
@@ -108,7 +108,7 @@ void LabelDrawer::Draw(const rt::Label& label, const ObjectProjection& projectio
             // A marked-up colour replaces the label's, but fading the label fades it too.
             rt::Colour runColour = run.hasColour ? run.colour.WithAlpha(run.colour.a * label.colour.a) : label.colour;
             VertexColour colour = Shade(runColour, shading);
-            DrawGrid(m_renderer, piece->texture, projection,
+            DrawGrid(list, piece->texture, projection,
                      GridLines::Span(left, left + static_cast<float>(piece->width), 0, 1),
                      GridLines::Span(lower, upper, 0, 1), colour);
         }

@@ -17,6 +17,7 @@ class Label;
 
 namespace sdl {
 
+class DrawList;
 class ObjectProjection;
 class TtfTextMeasurer;
 
@@ -33,7 +34,9 @@ class LabelDrawer {
 public:
     LabelDrawer(SDL_Renderer* renderer, TtfTextMeasurer& measurer);
 
-    void Draw(const rt::Label& label, const ObjectProjection& projection, const Shading& shading);
+    void Draw(DrawList& list, const rt::Label& label, const ObjectProjection& projection, const Shading& shading);
+    // Marks the start of a frame: what it draws is kept until it has been drawn.
+    void BeginFrame() { m_textures.BeginFrame(); }
     // Forgets the layouts of labels that were not drawn in the frame that ends.
     void EndFrame();
     const TextTextures& Textures() const { return m_textures; }

@@ -32,13 +32,13 @@ bool HasSlices(const rt::Picture& picture)
 
 } // namespace
 
-void PictureDrawer::Draw(const rt::Picture& picture, const ObjectProjection& projection, VertexColour colour)
+void PictureDrawer::Draw(DrawList& list, const rt::Picture& picture, const ObjectProjection& projection, VertexColour colour)
 {
     rt::Rect rect = picture.Object().LocalRect();
     if (rect.width <= 0 || rect.height <= 0 || colour.a == 0)
         return;
     if (!picture.picture) {
-        DrawGrid(m_renderer, nullptr, projection, GridLines::Span(rect.x, rect.x + rect.width, 0, 1),
+        DrawGrid(list, nullptr, projection, GridLines::Span(rect.x, rect.x + rect.width, 0, 1),
                  GridLines::Span(rect.y, rect.y + rect.height, 0, 1), colour);
         return;
     }
@@ -56,7 +56,7 @@ void PictureDrawer::Draw(const rt::Picture& picture, const ObjectProjection& pro
     }
 
     if (HasSlices(picture)) {
-        DrawGrid(m_renderer, texture, projection,
+        DrawGrid(list, texture, projection,
                  SlicedLines(rect.x, rect.width, picture.sliceLeft, picture.sliceRight, pictureWidth),
                  SlicedLines(rect.y, rect.height, picture.sliceBottom, picture.sliceTop, pictureHeight), colour);
         return;
@@ -67,7 +67,7 @@ void PictureDrawer::Draw(const rt::Picture& picture, const ObjectProjection& pro
         float height = pictureHeight * scale;
         rect = {rect.x + (rect.width - width) / 2, rect.y + (rect.height - height) / 2, width, height};
     }
-    DrawGrid(m_renderer, texture, projection, GridLines::Span(rect.x, rect.x + rect.width, 0, 1),
+    DrawGrid(list, texture, projection, GridLines::Span(rect.x, rect.x + rect.width, 0, 1),
              GridLines::Span(rect.y, rect.y + rect.height, 0, 1), colour);
 }
 

@@ -12,13 +12,17 @@ class Picture;
 
 namespace sdl {
 
+class DrawList;
 class ObjectProjection;
 
 class PictureDrawer {
 public:
     PictureDrawer(SDL_Renderer* renderer, rt::Log& log) : m_renderer(renderer), m_textures(renderer, log) {}
 
-    void Draw(const rt::Picture& picture, const ObjectProjection& projection, VertexColour colour);
+    void Draw(DrawList& list, const rt::Picture& picture, const ObjectProjection& projection, VertexColour colour);
+
+    // Pictures decoded so far; a new one may sit where a freed one was.
+    uint64_t TexturesMade() const { return m_textures.TexturesMade(); }
 
 private:
     SDL_Renderer* m_renderer;   // not owned

@@ -41,6 +41,7 @@ SDL_Texture* PictureTextures::TextureOf(const rt::Image& image)
         m_log.Error("The picture " + image.name + " could not be drawn from " + image.file.string() + ": " +
                     SDL_GetError());
     }
+    ++m_made;
     m_handles.Store(image.backendData, texture, &DestroyTexture);
     return texture;
 }

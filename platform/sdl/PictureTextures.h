@@ -3,6 +3,8 @@
 // The textures of the game's pictures: each picture file is decoded once, the first time it is
 // drawn, and its texture kept in the picture's backendData until the renderer goes.
 
+#include <cstdint>
+
 #include "platform/sdl/BackendHandles.h"
 
 struct SDL_Renderer;
@@ -24,11 +26,13 @@ public:
 
     // nullptr when the file cannot be decoded; that is logged once per picture.
     SDL_Texture* TextureOf(const rt::Image& image);
+    uint64_t TexturesMade() const { return m_made; }
 
 private:
     SDL_Renderer* m_renderer;   // not owned
     rt::Log& m_log;
     BackendHandleOwner m_handles;
+    uint64_t m_made = 0;
 };
 
 } // namespace sdl

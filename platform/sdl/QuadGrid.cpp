@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/sdl/DrawList.h"
 #include "platform/sdl/ObjectProjection.h"
 
 namespace sdl {
@@ -40,7 +41,7 @@ double Area(const CellCorners& cell)
 
 } // namespace
 
-void DrawGrid(SDL_Renderer* renderer, SDL_Texture* texture, const ObjectProjection& projection,
+void DrawGrid(DrawList& list, SDL_Texture* texture, const ObjectProjection& projection,
               const GridLines& columns, const GridLines& rows, VertexColour colour)
 {
     const SDL_Color vertexColour{colour.r, colour.g, colour.b, colour.a};
@@ -51,7 +52,7 @@ void DrawGrid(SDL_Renderer* renderer, SDL_Texture* texture, const ObjectProjecti
         texels = std::max(width, height);
     }
     float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SDL_RenderGetScale(list.Renderer(), &scaleX, &scaleY);
 
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -100,9 +101,7 @@ void DrawGrid(SDL_Renderer* renderer, SDL_Texture* texture, const ObjectProjecti
             }
         }
     }
-    if (!indices.empty())
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+    list.AddTriangles(texture, vertices.data(), vertices.size(), indices);
 }
 
 } // namespace sdl

@@ -6,11 +6,11 @@
 
 #include <array>
 
-struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace sdl {
 
+class DrawList;
 class ObjectProjection;
 
 // Positions in the object's own space, rising; texture coordinates from 0 to 1 to match.
@@ -30,8 +30,8 @@ struct VertexColour {
 };
 
 // columns run left to right, rows bottom to top; texture may be nullptr for a plain colour.
-// Nothing is drawn when a corner lies behind the camera.
-void DrawGrid(SDL_Renderer* renderer, SDL_Texture* texture, const ObjectProjection& projection,
+// Nothing is drawn when a corner lies behind the camera. The triangles go into the list.
+void DrawGrid(DrawList& list, SDL_Texture* texture, const ObjectProjection& projection,
               const GridLines& columns, const GridLines& rows, VertexColour colour);
 
 } // namespace sdl

@@ -44,18 +44,35 @@ rt::Colour LightOf(rt::Scene& scene)
 } // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TtfTextMeasurer& measurer, rt::Log& log)
-    : m_renderer(renderer), m_pictures(renderer, log), m_labels(renderer, measurer)
+    : m_renderer(renderer), m_pictures(renderer, log), m_labels(renderer, measurer), m_list(renderer)
 {
 }
 
 void SceneRenderer::Draw(rt::Scene& scene)
 {
-    ApplyClip(std::nullopt);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    // Plain rectangles blend by the renderer's draw mode, pictures by their textures' mode.
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    Record(scene);
+    m_list.Replay();
+    m_drawnSignature = m_list.Signature();
+    m_drawnValid = true;
+    ++m_drawn;
+}
 
+bool SceneRenderer::DrawIfChanged(rt::Scene& scene)
+{
+    Record(scene);
+    if (m_drawnValid && m_list.Signature() == m_drawnSignature)
+        return false;
+    m_list.Replay();
+    m_drawnSignature = m_list.Signature();
+    m_drawnValid = true;
+    ++m_drawn;
+    return true;
+}
+
+void SceneRenderer::Record(rt::Scene& scene)
+{
+    m_list.Clear();
+    m_labels.BeginFrame();
     const rt::Camera* camera = rt::Camera::Main(scene);
     m_mainCamera = camera;
     const rt::Colour light = LightOf(scene);
@@ -71,6 +88,9 @@ void SceneRenderer::Draw(rt::Scene& scene)
     ApplyClip(std::nullopt);
     m_labels.EndFrame();
     m_mainCamera = nullptr;
+    // A texture freed and made again at the same address draws other pixels from the same list.
+    m_list.AddToSignature(m_labels.Textures().RasterisedCount());
+    m_list.AddToSignature(m_pictures.TexturesMade());
 }
 
 void SceneRenderer::DrawLayer(const rt::ScreenObject& layerRoot, const Pass& pass)
@@ -123,10 +143,10 @@ void SceneRenderer::DrawObject(const rt::ScreenObject& object, const Pass& pass,
     for (const auto& behaviour : object.Behaviours()) {
         if (const auto* picture = dynamic_cast<const rt::Picture*>(behaviour.get())) {
             if (picture->rendererEnabled)
-                m_pictures.Draw(*picture, projection, Shade(picture->colour, shading));
+                m_pictures.Draw(m_list, *picture, projection, Shade(picture->colour, shading));
         } else if (const auto* label = dynamic_cast<const rt::Label*>(behaviour.get())) {
             if (label->rendererEnabled)
-                m_labels.Draw(*label, projection, shading);
+                m_labels.Draw(m_list, *label, projection, shading);
         }
     }
 
@@ -173,12 +193,7 @@ std::optional<SceneRenderer::ClipRect> SceneRenderer::MaskClip(const rt::ScreenO
 
 void SceneRenderer::ApplyClip(const std::optional<ClipRect>& clip)
 {
-    if (!clip) {
-        SDL_RenderSetClipRect(m_renderer, nullptr);
-        return;
-    }
-    SDL_Rect rect{clip->x, clip->y, clip->width, clip->height};
-    SDL_RenderSetClipRect(m_renderer, &rect);
+    m_list.SetClip(clip);
 }
 
 } // namespace sdl

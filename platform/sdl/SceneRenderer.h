@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "platform/sdl/DrawList.h"
 #include "platform/sdl/LabelDrawer.h"
 #include "platform/sdl/PictureDrawer.h"
 
@@ -27,6 +28,12 @@ public:
 
     // Clears the frame and draws the scene into it; presenting is the target's business.
     void Draw(rt::Scene& scene);
+    // Draws the scene only when the frame it makes differs from the one drawn last, or when
+    // Invalidate asked for it; true when it drew. A window shows its last frame until then.
+    bool DrawIfChanged(rt::Scene& scene);
+    // The frame drawn last is lost (the window was exposed, resized or drawn over).
+    void Invalidate() { m_drawnValid = false; }
+    size_t DrawnCount() const { return m_drawn; }
     const TextTextures& TextPieces() const { return m_labels.Textures(); }
     size_t LayoutCount() const { return m_labels.LayoutCount(); }
 
@@ -37,10 +44,7 @@ private:
         rt::Colour light = rt::Colour::White();
         const rt::ScreenObject* layerRoot = nullptr;
     };
-    // Logical pixels, origin top-left, as SDL clips.
-    struct ClipRect {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
+    using ClipRect = DrawList::Clip;
     // What an object inherits from the objects above it.
     struct Branch {
         rt::Colour light = rt::Colour::White();   // after every LightResponse above
@@ -48,6 +52,8 @@ private:
         std::optional<ClipRect> clip;
     };
 
+    // Walks the scene into m_list.
+    void Record(rt::Scene& scene);
     void DrawLayer(const rt::ScreenObject& layerRoot, const Pass& pass);
     void DrawObject(const rt::ScreenObject& object, const Pass& pass, Branch branch);
     // The clip of a mask below the one it inherits; none when nothing of it is on the screen.
@@ -58,6 +64,10 @@ private:
     const rt::Camera* m_mainCamera = nullptr;   // during Draw only
     PictureDrawer m_pictures;
     LabelDrawer m_labels;
+    DrawList m_list;
+    bool m_drawnValid = false;
+    uint64_t m_drawnSignature = 0;
+    size_t m_drawn = 0;
 };
 
 } // namespace sdl

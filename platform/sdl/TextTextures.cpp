@@ -38,6 +38,7 @@ const TextTexture* TextTextures::Get(std::string_view text, rt::TextLanguage lan
     std::string key = KeyOf(text, m_fonts.FaceSlot(language), TtfFontCache::PixelSize(fontSize), bold, italic);
     if (auto found = m_index.find(key); found != m_index.end()) {
         m_entries.splice(m_entries.begin(), m_entries, found->second);
+        found->second->frame = m_frame;
         return &found->second->texture;
     }
 
@@ -56,7 +57,7 @@ const TextTexture* TextTextures::Get(std::string_view text, rt::TextLanguage lan
         return nullptr;
     SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
 
-    m_entries.push_front(Entry{key, texture, bytes});
+    m_entries.push_front(Entry{key, texture, bytes, m_frame});
     m_index.emplace(std::move(key), m_entries.begin());
     m_bytes += bytes;
     EvictBeyondBounds();
@@ -65,9 +66,12 @@ const TextTexture* TextTextures::Get(std::string_view text, rt::TextLanguage lan
 
 void TextTextures::EvictBeyondBounds()
 {
-    // The newest entry stays even when it alone is over the bound: it is about to be drawn.
+    // A frame's pieces are drawn only after the whole frame has been walked, so every piece it
+    // asked for stays even when they alone are over the bound.
     while (m_entries.size() > 1 && (m_entries.size() > kMostEntries || m_bytes > kMostBytes)) {
         Entry& oldest = m_entries.back();
+        if (m_frame != 0 && oldest.frame == m_frame)
+            break;
         SDL_DestroyTexture(oldest.texture.texture);
         m_bytes -= oldest.bytes;
         m_index.erase(oldest.key);

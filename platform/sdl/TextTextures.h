@@ -6,6 +6,7 @@
 // tints them, so a colour fade rasterises nothing either.
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <string_view>
@@ -33,8 +34,12 @@ public:
     TextTextures(const TextTextures&) = delete;
     TextTextures& operator=(const TextTextures&) = delete;
 
-    // nullptr for empty text or when the font cannot render it. Valid until the next call.
+    // nullptr for empty text or when the font cannot render it. The pointer is valid until the
+    // next call; the texture itself until the frame after the one that last asked for it.
     const TextTexture* Get(std::string_view text, rt::TextLanguage language, float fontSize, bool bold, bool italic);
+    // Pieces asked for from now on belong to a new frame; the ones of the frame before may go.
+    // Until the first call no piece is held for a frame: only the newest stays over the bound.
+    void BeginFrame() { ++m_frame; }
     size_t Count() const { return m_entries.size(); }
     size_t RasterisedCount() const { return m_rasterised; }
 
@@ -43,6 +48,7 @@ private:
         std::string key;
         TextTexture texture;
         size_t bytes = 0;
+        uint64_t frame = 0;   // the last frame that asked for it
     };
     void EvictBeyondBounds();
 
@@ -52,6 +58,7 @@ private:
     std::unordered_map<std::string, std::list<Entry>::iterator> m_index;
     size_t m_bytes = 0;
     size_t m_rasterised = 0;
+    uint64_t m_frame = 0;
 };
 
 } // namespace sdl

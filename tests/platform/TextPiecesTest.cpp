@@ -88,4 +88,18 @@ TEST_F(TextPiecesTest, ThePiecesKeptAreBoundedAndTheLeastRecentlyUsedGoFirst)
     EXPECT_EQ(pieces.RasterisedCount(), 2501u) << "the piece drawn every frame was never thrown out";
 }
 
+TEST_F(TextPiecesTest, TheFrameBeingWalkedKeepsEveryPieceItAskedForUntilTheNextFrame)
+{
+    // A frame's triangles are handed to SDL after the whole frame is walked: a piece thrown out
+    // in the middle of the walk would be drawn from a freed texture.
+    sdl::TextTextures pieces(target->Renderer(), measurer->Fonts());
+    pieces.BeginFrame();
+    for (int piece = 0; piece < 2100; ++piece)
+        ASSERT_NE(pieces.Get("piece " + std::to_string(piece), rt::TextLanguage::SimplifiedChinese, 12, false, false), nullptr);
+    EXPECT_EQ(pieces.Count(), 2100u);
+    pieces.BeginFrame();
+    pieces.Get("the next frame", rt::TextLanguage::SimplifiedChinese, 12, false, false);
+    EXPECT_LE(pieces.Count(), 2048u) << "once the frame is over the bound holds again";
+}
+
 } // namespace

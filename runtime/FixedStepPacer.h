@@ -1,0 +1,53 @@
+#pragma once
+
+// The game's logic runs in fixed steps (Scene::Step(1/60 s)) whatever the real time, so that its
+// timings are the same on every machine; this keeps those steps in line with a real clock. A
+// frame that comes late runs the steps it missed, up to a bound so that a stall (a dragged
+// window, a machine waking up) does not replay seconds of play at once; between steps the loop
+// sleeps instead of spinning.
+
+#include <chrono>
+#include <cstdint>
+
+namespace rt {
+
+// Where the real time comes from: the steady clock in the programs, a fake one in tests.
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    // Seconds from any fixed start.
+    virtual double Now() = 0;
+    // Returns at the earliest at `seconds` (as Now counts them); it may return later.
+    virtual void SleepUntil(double seconds) = 0;
+};
+
+class SteadyClockSource final : public ClockSource {
+public:
+    double Now() override;
+    void SleepUntil(double seconds) override;
+
+private:
+    const std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+};
+
+class FixedStepPacer {
+public:
+    FixedStepPacer(ClockSource& clock, double stepSeconds, int mostStepsAtOnce);
+
+    // Sleeps until the next step is due and says how many are due then: one on time, more after
+    // a late frame, never more than the bound (the steps beyond it are dropped, not owed).
+    // The first call starts the clock and returns one step at once.
+    int WaitForSteps();
+    double StepSeconds() const { return m_step; }
+    uint64_t DroppedSteps() const { return m_dropped; }
+
+private:
+    ClockSource& m_clock;   // not owned
+    double m_step;
+    int m_mostAtOnce;
+    bool m_started = false;
+    double m_nextDue = 0;
+    uint64_t m_dropped = 0;
+};
+
+} // namespace rt
