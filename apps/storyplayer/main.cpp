@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -14,7 +15,9 @@
 #include "apps/common/ContentFolder.h"
 #include "apps/common/LogFile.h"
 #include "game/Layout/PlayScreen.h"
+#include "game/PlayScreenReload.h"
 #include "game/StoryWarp.h"
+#include "platform/sdl/FolderWatcher.h"
 #include "platform/sdl/Frontend.h"
 #include "runtime/InputScript.h"
 #include "runtime/KeyValueStore.h"
@@ -43,6 +46,7 @@ struct Options {
     int chapter = 1;
     int line = 1;
     bool save = false;
+    bool watch = false;
 };
 
 bool ParseWindowSize(const std::string& text, int& width, int& height)
@@ -75,6 +79,14 @@ struct FrameStatistics {
     }
 };
 
+// Headless nothing turns Ctrl-C or a SIGTERM into a quit (with a window SDL does), and a
+// watching run is meant to go on until the author stops it: it ends as a closed window does.
+volatile std::sig_atomic_t stopAsked = 0;
+void AskToStop(int)
+{
+    stopAsked = 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,6 +108,8 @@ int main(int argc, char** argv)
     app.add_option("--chapter", options.chapter, "with --story: start at chapter K of the story (from 1)")->needs(story);
     app.add_option("--line", options.line, "with --story: start at line L of the chapter (its heading is line 1)")->needs(story);
     app.add_flag("--save", options.save, "with --story: save progress as a played game does")->needs(story);
+    app.add_flag("--watch", options.watch,
+                 "reload the tables and pictures when they are saved, and go on at the same line (progress kept in memory)");
     app.set_version_flag("--version", std::string("storyplayer ") + STORYPLAYER_VERSION);
     try {
         app.parse(argc, argv);
@@ -126,7 +140,8 @@ int main(int argc, char** argv)
         return Fail(store.ErrorMessage());
     // An author starting at a chapter must not overwrite the progress of the game they play.
     rt::MemoryKeyValueStore authorsStore;
-    rt::KeyValueStore& progress = options.story && !options.save ? static_cast<rt::KeyValueStore&>(authorsStore) : *store.Value();
+    const bool authoring = options.story || options.watch;
+    rt::KeyValueStore& progress = authoring && !options.save ? static_cast<rt::KeyValueStore&>(authorsStore) : *store.Value();
 
     std::optional<rt::InputScript> replay;
     if (options.replay) {
@@ -151,35 +166,55 @@ int main(int argc, char** argv)
 
     rt::Resources resources(content.Value() / "_Project" / "Resources", log);
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
-    rt::Scene scene(rt::Services{&log, &resources, &progress, &platform, &(*frontend)->Measurer()});
-    rt::InstallPointerRouter(scene);
-    scene.Load(PlayScreenLayout());
-    const float frameTime = 1.0f / float(scene.TargetFrameRate() > 0 ? scene.TargetFrameRate() : 60);
+    std::unique_ptr<rt::Scene> scene =
+        LoadPlayScreen(rt::Services{&log, &resources, &progress, &platform, &(*frontend)->Measurer()});
+    const float frameTime = 1.0f / float(scene->TargetFrameRate() > 0 ? scene->TargetFrameRate() : 60);
     if (options.story) {
         // The first frame reads the tables; the story can be entered only then.
-        scene.Step(frameTime);
+        scene->Step(frameTime);
         if (platform.Failure())
             return Fail(*platform.Failure());
-        if (auto warped = WarpTo(scene, StoryPlace{*options.story, options.chapter, options.line}); !warped)
+        if (auto warped = WarpTo(*scene, StoryPlace{*options.story, options.chapter, options.line}); !warped)
             return Fail(warped.ErrorMessage());
+    }
+
+    // --- The authors' loop: a saved table or picture rebuilds the play screen at the same line.
+    std::unique_ptr<sdl::FolderWatcher> watcher;
+    if (options.watch) {
+        auto watching = sdl::FolderWatcher::Watch(ReloadedFolders(resources.Root()), log);
+        if (!watching)
+            return Fail(watching.ErrorMessage());
+        watcher = std::move(watching.Value());
+        std::signal(SIGINT, AskToStop);
+        std::signal(SIGTERM, AskToStop);
+        log.Info("storyplayer: watching " + resources.Root().string() + " for saved tables and pictures");
     }
 
     FrameStatistics statistics;
     for (long frame = 1; !platform.IsQuitRequested(); ++frame) {
-        (*frontend)->PollEvents(scene, platform);
+        if (watcher) {
+            if (SavedContent saved = SavedContentOf(watcher->Poll(), resources.Root()); !saved.IsEmpty())
+                ReloadPlayScreen(scene, saved, frameTime);
+            if (stopAsked)
+                platform.RequestQuit();
+        }
+        (*frontend)->PollEvents(*scene, platform);
         if (replay)
-            rt::ApplyInputScript(*replay, frame, scene.GetInput());
+            rt::ApplyInputScript(*replay, frame, scene->GetInput());
         auto started = std::chrono::steady_clock::now();
-        scene.Step(frameTime);
+        scene->Step(frameTime);
         // The title screen's own text, once the tables are read, and again after a language change.
         if (std::string title = WindowTitle(); !title.empty())
             (*frontend)->SetTitle(title);
-        (*frontend)->SyncAudio(scene);
-        (*frontend)->Draw(scene);
+        (*frontend)->SyncAudio(*scene);
+        (*frontend)->Draw(*scene);
         statistics.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         if (options.frames && frame >= *options.frames)
             break;
-        (*frontend)->WaitForNextFrame(scene.TargetFrameRate());
+        (*frontend)->WaitForNextFrame(scene->TargetFrameRate());
+        // Headless frames are not paced; a watching run waits on the folders instead of spinning.
+        if (watcher && options.headless)
+            watcher->WaitForChange(std::chrono::milliseconds(int(frameTime * 1000)));
     }
 
     if (options.screenshot) {
