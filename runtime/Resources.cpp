@@ -275,6 +275,12 @@ std::shared_ptr<const Image> Resources::LoadPicture(std::string_view path)
     return image;
 }
 
+void Resources::ForgetPictures(std::string_view pathOrFolder)
+{
+    std::string folder = std::string(pathOrFolder) + "/";
+    std::erase_if(m_pictures, [&](const auto& entry) { return entry.first == pathOrFolder || entry.first.starts_with(folder); });
+}
+
 std::shared_ptr<const AudioClip> Resources::LoadAudio(std::string_view path)
 {
     if (auto cached = m_clips.find(path); cached != m_clips.end()) {

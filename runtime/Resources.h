@@ -51,6 +51,11 @@ public:
     // .ogg, .wav, .mp3, .flac.
     std::shared_ptr<const AudioClip> LoadAudio(std::string_view path);
 
+    // Lets go of the picture of a resource path ("Sprite/Role/阿明"), or of every picture below a
+    // folder ("Sprite/Role"), so that the next LoadPicture reads the file again: an author has
+    // saved it. Objects still holding the old picture keep it until they let go.
+    void ForgetPictures(std::string_view pathOrFolder);
+
     // The extensions LoadPicture and LoadAudio try, in their order.
     static const std::vector<std::string> kPictureExtensions;
     static const std::vector<std::string> kAudioExtensions;

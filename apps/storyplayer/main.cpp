@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,7 +24,9 @@
 #include "apps/common/FrameStatistics.h"
 #include "apps/common/LogFile.h"
 #include "game/Layout/PlayScreen.h"
+#include "game/PlayScreenReload.h"
 #include "game/StoryWarp.h"
+#include "platform/sdl/FolderWatcher.h"
 #include "platform/sdl/Frontend.h"
 #include "runtime/FixedStepPacer.h"
 #include "runtime/InputScript.h"
@@ -54,6 +57,7 @@ struct Options {
     int chapter = 1;
     int line = 1;
     bool save = false;
+    bool watch = false;
 };
 
 // Digits only, the whole text: no sign, no blanks, no hexadecimal, nothing after.
@@ -131,6 +135,14 @@ int Fail(const std::string& message)
 // A late frame catches up at most this many steps; a longer stall is dropped, not replayed.
 constexpr int kMostStepsAtOnce = 5;
 
+// Headless nothing turns Ctrl-C or a SIGTERM into a quit (with a window SDL does), and a
+// watching run is meant to go on until the author stops it: it ends as a closed window does.
+volatile std::sig_atomic_t stopAsked = 0;
+void AskToStop(int)
+{
+    stopAsked = 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,6 +165,8 @@ int main(int argc, char** argv)
     app.add_option("--chapter", options.chapter, "with --story: start at chapter K of the story (from 1)")->needs(story);
     app.add_option("--line", options.line, "with --story: start at line L of the chapter (its heading is line 1)")->needs(story);
     app.add_flag("--save", options.save, "with --story: save progress as a played game does")->needs(story);
+    app.add_flag("--watch", options.watch,
+                 "reload the tables and pictures when they are saved, and go on at the same line (progress kept in memory)");
     app.set_version_flag("--version", std::string("storyplayer ") + STORYPLAYER_VERSION);
     try {
         app.parse(argc, argv);
@@ -189,7 +203,8 @@ int main(int argc, char** argv)
 
     std::filesystem::path saveFolder = options.saveFolder ? *options.saveFolder : rt::DefaultSaveFolder(environment);
     // An author starting at a chapter must not overwrite the progress of the game they play.
-    std::unique_ptr<rt::KeyValueStore> store = options.story && !options.save
+    const bool authoring = options.story || options.watch;
+    std::unique_ptr<rt::KeyValueStore> store = authoring && !options.save
                                                    ? std::make_unique<rt::MemoryKeyValueStore>()
                                                    : rt::OpenProgressStore(saveFolder / "progress.sqlite3", log);
 
@@ -216,17 +231,28 @@ int main(int argc, char** argv)
 
     rt::Resources resources(content.Value() / "_Project" / "Resources", log);
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
-    rt::Scene scene(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer()});
-    rt::InstallPointerRouter(scene);
-    scene.Load(PlayScreenLayout());
-    const float frameTime = 1.0f / float(scene.TargetFrameRate() > 0 ? scene.TargetFrameRate() : 60);
+    std::unique_ptr<rt::Scene> scene =
+        LoadPlayScreen(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer()});
+    const float frameTime = 1.0f / float(scene->TargetFrameRate() > 0 ? scene->TargetFrameRate() : 60);
     if (options.story) {
         // The first frame reads the tables; the story can be entered only then.
-        scene.Step(frameTime);
+        scene->Step(frameTime);
         if (platform.Failure())
             return Fail(*platform.Failure());
-        if (auto warped = WarpTo(scene, StoryPlace{*options.story, options.chapter, options.line}); !warped)
+        if (auto warped = WarpTo(*scene, StoryPlace{*options.story, options.chapter, options.line}); !warped)
             return Fail(warped.ErrorMessage());
+    }
+
+    // --- The authors' loop: a saved table or picture rebuilds the play screen at the same line.
+    std::unique_ptr<sdl::FolderWatcher> watcher;
+    if (options.watch) {
+        auto watching = sdl::FolderWatcher::Watch(ReloadedFolders(resources.Root()), log);
+        if (!watching)
+            return Fail(watching.ErrorMessage());
+        watcher = std::move(watching.Value());
+        std::signal(SIGINT, AskToStop);
+        std::signal(SIGTERM, AskToStop);
+        log.Info("storyplayer: watching " + resources.Root().string() + " for saved tables and pictures");
     }
 
     // In the window the logic steps at its fixed rate against the real clock and a frame is
@@ -234,24 +260,33 @@ int main(int argc, char** argv)
     rt::SteadyClockSource realClock;
     rt::FixedStepPacer pacer(realClock, frameTime, kMostStepsAtOnce);
     for (long frame = 0; !platform.IsQuitRequested() && !(frames && frame >= *frames);) {
+        if (watcher) {
+            if (SavedContent saved = SavedContentOf(watcher->Poll(), resources.Root()); !saved.IsEmpty())
+                ReloadPlayScreen(scene, saved, frameTime);
+            if (stopAsked)
+                platform.RequestQuit();
+        }
         const int steps = options.headless ? 1 : pacer.WaitForSteps();
         auto started = std::chrono::steady_clock::now();
-        (*frontend)->PollEvents(scene, platform);
+        (*frontend)->PollEvents(*scene, platform);
         for (int step = 0; step < steps && !(frames && frame >= *frames); ++step) {
             ++frame;
             if (replay)
-                rt::ApplyInputScript(*replay, frame, scene.GetInput());
-            scene.Step(frameTime);
+                rt::ApplyInputScript(*replay, frame, scene->GetInput());
+            scene->Step(frameTime);
             statistics.AddSteps(1);
         }
         // The title screen's own text, once the tables are read, and again after a language change.
         if (std::string title = WindowTitle(); !title.empty())
             (*frontend)->SetTitle(title);
-        (*frontend)->SyncAudio(scene);
-        const bool drawn = (*frontend)->Draw(scene);
+        (*frontend)->SyncAudio(*scene);
+        const bool drawn = (*frontend)->Draw(*scene);
         if (drawn)
             statistics.FramePresented();
         statistics.AddFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), drawn);
+        // Headless frames are not paced; a watching run waits on the folders instead of spinning.
+        if (watcher && options.headless)
+            watcher->WaitForChange(std::chrono::milliseconds(int(frameTime * 1000)));
     }
 
     if (options.screenshot) {

@@ -89,5 +89,6 @@ rt::Builder PlayScreenLayout()
         Managers managers = BuildManagers(root);
         BuildStage(root, managers.stage);
         BuildInterface(root, managers.screens);
+        BuildReloadNotice(root);
     };
 }

@@ -5,6 +5,7 @@
 namespace rt {
 class ScreenObject;
 }
+class ReloadNotice;
 class TheatreMgr;
 class UIManager;
 
@@ -42,3 +43,6 @@ rt::ScreenObject& BuildSettingScreen(rt::ScreenObject& interface);
 
 // The history screen, over the dialogue screen.
 rt::ScreenObject& BuildHistoryScreen(rt::ScreenObject& interface);
+
+// The authors' notice of a saved table that cannot be read, over every screen; hidden.
+ReloadNotice& BuildReloadNotice(rt::ScreenObject& root);

@@ -124,6 +124,78 @@ ProgramResult Run(const std::filesystem::path& program, const std::vector<std::s
     return result;
 }
 
+RunningProgram::RunningProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                               const std::filesystem::path& outputFolder, const std::map<std::string, std::string>& environment)
+    : m_output(outputFolder / "stdout.txt"), m_errors(outputFolder / "stderr.txt")
+{
+    std::filesystem::create_directories(outputFolder);
+    std::vector<std::string> argumentTexts = {program.string()};
+    argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environmentTexts = MergedEnvironment(environment);
+    auto argumentPointers = PointersTo(argumentTexts);
+    auto environmentPointers = PointersTo(environmentTexts);
+    m_pid = fork();
+    if (m_pid == 0) {
+        int output = open(m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int errors = open(m_errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int nothing = open("/dev/null", O_RDONLY);
+        dup2(output, STDOUT_FILENO);
+        dup2(errors, STDERR_FILENO);
+        dup2(nothing, STDIN_FILENO);
+        execve(argumentPointers[0], argumentPointers.data(), environmentPointers.data());
+        _exit(127);
+    }
+    if (m_pid < 0)
+        throw std::runtime_error("fork() failed");
+}
+
+RunningProgram::~RunningProgram()
+{
+    if (!m_exited)
+        Stop(10);
+}
+
+bool RunningProgram::IsRunning()
+{
+    if (!m_exited && waitpid(m_pid, &m_status, WNOHANG) == m_pid)
+        m_exited = true;
+    return !m_exited;
+}
+
+ProgramResult RunningProgram::Stop(int timeoutSeconds)
+{
+    if (IsRunning()) {
+        kill(m_pid, SIGTERM);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        while (IsRunning() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (IsRunning()) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &m_status, 0);
+            m_exited = true;
+        }
+    }
+    ProgramResult result;
+    result.exitStatus = WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
+    result.output = ReadFile(m_output);
+    result.errors = ReadFile(m_errors);
+    return result;
+}
+
+std::pair<bool, std::string> WaitForFile(const std::filesystem::path& file, const std::function<bool(const std::string&)>& found,
+                                         double timeoutSeconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (true) {
+        std::string text = ReadFile(file);
+        if (found(text))
+            return {true, text};
+        if (std::chrono::steady_clock::now() > deadline)
+            return {false, text};
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 std::string ReadFile(const std::filesystem::path& file)
 {
     std::ifstream stream(file, std::ios::binary);

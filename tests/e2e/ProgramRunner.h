@@ -3,6 +3,8 @@
 // Runs one of the real programs the way a player or an author would, and keeps what it said.
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +24,34 @@ std::filesystem::path SourceDataFolder();                     // the shipped con
 // value unsets the variable). Waits at most `timeoutSeconds`, then kills it.
 ProgramResult Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                   const std::map<std::string, std::string>& environment = {}, int timeoutSeconds = 120);
+
+// A program left running while the test acts around it (saves a file, reads the log); its
+// output goes to files of its own, so it never waits on a full pipe. Stopped with SIGTERM, as a
+// terminal's user stops it, when the test asks or the object goes.
+class RunningProgram {
+public:
+    RunningProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& outputFolder, const std::map<std::string, std::string>& environment = {});
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool IsRunning();
+    // Asks it to stop and waits at most `timeoutSeconds` before killing it.
+    ProgramResult Stop(int timeoutSeconds = 60);
+
+private:
+    int m_pid = -1;
+    int m_status = 0;
+    bool m_exited = false;
+    std::filesystem::path m_output;
+    std::filesystem::path m_errors;
+};
+
+// Reads `file` every 50 ms until `found` holds for its text or `timeoutSeconds` pass; the text
+// last read, and whether it was found.
+std::pair<bool, std::string> WaitForFile(const std::filesystem::path& file, const std::function<bool(const std::string&)>& found,
+                                         double timeoutSeconds = 10);
 
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& text);

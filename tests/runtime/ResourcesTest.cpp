@@ -204,6 +204,31 @@ TEST_F(ResourcesTest, BrokenPictureGivesNoneAndOneErrorLine)
                                             " is not a PNG or JPEG picture whose size can be read");
 }
 
+TEST_F(ResourcesTest, ForgottenPicturesAreReadAgainAndTheOthersKept)
+{
+    Write("Sprite/Role/阿明.png", PngHeader(1, 1));
+    Write("Sprite/Role/阿明2.png", PngHeader(1, 1));
+    Write("Sprite/Role/Broken.png", "not a picture yet");
+    Write("Sprite/Place/学校.png", PngHeader(1, 1));
+    auto kept = resources.LoadPicture("Sprite/Role/阿明2");
+    auto place = resources.LoadPicture("Sprite/Place/学校");
+    ASSERT_EQ(resources.LoadPicture("Sprite/Role/阿明")->width, 1);
+    ASSERT_EQ(resources.LoadPicture("Sprite/Role/Broken"), nullptr);
+
+    // The author saves the picture bigger and mends the broken one.
+    Write("Sprite/Role/阿明.png", PngHeader(2, 3));
+    Write("Sprite/Role/Broken.png", PngHeader(4, 5));
+    resources.ForgetPictures("Sprite/Role/阿明");
+    resources.ForgetPictures("Sprite/Role/Broken");
+    EXPECT_EQ(resources.LoadPicture("Sprite/Role/阿明")->width, 2);
+    ASSERT_NE(resources.LoadPicture("Sprite/Role/Broken"), nullptr) << "a picture that did not read is tried again";
+    EXPECT_EQ(resources.LoadPicture("Sprite/Role/阿明2"), kept) << "a name that only begins like the forgotten one is kept";
+
+    resources.ForgetPictures("Sprite/Role");
+    EXPECT_NE(resources.LoadPicture("Sprite/Role/阿明2"), kept) << "a folder forgets every picture in it";
+    EXPECT_EQ(resources.LoadPicture("Sprite/Place/学校"), place);
+}
+
 class AudioLookup : public ResourcesTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(AudioLookup, FindsEveryClipFormatAndSharesTheClip)
