@@ -463,10 +463,6 @@ ProofReport ProofTexts(const ProofSetup& setup)
         report.failure = *platform.Failure();
         return report;
     }
-    if (LanguageMgr::I == nullptr || DataPool::I == nullptr || UIManager::I == nullptr) {
-        report.failure = "the play screen has no language manager, registry or screen manager";
-        return report;
-    }
 
     std::vector<int> languages = setup.languageIndex ? std::vector<int>{*setup.languageIndex} : std::vector<int>{1, 2, 3, 4};
     for (int languageIndex : languages) {
@@ -480,7 +476,7 @@ ProofReport ProofTexts(const ProofSetup& setup)
         CheckChapterButtons(scene, checker, setup);
         CheckBlackScreen(scene, checker);
 
-        if (setup.onTileShown && MainUI::I != nullptr && MainUI::I->essayText != nullptr) {
+        if (setup.onTileShown && MainUI::I->essayText != nullptr) {
             // The essay's whole text over the dialogue screen, from its top.
             Show(UIManager::I->BeginPanel, false);
             Show(UIManager::I->MainUI, true);

@@ -22,12 +22,13 @@ declare -A seeds=(
   [fuzz_language_table]="language_table:$content/Multilingualism.json"
   [fuzz_replay]="replay:"
   [fuzz_play_story]="play_story:"
+  [fuzz_chat_answer]="chat_answer:"
 )
 # Playing a story is slow beside parsing a table: fewer runs, same seed.
-declare -A smoke_runs=([fuzz_story_table]=4000 [fuzz_language_table]=4000 [fuzz_replay]=20000 [fuzz_play_story]=300)
+declare -A smoke_runs=([fuzz_story_table]=4000 [fuzz_language_table]=4000 [fuzz_replay]=20000 [fuzz_play_story]=300 [fuzz_chat_answer]=20000)
 
 failed=0
-for target in fuzz_story_table fuzz_language_table fuzz_replay fuzz_play_story; do
+for target in fuzz_story_table fuzz_language_table fuzz_replay fuzz_play_story fuzz_chat_answer; do
   IFS=: read -r folder shipped <<<"${seeds[$target]}"
   corpus=build/fuzz/corpus/$target
   mkdir -p "$corpus"

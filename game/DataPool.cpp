@@ -87,6 +87,15 @@ bool DataPool::IsChapterRow(const Story& line)
     return !line.name.empty() && std::string_view(line.name).starts_with(kChapterMark);
 }
 
+std::vector<int> DataPool::ChapterRows(const std::vector<Story>& lines)
+{
+    std::vector<int> rows;
+    for (size_t index = 0; index < lines.size(); ++index)
+        if (IsChapterRow(lines[index]))
+            rows.push_back(int(index));
+    return rows;
+}
+
 void DataPool::SelectStory(int storyNumber)
 {
     auto found = Stories.find(storyNumber);

@@ -76,6 +76,8 @@ public:
 
     // A chapter row: its name is not "" and begins with 第 (U+7B2C).
     static bool IsChapterRow(const Story& line);
+    // The positions of a story's chapter rows, in their order.
+    static std::vector<int> ChapterRows(const std::vector<Story>& lines);
 
     // --- The keys of the saved fields
     static constexpr std::string_view kStoryIndexKey = "storyIndex";

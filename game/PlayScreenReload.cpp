@@ -65,15 +65,6 @@ rt::Status ReadMultilingualTable(std::string_view text, std::string_view name)
     return rt::Ok{};
 }
 
-std::vector<int> ChapterRows(const std::vector<Story>& lines)
-{
-    std::vector<int> rows;
-    for (size_t index = 0; index < lines.size(); ++index)
-        if (DataPool::IsChapterRow(lines[index]))
-            rows.push_back(int(index));
-    return rows;
-}
-
 std::string Describe(const StoryPlace& place)
 {
     return "story " + std::to_string(place.story) + ", chapter " + std::to_string(place.chapter) + ", line " +
@@ -154,7 +145,7 @@ std::optional<StoryPlace> PlaceOnScreen()
     if (!inStory || lines.empty() || data.recorder == nullptr)
         return std::nullopt;
     const int row = std::clamp(data.recorder->dialogueIndex, 0, int(lines.size()) - 1);
-    const std::vector<int> chapters = ChapterRows(lines);
+    const std::vector<int> chapters = DataPool::ChapterRows(lines);
     // The chapter whose heading is the last one at or before the row; lines before the first
     // heading count as the first chapter's.
     auto after = std::upper_bound(chapters.begin(), chapters.end(), row);
@@ -171,7 +162,7 @@ std::optional<StoryPlace> NearestPlace(const StoryPlace& place)
     if (story == data.Stories.end())
         return std::nullopt;
     const std::vector<Story>& lines = story->second;
-    const std::vector<int> chapters = ChapterRows(lines);
+    const std::vector<int> chapters = DataPool::ChapterRows(lines);
     if (chapters.empty())
         return std::nullopt;
     StoryPlace nearest = place;

@@ -19,15 +19,6 @@ constexpr float kWarpFrame = 1.0f / 30;
 // No story is this long; a play that has not got there by then never will.
 constexpr long kLongestWarpFrames = long(4 * 3600 / kWarpFrame);
 
-std::vector<int> ChapterRows(const std::vector<Story>& lines)
-{
-    std::vector<int> rows;
-    for (size_t index = 0; index < lines.size(); ++index)
-        if (DataPool::IsChapterRow(lines[index]))
-            rows.push_back(int(index));
-    return rows;
-}
-
 } // namespace
 
 rt::Result<int> StoryRowOf(const StoryPlace& place)
@@ -38,7 +29,7 @@ rt::Result<int> StoryRowOf(const StoryPlace& place)
         return rt::Error{"there is no story " + std::to_string(place.story) + " (the stories are 1 to " +
                          std::to_string(data.Stories.empty() ? 0 : data.Stories.rbegin()->first) + ")"};
     const std::vector<Story>& lines = story->second;
-    const std::vector<int> chapters = ChapterRows(lines);
+    const std::vector<int> chapters = DataPool::ChapterRows(lines);
     if (place.chapter < 1 || size_t(place.chapter) > chapters.size())
         return rt::Error{"story " + std::to_string(place.story) + " has no chapter " + std::to_string(place.chapter) +
                          " (it has " + std::to_string(chapters.size()) + ")"};

@@ -198,7 +198,24 @@ std::string StatusError(long status, const std::string& body, const std::functio
     return excerpt.empty() ? error : error + ": " + excerpt;
 }
 
-rt::Result<DeepSeekChat::DeepSeekResponse> ParseResponse(const std::string& text)
+// Counts a request as under way for exactly as long as its routine lives, however it ends:
+// finished, or stopped because the object was hidden or destroyed.
+class RequestUnderWay {
+public:
+    explicit RequestUnderWay(int& count) : m_count(count) { ++m_count; }
+    ~RequestUnderWay() { --m_count; }
+    RequestUnderWay(const RequestUnderWay&) = delete;
+    RequestUnderWay& operator=(const RequestUnderWay&) = delete;
+
+private:
+    int& m_count;
+};
+
+} // namespace
+
+DeepSeekChat::DeepSeekChat() : DeepSeekChat(rt::ProcessEnvironment()) {}
+
+rt::Result<DeepSeekChat::DeepSeekResponse> DeepSeekChat::ReadAnswer(const std::string& text)
 {
     constexpr bool allowExceptions = false;
     nlohmann::json answer = nlohmann::json::parse(text, nullptr, allowExceptions);
@@ -223,9 +240,9 @@ rt::Result<DeepSeekChat::DeepSeekResponse> ParseResponse(const std::string& text
     if (choices.empty())
         return rt::Error{"the answer's \"choices\" is empty: the service gave no translation"};
 
-    DeepSeekChat::DeepSeekResponse response;
+    DeepSeekResponse response;
     for (const auto& choice : choices) {
-        DeepSeekChat::Choice read;
+        Choice read;
         if (choice.is_object() && choice.contains("message") && choice["message"].is_object()) {
             const nlohmann::json& message = choice["message"];
             if (message.contains("content") && message["content"].is_string())
@@ -240,22 +257,6 @@ rt::Result<DeepSeekChat::DeepSeekResponse> ParseResponse(const std::string& text
     return response;
 }
 
-// Counts a request as under way for exactly as long as its routine lives, however it ends:
-// finished, or stopped because the object was hidden or destroyed.
-class RequestUnderWay {
-public:
-    explicit RequestUnderWay(int& count) : m_count(count) { ++m_count; }
-    ~RequestUnderWay() { --m_count; }
-    RequestUnderWay(const RequestUnderWay&) = delete;
-    RequestUnderWay& operator=(const RequestUnderWay&) = delete;
-
-private:
-    int& m_count;
-};
-
-} // namespace
-
-DeepSeekChat::DeepSeekChat() : DeepSeekChat(rt::ProcessEnvironment()) {}
 
 DeepSeekChat::DeepSeekChat(rt::EnvironmentLookup environment) : m_environment(std::move(environment)) {}
 
@@ -335,7 +336,7 @@ rt::Routine DeepSeekChat::CallDeepSeekAPI()
         Fail(State::Failed, StatusError(response.status, body, [this](std::string text) { return WithoutKey(std::move(text)); }));
         co_return;
     }
-    auto parsed = ParseResponse(body);
+    auto parsed = ReadAnswer(body);
     if (!parsed) {
         Fail(State::Failed, parsed.ErrorMessage());
         co_return;

@@ -26,6 +26,7 @@
 
 #include "game/SingletonBase.h"
 #include "runtime/Platform.h"
+#include "runtime/Result.h"
 
 class DeepSeekChat : public SingletonBase<DeepSeekChat> {
 public:
@@ -39,6 +40,10 @@ public:
     struct DeepSeekResponse {
         std::vector<Choice> choices;
     };
+
+    // The answer's text read into choices, or why it holds no translation (never longer than a
+    // short excerpt of the answer, however long the answer is).
+    static rt::Result<DeepSeekResponse> ReadAnswer(const std::string& text);
 
     // Settings come from the process environment.
     DeepSeekChat();

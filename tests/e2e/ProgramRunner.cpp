@@ -196,6 +196,15 @@ std::pair<bool, std::string> WaitForFile(const std::filesystem::path& file, cons
     }
 }
 
+std::vector<std::string> OutputLines(const std::string& output)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(output);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 std::string ReadFile(const std::filesystem::path& file)
 {
     std::ifstream stream(file, std::ios::binary);

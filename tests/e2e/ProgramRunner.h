@@ -54,6 +54,8 @@ std::pair<bool, std::string> WaitForFile(const std::filesystem::path& file, cons
                                          double timeoutSeconds = 10);
 
 std::string ReadFile(const std::filesystem::path& file);
+// What a program printed, a line each, without the line ends.
+std::vector<std::string> OutputLines(const std::string& output);
 void WriteFile(const std::filesystem::path& file, const std::string& text);
 
 // A fresh folder under the system's temporary folder, removed with the object.

@@ -15,17 +15,9 @@
 
 namespace {
 
+using e2e::OutputLines;
 using e2e::ProgramResult;
 using nlohmann::json;
-
-std::vector<std::string> OutputLines(const std::string& output)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(output);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 std::string Repeated(const std::string& text, int times)
 {
