@@ -15,9 +15,10 @@ std::string Counted(int count, const std::string& singular, const std::string& p
 std::string LintFinding::ToString() const
 {
     std::string line;
-    for (const std::string* part : {&file, &place})
-        if (!part->empty())
-            line += *part + ": ";
+    if (!file.empty())
+        line += this->line > 0 ? file + ":" + std::to_string(this->line) + ":" + std::to_string(column) + ": " : file + ": ";
+    if (!place.empty())
+        line += place + ": ";
     if (severity == LintSeverity::Warning)
         line += "warning: ";
     return line + message;
@@ -37,6 +38,17 @@ void LintReport::AddUnreadableTable(std::string message)
 {
     findings.push_back({LintSeverity::Error, "", "", std::move(message)});
     unreadableTable = true;
+}
+
+void LintReport::Locate(std::string_view file, const std::function<std::pair<size_t, size_t>(std::string_view place)>& locate)
+{
+    for (LintFinding& finding : findings) {
+        if (finding.file != file)
+            continue;
+        auto [line, column] = locate(finding.place);
+        finding.line = line;
+        finding.column = column;
+    }
 }
 
 std::vector<std::string> LintReport::Lines() const
