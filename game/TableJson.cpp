@@ -251,10 +251,11 @@ private:
         size_t read = std::min(position, text.size());
         // What the scanner could not make a token of: the character it stopped at.
         size_t dash = explanation.find(" - ");
-        if (dash == std::string::npos || explanation.compare(dash + 3, 11, "unexpected ") != 0)
+        std::string_view found = dash == std::string::npos ? std::string_view() : std::string_view(explanation).substr(dash + 3);
+        if (!found.starts_with("unexpected "))
             return position > 0 ? std::min(position - 1, text.size()) : 0;
         // A whole token the parser did not expect there.
-        size_t token = explanation.compare(dash + 3, 24, "unexpected end of input") == 0 ? text.size() : TokenStart(text, read);
+        size_t token = found.starts_with("unexpected end of input") ? text.size() : TokenStart(text, read);
         bool separatorMissing = explanation.ends_with("expected ':'") || explanation.ends_with("expected '}'") ||
                                 explanation.ends_with("expected ']'");
         if (!separatorMissing)

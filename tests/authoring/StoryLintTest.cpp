@@ -566,7 +566,7 @@ TEST(StoryLint, UnreadableStoryTableIsReportedAndTheMultilingualTableStillChecke
 
     Lines lines = run.report.Lines();
     ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
-    EXPECT_TRUE(lines[0].starts_with("Story/Story.json: line 2, column 12: syntax error")) << lines[0];
+    EXPECT_TRUE(lines[0].starts_with("Story/Story.json:2:12: syntax error")) << lines[0];
     EXPECT_EQ(lines[1], kLanguageTable + "Interface[3].English: missing: every text is given in all four languages");
     EXPECT_TRUE(run.report.HasUnreadableTable());
     EXPECT_EQ(run.report.ExitStatus(), 2);

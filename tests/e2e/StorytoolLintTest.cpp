@@ -96,7 +96,7 @@ TEST_F(StorytoolLint, TableThatIsNoJsonIsReportedWithItsPlaceAndExitsTwo)
     std::vector<std::string> lines = OutputLines(result.output);
     EXPECT_EQ(result.exitStatus, 2) << result.output;
     ASSERT_GE(lines.size(), 2u) << result.output;
-    EXPECT_TRUE(lines.front().starts_with("Story/Story.json: line 2, column 12: syntax error")) << lines.front();
+    EXPECT_TRUE(lines.front().starts_with("Story/Story.json:2:12: syntax error")) << lines.front();
     EXPECT_TRUE(std::regex_match(lines.back(), kCountLine)) << lines.back();
 }
 
