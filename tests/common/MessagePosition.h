@@ -6,10 +6,12 @@
 // checks a message's position against the table does not only restate that code.
 
 #include <cstddef>
+#include <algorithm>
 #include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace test_support {
 
@@ -50,6 +52,24 @@ inline std::string TextAt(std::string_view text, size_t line, size_t column)
     }
     size_t end = text.find('\n', at);
     return std::string(text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+}
+
+// Line and column (from 1) of the byte at `offset`, the column counted in characters.
+inline std::pair<size_t, size_t> LineAndColumnOfByte(std::string_view text, size_t offset)
+{
+    size_t lineStart = offset == 0 ? std::string_view::npos : text.rfind('\n', offset - 1);
+    lineStart = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+    size_t characters = 0;
+    for (size_t at = lineStart; at < offset; ++at)
+        characters += (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+    return {size_t(std::count(text.begin(), text.begin() + offset, '\n')) + 1, characters + 1};
+}
+
+// "<file>:<line>:<column>" of the byte at `offset`, as a message begins.
+inline std::string PositionText(std::string_view file, std::string_view text, size_t offset)
+{
+    auto [line, column] = LineAndColumnOfByte(text, offset);
+    return std::string(file) + ":" + std::to_string(line) + ":" + std::to_string(column);
 }
 
 // What stands where the message says, or why it cannot be read.

@@ -91,17 +91,6 @@ TEST_F(StorytoolLint, BrokenCopyPrintsOneLinePerProblemACountAndExitsOne)
     EXPECT_NE(e2e::ReadFile(logFile).find("StoryLint::Check() "), std::string::npos);
 }
 
-// Line and column (from 1) of the byte at `offset`, the column counted in characters.
-std::pair<size_t, size_t> WhereStands(const std::string& text, size_t offset)
-{
-    size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-    lineStart = lineStart == std::string::npos || offset == 0 ? 0 : lineStart + 1;
-    size_t characters = 0;
-    for (size_t at = lineStart; at < offset; ++at)
-        characters += (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
-    return {size_t(std::count(text.begin(), text.begin() + offset, '\n')) + 1, characters + 1};
-}
-
 // The shipped table broken in three rows as an author might break it, the layout left as it is.
 TEST_F(StorytoolLint, FaultsOfTypeInThreeRowsAreThreeMessagesEachAtItsValueAndThePlayerStopsAtTheFirst)
 {
@@ -137,7 +126,7 @@ TEST_F(StorytoolLint, FaultsOfTypeInThreeRowsAreThreeMessagesEachAtItsValueAndTh
         text.replace(at, broken.before.size(), broken.after);
     }
     for (Break& broken : breaks)
-        broken.position = WhereStands(text, text.find(broken.after) + broken.faultInAfter);
+        broken.position = test_support::LineAndColumnOfByte(text, text.find(broken.after) + broken.faultInAfter);
     e2e::WriteFile(StoryTable(data), text);
 
     ProgramResult result = Lint(data);
