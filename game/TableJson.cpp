@@ -345,9 +345,10 @@ std::optional<size_t> SourceMap::Member(std::string_view array, size_t row, std:
     const RowPlace* place = FindRow(array, row);
     if (place == nullptr)
         return std::nullopt;
-    auto found = std::find_if(place->members.rbegin(), place->members.rend(),
-                              [&](const MemberPlace& written) { return written.key == member; });
-    return found == place->members.rend() ? std::nullopt : std::optional(found->offset);
+    for (size_t index = place->firstMember + place->memberCount; index-- > place->firstMember;)
+        if (members[index].key == member)
+            return members[index].offset;
+    return std::nullopt;
 }
 
 size_t SourceMap::Find(std::string_view place) const

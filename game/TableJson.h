@@ -59,17 +59,24 @@ public:
     // --- Recording, in text order, while the text is parsed
     void SetRoot(size_t offset) { root = offset; }
     void AddTopMember(std::string key, size_t offset) { top.push_back({std::move(key), offset, {}}); }
-    void AddRow(size_t offset) { top.back().rows.push_back({offset, {}}); }
-    void AddRowMember(std::string key, size_t offset) { top.back().rows.back().members.push_back({std::move(key), offset}); }
+    void AddRow(size_t offset) { top.back().rows.push_back({offset, members.size(), 0}); }
+    void AddRowMember(std::string key, size_t offset)
+    {
+        members.push_back({std::move(key), offset});
+        ++top.back().rows.back().memberCount;
+    }
 
 private:
     struct MemberPlace {
         std::string key;
         size_t offset;
     };
+    // The members of all rows stand in one list, a row's after one another: one allocation for
+    // the table instead of one for every row.
     struct RowPlace {
         size_t offset;
-        std::vector<MemberPlace> members;
+        size_t firstMember;
+        size_t memberCount;
     };
     struct TopMember {
         std::string key;
@@ -81,6 +88,7 @@ private:
 
     size_t root = 0;
     std::vector<TopMember> top;
+    std::vector<MemberPlace> members;
 };
 
 // --- Parsing
