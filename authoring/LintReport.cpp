@@ -14,14 +14,16 @@ std::string Counted(int count, const std::string& singular, const std::string& p
 
 std::string LintFinding::ToString() const
 {
-    std::string line;
-    if (!file.empty())
-        line += this->line > 0 ? file + ":" + std::to_string(this->line) + ":" + std::to_string(column) + ": " : file + ": ";
+    std::string text;
+    if (!file.empty() && line > 0)
+        text += file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+    else if (!file.empty())
+        text += file + ": ";
     if (!place.empty())
-        line += place + ": ";
+        text += place + ": ";
     if (severity == LintSeverity::Warning)
-        line += "warning: ";
-    return line + message;
+        text += "warning: ";
+    return text + message;
 }
 
 void LintReport::AddError(std::string file, std::string place, std::string message)
