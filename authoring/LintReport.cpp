@@ -14,13 +14,16 @@ std::string Counted(int count, const std::string& singular, const std::string& p
 
 std::string LintFinding::ToString() const
 {
-    std::string line;
-    for (const std::string* part : {&file, &place})
-        if (!part->empty())
-            line += *part + ": ";
+    std::string text;
+    if (!file.empty() && line > 0)
+        text += file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+    else if (!file.empty())
+        text += file + ": ";
+    if (!place.empty())
+        text += place + ": ";
     if (severity == LintSeverity::Warning)
-        line += "warning: ";
-    return line + message;
+        text += "warning: ";
+    return text + message;
 }
 
 void LintReport::AddError(std::string file, std::string place, std::string message)
@@ -37,6 +40,17 @@ void LintReport::AddUnreadableTable(std::string message)
 {
     findings.push_back({LintSeverity::Error, "", "", std::move(message)});
     unreadableTable = true;
+}
+
+void LintReport::Locate(std::string_view file, const std::function<std::pair<size_t, size_t>(std::string_view place)>& locate)
+{
+    for (LintFinding& finding : findings) {
+        if (finding.file != file)
+            continue;
+        auto [line, column] = locate(finding.place);
+        finding.line = line;
+        finding.column = column;
+    }
 }
 
 std::vector<std::string> LintReport::Lines() const

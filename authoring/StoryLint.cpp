@@ -29,9 +29,11 @@ template <typename Table>
 struct ReadTable {
     std::optional<Table> table;
     std::string fileName;   // the file the author edits, "Story/Story.json"
+    std::string text;
+    table_json::SourceMap places;
 };
 
-// The table, or none after adding the reader's message to the report.
+// The table, or none after adding every fault the reader found to the report.
 template <typename Table, typename Reader>
 ReadTable<Table> Read(rt::Resources& resources, std::string_view path, Reader reader, LintReport& report)
 {
@@ -44,13 +46,21 @@ ReadTable<Table> Read(rt::Resources& resources, std::string_view path, Reader re
     }
     if (auto file = resources.Resolve(path, {".json", ".txt"}))
         read.fileName += file->extension().string();
-    auto table = reader(text.Value(), read.fileName);
-    if (!table) {
-        report.AddUnreadableTable(table.ErrorMessage());
-        return read;
-    }
-    read.table = std::move(table.Value());
+    read.text = std::move(text.Value());
+    auto reading = reader(read.text, read.fileName);
+    for (std::string& fault : reading.faults)
+        report.AddUnreadableTable(std::move(fault));
+    read.table = std::move(reading.table);
+    read.places = std::move(reading.places);
     return read;
+}
+
+// Points the findings of the passes into the table they name, by the value their place names.
+template <typename Table>
+void LocateFindings(const ReadTable<Table>& read, LintReport& report)
+{
+    table_json::TextLines lines(read.text);
+    report.Locate(read.fileName, [&](std::string_view place) { return lines.LineAndColumn(read.places.Find(place)); });
 }
 
 } // namespace
@@ -63,9 +73,9 @@ LintReport StoryLint::Check(const std::filesystem::path& resourceRoot, rt::Log& 
     AttachedSink attached(log, resourceLog);
     rt::Resources resources(resourceRoot, log);
 
-    auto story = Read<TableReader::TableRoot>(resources, TableReader::kStoryTable, &TableReader::ReadTableRoot, report);
+    auto story = Read<TableReader::TableRoot>(resources, TableReader::kStoryTable, &TableReader::ReadStoryTable, report);
     auto languages = Read<TableReader::MultilingualismRoot>(resources, TableReader::kMultilingualTable,
-                                                            &TableReader::ReadMultilingualismRoot, report);
+                                                            &TableReader::ReadMultilingualTable, report);
 
     story_lint::LintContext context(story.table ? &*story.table : nullptr, story.fileName,
                                     languages.table ? &*languages.table : nullptr, languages.fileName, resources, *resourceLog,
@@ -76,6 +86,8 @@ LintReport StoryLint::Check(const std::filesystem::path& resourceRoot, rt::Log& 
     story_lint::CheckStage(context);
     story_lint::CheckLanguageTable(context);
     story_lint::CheckResourceFolders(context);
+    LocateFindings(story, report);
+    LocateFindings(languages, report);
 
     log.Info("StoryLint::Check() " + report.Summary());
     return report;

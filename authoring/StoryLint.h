@@ -7,9 +7,10 @@
 //     LintReport report = StoryLint::Check(contentFolder / "_Project/Resources", log);
 //     for (const std::string& line : report.Lines()) std::cout << line << "\n";
 //
-// A table that cannot be read at all (not JSON, a missing array, a member of the wrong type)
-// is reported with the reader's own message; the checks that do not need it still run, so the
-// author sees as much as possible at once.
+// A table that cannot be read (not JSON, a missing array, members of the wrong type) is reported
+// with the reader's own messages, one for each faulty row and member; the checks that do not
+// need it still run, so the author sees as much as possible at once. Every finding that names a
+// place in a table begins with the line and column of the value at fault.
 
 #include <filesystem>
 #include <string_view>

@@ -13,15 +13,15 @@
 
 namespace {
 
-using table_json::ReadRows;
 using table_json::Row;
+using table_json::TableWalk;
 
 // Roles, places and emotes share one row shape.
 template <typename CardRow>
 CardRow ReadCardRow(const Row& row)
 {
-    // Braced initialisation reads the members left to right, so the first fault in table order
-    // is the one reported.
+    // Braced initialisation reads the members left to right, so a row's faults come in table
+    // order and the first of them is the one the game stops at.
     return CardRow{row.Integer("id"), row.Text("name"), row.Text("icon"), row.Text("info")};
 }
 
@@ -66,41 +66,52 @@ void AppendLanguages(std::vector<Language>& list, const std::vector<TableReader:
 
 // --- Reading
 
-rt::Result<TableReader::TableRoot> TableReader::ReadTableRoot(std::string_view text, std::string_view resourceName)
+table_json::TableReading<TableReader::TableRoot> TableReader::ReadStoryTable(std::string_view text, std::string_view resourceName)
 {
-    return table_json::ReadTable<TableRoot>(text, resourceName, [](const nlohmann::json& root) {
+    return table_json::ReadTable<TableRoot>(text, resourceName, [](TableWalk& walk) {
         TableRoot table;
-        table.Role = ReadRows<RoleStruct>(root, "Role", ReadCardRow<RoleStruct>);
-        table.Place = ReadRows<PlaceStruct>(root, "Place", ReadCardRow<PlaceStruct>);
-        table.Emoji = ReadRows<EmojiStruct>(root, "Emoji", ReadCardRow<EmojiStruct>);
-        table.BGM = ReadRows<BGMStruct>(root, "BGM", ReadBGMRow);
-        table.Sound = ReadRows<SoundStruct>(root, "Sound", ReadSoundRow);
-        table.Story_01 = ReadRows<StoryStruct>(root, "Story_01", ReadStoryRow);
-        table.Story_02 = ReadRows<StoryStruct>(root, "Story_02", ReadStoryRow);
-        table.Story_03 = ReadRows<StoryStruct>(root, "Story_03", ReadStoryRow);
-        table.ExtraStory_01 = ReadRows<StoryStruct>(root, "ExtraStory_01", ReadStoryRow);
+        table.Role = walk.Rows<RoleStruct>("Role", ReadCardRow<RoleStruct>);
+        table.Place = walk.Rows<PlaceStruct>("Place", ReadCardRow<PlaceStruct>);
+        table.Emoji = walk.Rows<EmojiStruct>("Emoji", ReadCardRow<EmojiStruct>);
+        table.BGM = walk.Rows<BGMStruct>("BGM", ReadBGMRow);
+        table.Sound = walk.Rows<SoundStruct>("Sound", ReadSoundRow);
+        table.Story_01 = walk.Rows<StoryStruct>("Story_01", ReadStoryRow);
+        table.Story_02 = walk.Rows<StoryStruct>("Story_02", ReadStoryRow);
+        table.Story_03 = walk.Rows<StoryStruct>("Story_03", ReadStoryRow);
+        table.ExtraStory_01 = walk.Rows<StoryStruct>("ExtraStory_01", ReadStoryRow);
         return table;
     });
+}
+
+table_json::TableReading<TableReader::MultilingualismRoot> TableReader::ReadMultilingualTable(std::string_view text,
+                                                                                             std::string_view resourceName)
+{
+    return table_json::ReadTable<MultilingualismRoot>(text, resourceName, [](TableWalk& walk) {
+        MultilingualismRoot table;
+        table.Interface = walk.Rows<LanguageStruct>("Interface", ReadLanguageRow);
+        table.Chapter = walk.Rows<LanguageStruct>("Chapter", ReadLanguageRow);
+        table.Emoji = walk.Rows<LanguageStruct>("Emoji", ReadLanguageRow);
+        table.RoleName = walk.Rows<LanguageStruct>("RoleName", ReadLanguageRow);
+        table.RoleInfo = walk.Rows<LanguageStruct>("RoleInfo", ReadLanguageRow);
+        table.PlaceName = walk.Rows<LanguageStruct>("PlaceName", ReadLanguageRow);
+        table.PlaceInfo = walk.Rows<LanguageStruct>("PlaceInfo", ReadLanguageRow);
+        table.Story_01 = walk.Rows<LanguageStruct>("Story_01", ReadLanguageRow);
+        table.Story_02 = walk.Rows<LanguageStruct>("Story_02", ReadLanguageRow);
+        table.Story_03 = walk.Rows<LanguageStruct>("Story_03", ReadLanguageRow);
+        table.ExtraStory_01 = walk.Rows<LanguageStruct>("ExtraStory_01", ReadLanguageRow);
+        return table;
+    });
+}
+
+rt::Result<TableReader::TableRoot> TableReader::ReadTableRoot(std::string_view text, std::string_view resourceName)
+{
+    return table_json::FirstFaultOrTable(ReadStoryTable(text, resourceName));
 }
 
 rt::Result<TableReader::MultilingualismRoot> TableReader::ReadMultilingualismRoot(std::string_view text,
                                                                                  std::string_view resourceName)
 {
-    return table_json::ReadTable<MultilingualismRoot>(text, resourceName, [](const nlohmann::json& root) {
-        MultilingualismRoot table;
-        table.Interface = ReadRows<LanguageStruct>(root, "Interface", ReadLanguageRow);
-        table.Chapter = ReadRows<LanguageStruct>(root, "Chapter", ReadLanguageRow);
-        table.Emoji = ReadRows<LanguageStruct>(root, "Emoji", ReadLanguageRow);
-        table.RoleName = ReadRows<LanguageStruct>(root, "RoleName", ReadLanguageRow);
-        table.RoleInfo = ReadRows<LanguageStruct>(root, "RoleInfo", ReadLanguageRow);
-        table.PlaceName = ReadRows<LanguageStruct>(root, "PlaceName", ReadLanguageRow);
-        table.PlaceInfo = ReadRows<LanguageStruct>(root, "PlaceInfo", ReadLanguageRow);
-        table.Story_01 = ReadRows<LanguageStruct>(root, "Story_01", ReadLanguageRow);
-        table.Story_02 = ReadRows<LanguageStruct>(root, "Story_02", ReadLanguageRow);
-        table.Story_03 = ReadRows<LanguageStruct>(root, "Story_03", ReadLanguageRow);
-        table.ExtraStory_01 = ReadRows<LanguageStruct>(root, "ExtraStory_01", ReadLanguageRow);
-        return table;
-    });
+    return table_json::FirstFaultOrTable(ReadMultilingualTable(text, resourceName));
 }
 
 // --- Loading

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/TableJson.h"
 #include "runtime/Behaviour.h"
 #include "runtime/Result.h"
 
@@ -110,9 +111,15 @@ public:
     // Why a table could not be loaded, naming the resource and the place; none while all went well.
     const std::optional<std::string>& Failure() const { return failure; }
 
-    // --- Reading without a play screen: the table, or one message that begins with resourceName
+    // --- Reading without a play screen: the table, or the first fault as one message
+    // "<resourceName>:<line>:<column>: <place>: <what>"
     static rt::Result<TableRoot> ReadTableRoot(std::string_view text, std::string_view resourceName);
     static rt::Result<MultilingualismRoot> ReadMultilingualismRoot(std::string_view text, std::string_view resourceName);
+    // The same reading with every fault of the table and where its values stand, for the
+    // authors' tools.
+    static table_json::TableReading<TableRoot> ReadStoryTable(std::string_view text, std::string_view resourceName);
+    static table_json::TableReading<MultilingualismRoot> ReadMultilingualTable(std::string_view text,
+                                                                               std::string_view resourceName);
 
     // The resource paths of the two tables.
     static constexpr std::string_view kStoryTable = "Story/Story";

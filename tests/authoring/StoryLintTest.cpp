@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 
 #include "authoring/PlayScreenTexts.h"
 #include "authoring/StoryLint.h"
+#include "tests/common/MessagePosition.h"
 #include "tests/game/support/Content.h"
 #include "runtime/Log.h"
 #include "runtime/TemporaryFolder.h"
@@ -128,9 +132,85 @@ Content ValidContent()
     return content;
 }
 
+// --- Positions: every finding in a table begins with the line and column of the value it names
+
+const std::string kStoryFile = "Story/Story.json";
+const std::string kLanguageFile = "Story/Multilingualism.json";
+
+std::map<std::string, std::string> ReadTableTexts(const std::filesystem::path& resourceRoot)
+{
+    std::map<std::string, std::string> texts;
+    for (const std::string& file : {kStoryFile, kLanguageFile}) {
+        std::ifstream stream(resourceRoot / file, std::ios::binary);
+        if (!stream)
+            continue;
+        std::ostringstream text;
+        text << stream.rdbuf();
+        texts[file] = text.str();
+    }
+    return texts;
+}
+
+// How the text of a value begins: a scalar as written, an object or an array by its bracket.
+std::string Beginning(const json& value)
+{
+    if (value.is_object())
+        return "{";
+    if (value.is_array())
+        return "[";
+    return value.dump();
+}
+
+// How the value that a finding's place names begins; a place the table lacks is shown by what
+// would hold it (a missing member by its row).
+std::string BeginningAt(const json& table, const std::string& place)
+{
+    static const std::regex form(R"(^([A-Za-z_0-9]*)(?:\[(\d+)\])?(?:\.([A-Za-z_0-9]+))?$)");
+    std::smatch parts;
+    if (!std::regex_match(place, parts, form) || parts[1].str().empty() || !table.is_object() || !table.contains(parts[1].str()))
+        return Beginning(table);
+    const json& array = table[parts[1].str()];
+    if (!parts[2].matched || !array.is_array() || std::stoul(parts[2].str()) >= array.size())
+        return Beginning(array);
+    const json& row = array[std::stoul(parts[2].str())];
+    if (!parts[3].matched || !row.is_object() || !row.contains(parts[3].str()))
+        return Beginning(row);
+    return Beginning(row[parts[3].str()]);
+}
+
+// The report's lines with the position of each finding in a readable table held to the table's
+// text and then written "L:C": a case names its fault by place and message, and every position
+// it gives is still checked against where the value stands. A line whose position is wrong says
+// what stands there instead. Syntax errors keep their numbers: their own tests give them exactly.
+Lines PositionsChecked(const Lines& lines, const std::map<std::string, std::string>& tableTexts)
+{
+    static const std::regex placeFirst(R"(^([A-Za-z_0-9]+(?:\[\d+\])?(?:\.[A-Za-z_0-9]+)?): )");
+    Lines checked;
+    for (const std::string& line : lines) {
+        auto position = test_support::PositionOf(line);
+        auto text = position ? tableTexts.find(position->file) : tableTexts.end();
+        json table = text != tableTexts.end() ? json::parse(text->second, nullptr, false) : json(json::value_t::discarded);
+        if (table.is_discarded()) {
+            checked.push_back(line);
+            continue;
+        }
+        std::smatch place;
+        std::string expected = BeginningAt(table, std::regex_search(position->rest, place, placeFirst) ? place[1].str() : "");
+        std::string there = test_support::TextAt(text->second, position->line, position->column);
+        if (there.starts_with(expected))
+            checked.push_back(position->file + ":L:C: " + position->rest);
+        else
+            checked.push_back(line + " <- points at " + there.substr(0, 60) + " instead of " + expected);
+    }
+    return checked;
+}
+
 struct LintRun {
     LintReport report;
     Lines logErrors;
+    std::map<std::string, std::string> tableTexts;   // as written into the resource folder
+
+    Lines CheckedLines() const { return PositionsChecked(report.Lines(), tableTexts); }
 };
 
 // Writes the content into a fresh resource folder and lints it as the screens with those label
@@ -145,7 +225,7 @@ LintRun Lint(const Content& content, const std::vector<int>& labelInterfaceIds =
     rt::Log log;
     auto capture = std::make_shared<rt::CaptureSink>();
     log.AddSink(capture);
-    LintRun run{StoryLint::Check(folder.Path(), log, labelInterfaceIds), {}};
+    LintRun run{StoryLint::Check(folder.Path(), log, labelInterfaceIds), {}, ReadTableTexts(folder.Path())};
     run.logErrors = capture->ErrorLines();
     return run;
 }
@@ -164,12 +244,12 @@ void PrintTo(const Fault& fault, std::ostream* os)
 
 class StoryLintFault : public ::testing::TestWithParam<Fault> {};
 
-TEST_P(StoryLintFault, GivesExactlyTheLinesThatNameTheFault)
+TEST_P(StoryLintFault, GivesExactlyTheLinesThatNameTheFaultAndWhereItStands)
 {
     Content content = ValidContent();
     GetParam().change(content);
     LintRun run = Lint(content);
-    EXPECT_EQ(run.report.Lines(), GetParam().expected);
+    EXPECT_EQ(run.CheckedLines(), GetParam().expected);
 }
 
 json& Line(Content& content, const std::string& story, size_t row)
@@ -177,8 +257,9 @@ json& Line(Content& content, const std::string& story, size_t row)
     return content.story[story][row];
 }
 
-const std::string kStoryTable = "Story/Story.json: ";
-const std::string kLanguageTable = "Story/Multilingualism.json: ";
+// A finding in a table: "L:C" stands for its line and column, which PositionsChecked holds to the table.
+const std::string kStoryTable = kStoryFile + ":L:C: ";
+const std::string kLanguageTable = kLanguageFile + ":L:C: ";
 
 INSTANTIATE_TEST_SUITE_P(
     StoryLines, StoryLintFault,
@@ -464,7 +545,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StoryLint, ValidContentHasNoFindings)
 {
     LintRun run = Lint(ValidContent());
-    EXPECT_EQ(run.report.Lines(), Lines{});
+    EXPECT_EQ(run.CheckedLines(), Lines{});
     EXPECT_EQ(run.report.Summary(), "no problems found");
     EXPECT_EQ(run.report.ExitStatus(), 0);
 }
@@ -478,7 +559,7 @@ TEST(StoryLint, ReportsEveryProblemOfOneRunAndCountsThem)
     content.languages["Story_03"][1]["English"] = "";
     LintRun run = Lint(content);
 
-    EXPECT_EQ(run.report.Lines(),
+    EXPECT_EQ(run.CheckedLines(),
               (Lines{kStoryTable + "Place[1].icon: the picture \"Sprite/Place/我的房间\" does not exist (no .png, .jpg or .jpeg file)",
                      kStoryTable + "Sound[0].abbreviation: warning: no line plays the sound \"门\"",
                      kStoryTable + "Story_01[5].sound: \"铃\" is no sound of \"Sound\"",
@@ -506,7 +587,7 @@ TEST(StoryLint, NameLeavingTheResourceFolderIsRefusedAndLoggedAsTheGameLogsIt)
     Content content = ValidContent();
     content.story["Role"][0]["icon"] = "../阿明";
     LintRun run = Lint(content);
-    EXPECT_EQ(run.report.Lines().front(),
+    EXPECT_EQ(run.CheckedLines().front(),
               kStoryTable + "Role[0].icon: the picture \"Sprite/Role/../阿明\" leaves the resource folder: it has a \"..\" step");
     EXPECT_EQ(run.logErrors, Lines{"Resource \"Sprite/Role/../阿明\" refused: it has a \"..\" step"});
 }
@@ -520,17 +601,17 @@ TEST(StoryLint, PictureReachedThroughALinkOutOfTheResourceFolderIsRefused)
     LintRun run = Lint(content, {}, [&](const std::filesystem::path& root) {
         std::filesystem::create_directory_symlink(outside.Path(), root / "Sprite/Role/外");
     });
-    ASSERT_FALSE(run.report.Lines().empty());
-    EXPECT_TRUE(run.report.Lines().front().starts_with(
+    ASSERT_FALSE(run.CheckedLines().empty());
+    EXPECT_TRUE(run.CheckedLines().front().starts_with(
         kStoryTable + "Role[0].icon: the picture \"Sprite/Role/外/阿明\" leaves the resource folder: it leads through a link to "))
-        << run.report.Lines().front();
+        << run.CheckedLines().front();
     EXPECT_EQ(run.report.ErrorCount(), 1);
 }
 
 TEST(StoryLint, EveryInterfaceIdALabelShowsNeedsARow)
 {
     LintRun run = Lint(ValidContent(), {3, 40, 16});
-    EXPECT_EQ(run.report.Lines(), Lines{kLanguageTable + "Interface: no row has the id 40, which a label of the play screen shows"});
+    EXPECT_EQ(run.CheckedLines(), Lines{kLanguageTable + "Interface: no row has the id 40, which a label of the play screen shows"});
 }
 
 // The pictures carry no words: the essay page and the title screen's book show interface rows
@@ -551,7 +632,7 @@ TEST(StoryLint, TheWordsOverThePicturesAreRowsThePlayScreenAsksFor)
     std::ofstream(copy.Path() / "Story" / "Multilingualism.json") << table.dump(1);
 
     LintReport report = StoryLint::Check(copy.Path(), log, ids);
-    EXPECT_EQ(report.Lines(), Lines{kLanguageTable + "Interface: no row has the id 41, which a label of the play screen shows"});
+    EXPECT_EQ(PositionsChecked(report.Lines(), ReadTableTexts(copy.Path())), Lines{kLanguageTable + "Interface: no row has the id 41, which a label of the play screen shows"});
 }
 
 // --- Tables that cannot be read
@@ -564,9 +645,9 @@ TEST(StoryLint, UnreadableStoryTableIsReportedAndTheMultilingualTableStillChecke
     content.files["Sprite/Role/旧.png"] = game_test::kOnePixelPng;   // unknown whether named: no warning
     LintRun run = Lint(content);
 
-    Lines lines = run.report.Lines();
+    Lines lines = run.CheckedLines();
     ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
-    EXPECT_TRUE(lines[0].starts_with("Story/Story.json: line 2, column 12: syntax error")) << lines[0];
+    EXPECT_TRUE(lines[0].starts_with("Story/Story.json:2:12: syntax error")) << lines[0];
     EXPECT_EQ(lines[1], kLanguageTable + "Interface[3].English: missing: every text is given in all four languages");
     EXPECT_TRUE(run.report.HasUnreadableTable());
     EXPECT_EQ(run.report.ExitStatus(), 2);
@@ -580,7 +661,7 @@ TEST(StoryLint, WithoutTheStoryTableEachLineTextIsInAllLanguagesOrInNone)
     content.languages["Story_01"][3]["Japanese"] = "ミンが来た";   // a line without text, but one language has one
     content.languages["Story_01"][5]["English"] = "";
     LintRun run = Lint(content);
-    EXPECT_EQ(run.report.Lines(), (Lines{kStoryTable + "expected an object holding the table's arrays, found an array",
+    EXPECT_EQ(run.CheckedLines(), (Lines{kStoryTable + "expected an object holding the table's arrays, found an array",
                                          kLanguageTable + "Story_01[3].SimChinese: missing: every text is given in all four languages",
                                          kLanguageTable + "Story_01[3].TraChinese: missing: every text is given in all four languages",
                                          kLanguageTable + "Story_01[3].English: missing: every text is given in all four languages",
@@ -596,7 +677,7 @@ TEST(StoryLint, UnreadableMultilingualTableStillChecksTheStoryTableAgainstTheFol
     LintRun run = Lint(content);
 
     // The chapter rows cannot be told from unknown names without the chapter titles, so none is reported.
-    EXPECT_EQ(run.report.Lines(), (Lines{kLanguageTable + "the array \"Chapter\" is missing",
+    EXPECT_EQ(run.CheckedLines(), (Lines{kLanguageTable + "the array \"Chapter\" is missing",
                                          kStoryTable + "Role[1].icon: the picture \"Sprite/Role/小红\" does not exist (no .png, .jpg or .jpeg file)",
                                          "Audio/BGM/旧曲.ogg: warning: no music entry names this clip"}));
     EXPECT_EQ(run.report.ExitStatus(), 2);
@@ -607,7 +688,22 @@ TEST(StoryLint, MemberOfTheWrongTypeIsTheReadersMessage)
     Content content = ValidContent();
     Line(content, "Story_02", 0)["name"] = 17;
     LintRun run = Lint(content);
-    EXPECT_EQ(run.report.Lines(), Lines{kStoryTable + "Story_02[0].name: expected a text, found a number"});
+    EXPECT_EQ(run.CheckedLines(), Lines{kStoryTable + "Story_02[0].name: expected a text, found a number"});
+    EXPECT_EQ(run.report.ExitStatus(), 2);
+}
+
+// A fault of type in one row hides neither the faults of other rows nor those of the other table.
+TEST(StoryLint, FaultsOfTypeInSeveralRowsAreEachAnError)
+{
+    Content content = ValidContent();
+    content.story["Role"][1]["id"] = "2";
+    Line(content, "Story_02", 0)["name"] = 17;
+    content.languages["Interface"][4].erase("English");
+    LintRun run = Lint(content);
+    EXPECT_EQ(run.CheckedLines(), (Lines{kStoryTable + "Role[1].id: expected an integer that fits 32 bits, found a text",
+                                         kStoryTable + "Story_02[0].name: expected a text, found a number",
+                                         kLanguageTable + "Interface[4]: the member \"English\" is missing"}));
+    EXPECT_EQ(run.report.Summary(), "3 errors, 0 warnings");
     EXPECT_EQ(run.report.ExitStatus(), 2);
 }
 

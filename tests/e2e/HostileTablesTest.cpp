@@ -53,13 +53,14 @@ TEST_P(HostileTables, NumberBeyondAnyNumberTypeIsOneMessageWithThePlaceAndExitTw
     story.replace(id, 8, "\"id\": -1e309,");
     e2e::WriteFile(data / kStoryTable, story);
     size_t lineStart = story.rfind('\n', id) + 1;
-    std::string place = "line " + std::to_string(std::count(story.begin(), story.begin() + id, '\n') + 1) +
-                        ", column " + std::to_string(id - lineStart + 7);
+    // Only ASCII stands before the id on its line, so its column is its byte on the line.
+    std::string place = std::to_string(std::count(story.begin(), story.begin() + id, '\n') + 1) + ":" +
+                        std::to_string(id - lineStart + 7);
 
     e2e::ProgramResult result = RunOn(data);
 
     EXPECT_EQ(result.exitStatus, 2) << result.errors;
-    EXPECT_NE(Said(result).find(GetParam().messagePrefix + "Story/Story.json: " + place + ": the number -1e309 is out of range"),
+    EXPECT_NE(Said(result).find(GetParam().messagePrefix + "Story/Story.json:" + place + ": the number -1e309 is out of range"),
               std::string::npos)
         << Said(result);
 }
@@ -77,7 +78,7 @@ TEST_P(HostileTables, MegabytesOfGarbageGiveAShortMessage)
     }());
 
     EXPECT_EQ(result.exitStatus, 2) << result.errors.substr(0, 500);
-    EXPECT_NE(Said(result).find("Story/Multilingualism.json: line 1, column 2000016: syntax error"), std::string::npos)
+    EXPECT_NE(Said(result).find("Story/Multilingualism.json:1:2000016: syntax error"), std::string::npos)
         << Said(result).substr(0, 500);
     EXPECT_LT(result.output.size() + result.errors.size(), 2000u);
     EXPECT_LT(std::filesystem::file_size(logFile), 20'000u);

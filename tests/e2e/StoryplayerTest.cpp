@@ -70,15 +70,15 @@ TEST_P(StoryplayerWithBrokenContent, StopsWithOneClearMessageAndExitStatusTwo)
 INSTANTIATE_TEST_SUITE_P(
     Tables, StoryplayerWithBrokenContent,
     ::testing::Values(
-        BrokenTable{"bad_json", "Story.json", "{\n  \"Role\": [\n    {\"id\": 1,,}\n  ]\n}\n", "Story/Story.json.*line 3, column"},
+        BrokenTable{"bad_json", "Story.json", "{\n  \"Role\": [\n    {\"id\": 1,,}\n  ]\n}\n", "storyplayer: Story/Story.json:3:14: syntax error while parsing object key"},
         BrokenTable{"missing_array", "Story.json",
                     R"({"Role": [], "Place": [], "Emoji": [], "BGM": [], "Sound": [], "Story_01": [], "Story_03": [], "ExtraStory_01": []})",
-                    "Story/Story.json.*Story_02.*missing"},
+                    "storyplayer: Story/Story.json:1:1: the array \"Story_02\" is missing"},
         BrokenTable{"number_where_a_text_belongs", "Story.json",
                     R"({"Role": [{"id": 1, "name": 7, "icon": "a", "info": ""}], "Place": [], "Emoji": [], "BGM": [], "Sound": [],
                         "Story_01": [], "Story_02": [], "Story_03": [], "ExtraStory_01": []})",
-                    R"(Story/Story.json.*Role\[0\]\.name.*text)"},
-        BrokenTable{"multilingual_table_not_json", "Multilingualism.json", "not a table", "Story/Multilingualism.json"}),
+                    R"(storyplayer: Story/Story.json:1:29: Role\[0\]\.name: expected a text)"},
+        BrokenTable{"multilingual_table_not_json", "Multilingualism.json", "not a table", "storyplayer: Story/Multilingualism.json:1:2: syntax error"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Storyplayer, MissingStoryTableIsNamed)

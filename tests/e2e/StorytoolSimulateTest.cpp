@@ -25,7 +25,7 @@ TEST(StorytoolSimulate, AStoryThatCannotBePlayedToItsEndExitsNonZeroAndSaysWhy)
     e2e::ProgramResult result = e2e::Run(e2e::ProgramPath("storytool"), {"simulate", "--story", "1", "--data", data.string()});
     EXPECT_NE(result.exitStatus, 0);
     EXPECT_NE(result.output.find("did not reach its end"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("Story/Story.json"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Story/Story.json:1:3: syntax error while parsing object key"), std::string::npos) << result.output;
 }
 
 TEST(StorytoolSimulate, NeverTouchesThePlayersSavedProgress)

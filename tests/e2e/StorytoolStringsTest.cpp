@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramRunner.h"
+#include "tests/common/MessagePosition.h"
 
 namespace {
 
@@ -81,6 +82,25 @@ TEST_F(StorytoolStrings, StaleRowsExitOneAndMismatchedFilesExitTwoWithTheTableUn
     ProgramResult refused = Storytool({"strings", "import", csv.string()});
     EXPECT_EQ(refused.exitStatus, 2);
     EXPECT_NE(refused.errors.find("Interface:999: the table has no such row"), std::string::npos) << refused.errors;
+    EXPECT_EQ(e2e::ReadFile(Table()), table);
+}
+
+TEST_F(StorytoolStrings, BrokenTableIsRefusedAtTheLineAndColumnOfTheFault)
+{
+    std::string table = e2e::ReadFile(Table());
+    const std::string row = "{\"id\": 1, \"SimChinese\": \"开始游戏\"";
+    size_t at = table.find(row);
+    ASSERT_NE(at, std::string::npos);
+    table.replace(at, row.size(), "{\"id\": \"1\", \"SimChinese\": \"开始游戏\"");
+    e2e::WriteFile(Table(), table);
+    const std::string message = test_support::PositionText("Story/Multilingualism.json", table, at + 7) +
+                                ": Interface[0].id: expected an integer that fits 32 bits, found a text";
+
+    const fs::path po = folder / "en.po";
+    ProgramResult exported = Storytool({"strings", "export", "--language", "en", po.string()});
+    EXPECT_EQ(exported.exitStatus, 2);
+    EXPECT_NE(exported.errors.find(message), std::string::npos) << exported.errors;
+    EXPECT_FALSE(fs::exists(po));
     EXPECT_EQ(e2e::ReadFile(Table()), table);
 }
 

@@ -110,7 +110,7 @@ TEST_F(Watch, ABrokenSaveShowsTheMessageAndTheGameGoesOnUntilTheFileReads)
     const std::string good = e2e::ReadFile(resources / "Story/Story.json");
 
     Save("Story/Story.json", "{\n  \"Role\": [,]\n}\n");
-    const std::string message = "Reload(): Story/Story.json: line 2, column ";
+    const std::string message = "Reload(): Story/Story.json:2:12: ";
     ASSERT_TRUE(WaitForLog(message)) << Log();
     EXPECT_TRUE(game->IsRunning()) << "the game goes on as it was";
     EXPECT_EQ(Count(Log(), "Reload(): at "), 0u);
@@ -123,7 +123,7 @@ TEST_F(Watch, ABrokenSaveShowsTheMessageAndTheGameGoesOnUntilTheFileReads)
     EXPECT_TRUE(WaitForLog("Reload(): at story 1, chapter 2, line 1: ")) << Log();
     // Broken again at the end, so that the last frame shows the notice over the play screen.
     Save("Story/Story.json", "{");
-    ASSERT_TRUE(WaitForLog("Reload(): Story/Story.json: line 1, column ")) << Log();
+    ASSERT_TRUE(WaitForLog("Reload(): Story/Story.json:1:")) << Log();
 
     ProgramResult result = Stop();
     EXPECT_NE(result.errors.find(message), std::string::npos)

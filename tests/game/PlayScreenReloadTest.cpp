@@ -195,13 +195,13 @@ TEST_P(BrokenSave, KeepsTheGameAsItWasAndShowsTheMessageUntilTheFileReads)
 
 INSTANTIATE_TEST_SUITE_P(
     Reload, BrokenSave,
-    ::testing::Values(BrokenCase{"StorySyntax", "Story/Story.json", "{\n  \"Role\": [\n    {\"id\": 1,, }\n", "Story/Story.json: line 3, column"},
+    ::testing::Values(BrokenCase{"StorySyntax", "Story/Story.json", "{\n  \"Role\": [\n    {\"id\": 1,, }\n", "Story/Story.json:3:14: syntax error"},
                       BrokenCase{"StoryWrongType", "Story/Story.json",
                                  R"({"Role": [{"id": 1, "name": 5, "icon": "", "info": ""}], "Place": [], "Emoji": [], "BGM": [], "Sound": [],
                                      "Story_01": [], "Story_02": [], "Story_03": [], "ExtraStory_01": []})",
-                                 "Story/Story.json: Role[0].name: expected a text, found a number"},
+                                 "Story/Story.json:1:29: Role[0].name: expected a text, found a number"},
                       BrokenCase{"LanguagesMissingArray", "Story/Multilingualism.json", R"({"Interface": []})",
-                                 "Story/Multilingualism.json: "}),
+                                 "Story/Multilingualism.json:1:1: "}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Reload, ATableThatIsGoneMidSaveIsNamed)

@@ -41,16 +41,16 @@ TEST_P(TableNumberOutOfRange, IsOneMessageWithTheFileAndThePlaceOfTheNumber)
 INSTANTIATE_TEST_SUITE_P(
     Tables, TableNumberOutOfRange,
     ::testing::Values(
-        NumberOutOfRange{"WholeTable", "1e400", true, "Story/Story.json: line 1, column 1: the number 1e400 is out of range"},
+        NumberOutOfRange{"WholeTable", "1e400", true, "Story/Story.json:1:1: the number 1e400 is out of range"},
         NumberOutOfRange{"NegativeId",
                          StoryTableWithRole(R"({"id": -1e309, "name": "阿明", "icon": "阿明", "info": ""})"), true,
-                         "Story/Story.json: line 1, column 18: the number -1e309 is out of range"},
+                         "Story/Story.json:1:18: the number -1e309 is out of range"},
         NumberOutOfRange{"MemberNoRowKindKnows",
                          StoryTableWithRole(R"({"id": 1, "name": "阿明", "icon": "阿明", "info": "", "weight": 2E+999})"), true,
-                         "Story/Story.json: line 1, column 71: the number 2E+999 is out of range"},
+                         "Story/Story.json:1:71: the number 2E+999 is out of range"},
         NumberOutOfRange{"MultilingualRow",
                          "{\"Interface\": [\n  {\"id\": 1, \"SimChinese\": \"开始\", \"TraChinese\": 1e999}\n]}", false,
-                         "Story/Multilingualism.json: line 2, column 47: the number 1e999 is out of range"}),
+                         "Story/Multilingualism.json:2:47: the number 1e999 is out of range"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct Garbage {
@@ -77,19 +77,19 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, TableGarbage,
     ::testing::Values(
         Garbage{"UnterminatedText", "{\"Role\": [\"" + std::string(1'000'000, 'x'),
-                "Story/Story.json: line 1, column 1000012: syntax error while parsing value - invalid string: missing "
+                "Story/Story.json:1:1000012: syntax error while parsing value - invalid string: missing "
                 "closing quote; last read: '\"xxxxxxxxx"},
         Garbage{"LongLiteral", std::string(1'000'000, 't'),
-                "Story/Story.json: line 1, column 2: syntax error while parsing value - invalid literal; last read: 'tt'"},
+                "Story/Story.json:1:2: syntax error while parsing value - invalid literal; last read: 'tt'"},
         Garbage{"LongNumberOutOfRange", "[1" + std::string(1'000'000, '0') + "]",
-                "Story/Story.json: line 1, column 2: the number 10000000000"},
+                "Story/Story.json:1:2: the number 10000000000"},
         Garbage{"UnterminatedChineseText", "{\"" + [] {
                     std::string text;
                     for (int count = 0; count < 250'000; ++count)
                         text += "阿明";
                     return text;
                 }(),
-                "Story/Story.json: line 1, column 500003: syntax error while parsing object key - invalid string: "
+                "Story/Story.json:1:500003: syntax error while parsing object key - invalid string: "
                 "missing closing quote; last read: '\"阿明阿明"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/MessagePosition.h"
 #include "tests/game/support/StartUpWorld.h"
 #include "game/TableJson.h"
 
@@ -20,6 +21,7 @@ struct ReadingFault {
     std::string name;
     std::function<std::string()> text;
     std::string expectedMessage;
+    std::string pointsAt;   // what the message's line and column show in the table's text
 };
 void PrintTo(const ReadingFault& row, std::ostream* os)
 {
@@ -28,11 +30,14 @@ void PrintTo(const ReadingFault& row, std::ostream* os)
 
 class StoryTableReading : public ::testing::TestWithParam<ReadingFault> {};
 
-TEST_P(StoryTableReading, NamesTheResourceThePlaceAndWhatWasExpected)
+TEST_P(StoryTableReading, NamesTheResourceTheValueAtFaultThePlaceAndWhatWasExpected)
 {
-    auto table = TableReader::ReadTableRoot(GetParam().text(), "Story/Story.json");
+    std::string text = GetParam().text();
+    auto table = TableReader::ReadTableRoot(text, "Story/Story.json");
     ASSERT_FALSE(table.IsOk());
     EXPECT_EQ(table.ErrorMessage(), GetParam().expectedMessage);
+    EXPECT_TRUE(test_support::TextAtPositionOf(text, table.ErrorMessage()).starts_with(GetParam().pointsAt))
+        << test_support::TextAtPositionOf(text, table.ErrorMessage());
 }
 
 std::function<std::string()> StoryWith(std::function<void(json&)> change)
@@ -47,51 +52,104 @@ std::function<std::string()> StoryWith(std::function<void(json&)> change)
 INSTANTIATE_TEST_SUITE_P(
     Faults, StoryTableReading,
     ::testing::Values(
-        ReadingFault{"TopIsNotAnObject", [] { return std::string("[]"); },
-                     "Story/Story.json: expected an object holding the table's arrays, found an array"},
+        ReadingFault{"TopIsNotAnObject", [] { return std::string("\n  []"); },
+                     "Story/Story.json:2:3: expected an object holding the table's arrays, found an array", "[]"},
+        // A missing array is shown by the object that should hold it.
         ReadingFault{"ArrayMissing", StoryWith([](json& story) { story.erase("ExtraStory_01"); }),
-                     "Story/Story.json: the array \"ExtraStory_01\" is missing"},
+                     "Story/Story.json:1:1: the array \"ExtraStory_01\" is missing", "{"},
         ReadingFault{"ArrayIsAnObject", StoryWith([](json& story) { story["BGM"] = json::object(); }),
-                     "Story/Story.json: BGM: expected an array, found an object"},
+                     "Story/Story.json:2:10: BGM: expected an array, found an object", "{}"},
         ReadingFault{"RowIsNotAnObject", StoryWith([](json& story) { story["Place"][0] = "学校"; }),
-                     "Story/Story.json: Place[0]: expected a row object, found a text"},
+                     "Story/Story.json:38:5: Place[0]: expected a row object, found a text", "\"学校\""},
+        // A missing member is shown by its row.
         ReadingFault{"MemberMissing", StoryWith([](json& story) { story["Sound"][0].erase("sound"); }),
-                     "Story/Story.json: Sound[0]: the member \"sound\" is missing"},
+                     "Story/Story.json:60:5: Sound[0]: the member \"sound\" is missing", "{"},
         ReadingFault{"NumberForAText", StoryWith([](json& story) { story["Story_02"][1]["name"] = 17; }),
-                     "Story/Story.json: Story_02[1].name: expected a text, found a number"},
+                     "Story/Story.json:107:15: Story_02[1].name: expected a text, found a number", "17"},
         ReadingFault{"NullForAText", StoryWith([](json& story) { story["Emoji"][1]["info"] = nullptr; }),
-                     "Story/Story.json: Emoji[1].info: expected a text, found null"},
+                     "Story/Story.json:21:15: Emoji[1].info: expected a text, found null", "null"},
         ReadingFault{"TextForAnInteger", StoryWith([](json& story) { story["Role"][0]["id"] = "1"; }),
-                     "Story/Story.json: Role[0].id: expected an integer that fits 32 bits, found a text"},
+                     "Story/Story.json:48:13: Role[0].id: expected an integer that fits 32 bits, found a text", "\"1\""},
         ReadingFault{"IntegerBeyond32Bits", StoryWith([](json& story) { story["Story_01"][0]["id"] = 2147483648LL; }),
-                     "Story/Story.json: Story_01[0].id: expected an integer that fits 32 bits, found 2147483648"},
+                     "Story/Story.json:73:13: Story_01[0].id: expected an integer that fits 32 bits, found 2147483648", "2147483648"},
         ReadingFault{"IntegerBelow32Bits", StoryWith([](json& story) { story["Story_01"][0]["id"] = -2147483649LL; }),
-                     "Story/Story.json: Story_01[0].id: expected an integer that fits 32 bits, found -2147483649"},
-        // The first fault in table order is the one reported.
+                     "Story/Story.json:73:13: Story_01[0].id: expected an integer that fits 32 bits, found -2147483649", "-2147483649"},
+        // The game stops at the first fault in table order.
         ReadingFault{"FirstFaultWins", StoryWith([](json& story) {
                          story["Role"][1].erase("name");
                          story["Role"][1]["info"] = 3;
                          story.erase("Story_03");
                      }),
-                     "Story/Story.json: Role[1]: the member \"name\" is missing"}),
+                     "Story/Story.json:52:5: Role[1]: the member \"name\" is missing", "{"}),
     [](const auto& testCase) { return testCase.param.name; });
 
-TEST(TableReading, SyntaxErrorGivesLineAndColumnInCharacters)
+// --- Where a text that is no JSON goes wrong: the character at fault, and for a missing
+// separator the place it belongs, right after the key or value before it
+
+struct SyntaxFaultCase {
+    std::string name;
+    std::string text;
+    std::string expectedStart;   // the message up to the parser's explanation of the fault
+    std::string pointsAt;        // the rest of the line from the message's line and column
+};
+void PrintTo(const SyntaxFaultCase& row, std::ostream* os)
 {
-    // Column 26 counts 阿明 as two characters; in bytes the x would be at column 30.
-    std::string text = "{\n  \"Role\": [{\"name\": \"阿明\" x}]\n}";
-    auto table = TableReader::ReadTableRoot(text, "Story/Story.json");
-    ASSERT_FALSE(table.IsOk());
-    EXPECT_TRUE(table.ErrorMessage().starts_with("Story/Story.json: line 2, column 26: syntax error")) << table.ErrorMessage();
+    *os << row.name;
 }
 
-TEST(TableReading, SyntaxErrorAtTheEndOfTheTextPointsPastTheLastCharacter)
+class SyntaxFaultPosition : public ::testing::TestWithParam<SyntaxFaultCase> {};
+
+TEST_P(SyntaxFaultPosition, PointsAtTheCharacterAnEditorUserMustChange)
 {
-    auto table = TableReader::ReadMultilingualismRoot("{\n\"Interface\": [", "Story/Multilingualism.json");
+    const SyntaxFaultCase& row = GetParam();
+    auto table = TableReader::ReadTableRoot(row.text, "Story/Story.json");
     ASSERT_FALSE(table.IsOk());
-    EXPECT_TRUE(table.ErrorMessage().starts_with("Story/Multilingualism.json: line 2, column 15: syntax error"))
-        << table.ErrorMessage();
+    EXPECT_TRUE(table.ErrorMessage().starts_with(row.expectedStart)) << table.ErrorMessage();
+    EXPECT_EQ(test_support::TextAtPositionOf(row.text, table.ErrorMessage()), row.pointsAt);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenSnippets, SyntaxFaultPosition,
+    ::testing::Values(
+        SyntaxFaultCase{"ColonMissingAfterAKey", R"({"Role" []})",
+                        "Story/Story.json:1:8: syntax error while parsing object separator - unexpected '['; expected ':'", " []}"},
+        SyntaxFaultCase{"ColonMissingBeforeAValueOnTheNextLine", "{\n  \"Role\"\n    []\n}",
+                        "Story/Story.json:2:9: syntax error while parsing object separator", ""},
+        SyntaxFaultCase{"ColonMissingBeforeATextWithEscapedQuotes", R"({"a" "say \"hi\""})",
+                        "Story/Story.json:1:5: syntax error while parsing object separator", R"( "say \"hi\""})"},
+        SyntaxFaultCase{"TextEndsAfterAKey", "{\"Role\"\n",
+                        "Story/Story.json:1:8: syntax error while parsing object separator - unexpected end of input", ""},
+        SyntaxFaultCase{"CommaMissingBetweenMembers", R"({"a": 1 "b": 2})",
+                        "Story/Story.json:1:8: syntax error while parsing object - unexpected string literal; expected '}'",
+                        R"( "b": 2})"},
+        SyntaxFaultCase{"CommaMissingBetweenRows", "[{\"id\": 1}\n {\"id\": 2}]",
+                        "Story/Story.json:1:11: syntax error while parsing array - unexpected '{'; expected ']'", ""},
+        // 阿明 is two characters: in bytes the column would be 18.
+        SyntaxFaultCase{"CommaMissingAfterChineseText", R"({"name": "阿明" "icon": "x"})",
+                        "Story/Story.json:1:14: syntax error while parsing object", R"( "icon": "x"})"},
+        SyntaxFaultCase{"LetterAfterChineseText", "{\n  \"Role\": [{\"name\": \"阿明\" x}]\n}",
+                        "Story/Story.json:2:26: syntax error while parsing object - invalid literal", "x}]"},
+        SyntaxFaultCase{"TrailingCommaInAnObject", R"({"id": 1,})",
+                        "Story/Story.json:1:10: syntax error while parsing object key - unexpected '}'", "}"},
+        SyntaxFaultCase{"TrailingCommaInAnArray", R"({"Role": [1,]})",
+                        "Story/Story.json:1:13: syntax error while parsing value - unexpected ']'", "]}"},
+        SyntaxFaultCase{"ValueMissing", R"({"id": })", "Story/Story.json:1:8: syntax error while parsing value - unexpected '}'", "}"},
+        SyntaxFaultCase{"MisspeltLiteral", R"({"ok": ture})",
+                        "Story/Story.json:1:9: syntax error while parsing value - invalid literal", "ure}"},
+        SyntaxFaultCase{"LineBreakInsideAText", "{\"info\": \"a\nb\"}",
+                        "Story/Story.json:1:12: syntax error while parsing value - invalid string: control character U+000A", ""},
+        SyntaxFaultCase{"TextNeverClosed", R"({"Role": "abc)",
+                        "Story/Story.json:1:14: syntax error while parsing value - invalid string: missing closing quote", ""},
+        SyntaxFaultCase{"ArrayNeverClosed", "{\n\"Interface\": [",
+                        "Story/Story.json:2:15: syntax error while parsing value - unexpected end of input", ""},
+        SyntaxFaultCase{"SecondTableAfterTheFirst", "{}\n{}",
+                        "Story/Story.json:2:1: syntax error while parsing value - unexpected '{'; expected end of input", "{}"},
+        SyntaxFaultCase{"TextWithEscapedQuotesAfterTheTable", R"({} "x \"y\"")",
+                        "Story/Story.json:1:4: syntax error while parsing value - unexpected string literal", R"("x \"y\"")"},
+        // Editors do not show a byte order mark, so it is no column.
+        SyntaxFaultCase{"ByteOrderMarkBeforeTheTable", "\xEF\xBB\xBF{\"a\" 1}",
+                        "Story/Story.json:1:5: syntax error while parsing object separator", " 1}"}),
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST(TableReading, LineAndColumnCountFromOne)
 {
@@ -105,15 +163,95 @@ TEST(TableReading, MultilingualFaultNamesItsArrayRowAndMember)
 {
     json table = game_test::MultilingualTableJson();
     table["Interface"][2]["id"] = 3.5;
-    auto read = TableReader::ReadMultilingualismRoot(table.dump(), "Story/Multilingualism.json");
+    std::string text = table.dump();
+    auto read = TableReader::ReadMultilingualismRoot(text, "Story/Multilingualism.json");
     ASSERT_FALSE(read.IsOk());
-    EXPECT_EQ(read.ErrorMessage(), "Story/Multilingualism.json: Interface[2].id: expected an integer that fits 32 bits, found 3.5");
+    EXPECT_EQ(read.ErrorMessage(), "Story/Multilingualism.json:1:752: Interface[2].id: expected an integer that fits 32 bits, found 3.5");
+    EXPECT_TRUE(test_support::TextAtPositionOf(text, read.ErrorMessage()).starts_with("3.5"));
 
     table = game_test::MultilingualTableJson();
     table.erase("PlaceInfo");
     read = TableReader::ReadMultilingualismRoot(table.dump(), "Story/Multilingualism.json");
     ASSERT_FALSE(read.IsOk());
-    EXPECT_EQ(read.ErrorMessage(), "Story/Multilingualism.json: the array \"PlaceInfo\" is missing");
+    EXPECT_EQ(read.ErrorMessage(), "Story/Multilingualism.json:1:1: the array \"PlaceInfo\" is missing");
+}
+
+// --- Every fault of a table at once, for the authors' tools
+
+TEST(TableReading, FaultsInSeveralRowsAreEachReportedInTableOrderAndTheGameStopsAtTheFirst)
+{
+    const std::string text = "{\"Role\": [\n"
+                             "  {\"id\": \"1\", \"name\": \"阿明\", \"icon\": \"阿明\", \"info\": \"\"},\n"
+                             "  {\"id\": 2, \"name\": \"小红\", \"icon\": \"小红\", \"info\": \"\"},\n"
+                             "  {\"id\": 3, \"name\": 3, \"icon\": null, \"info\": \"\"},\n"
+                             "  \"小川\"],\n"
+                             "\"Place\": [], \"Emoji\": [], \"BGM\": [], \"Sound\": [{\"id\": 1}],\n"
+                             "\"Story_01\": [], \"Story_02\": [], \"Story_03\": [], \"ExtraStory_01\": []}";
+
+    auto reading = TableReader::ReadStoryTable(text, "Story/Story.json");
+
+    EXPECT_FALSE(reading.table.has_value());
+    EXPECT_EQ(reading.faults, (std::vector<std::string>{
+                                  "Story/Story.json:2:10: Role[0].id: expected an integer that fits 32 bits, found a text",
+                                  "Story/Story.json:4:21: Role[2].name: expected a text, found a number",
+                                  "Story/Story.json:4:32: Role[2].icon: expected a text, found null",
+                                  "Story/Story.json:5:3: Role[3]: expected a row object, found a text",
+                                  "Story/Story.json:6:48: Sound[0]: the member \"abbreviation\" is missing",
+                                  "Story/Story.json:6:48: Sound[0]: the member \"name\" is missing",
+                                  "Story/Story.json:6:48: Sound[0]: the member \"sound\" is missing",
+                                  "Story/Story.json:6:48: Sound[0]: the member \"info\" is missing",
+                              }));
+    for (const std::string& fault : reading.faults) {
+        std::string there = test_support::TextAtPositionOf(text, fault);
+        bool pointsAtTheValue = there.starts_with("\"1\"") || there.starts_with("3,") || there.starts_with("null") ||
+                                there.starts_with("\"小川\"") || there.starts_with("{\"id\": 1}");
+        EXPECT_TRUE(pointsAtTheValue) << fault << " points at " << there;
+    }
+
+    auto first = TableReader::ReadTableRoot(text, "Story/Story.json");
+    ASSERT_FALSE(first.IsOk());
+    EXPECT_EQ(first.ErrorMessage(), reading.faults.front());
+}
+
+TEST(TableReading, CleanTableKnowsWhereEachArrayRowAndMemberStands)
+{
+    const std::string text(game_test::kStoryTable);
+    auto reading = TableReader::ReadStoryTable(text, "Story/Story.json");
+    ASSERT_TRUE(reading.table.has_value()) << ::testing::PrintToString(reading.faults);
+    EXPECT_TRUE(reading.faults.empty());
+
+    struct Case {
+        std::string place;
+        std::string pointsAt;
+    };
+    const Case cases[] = {
+        {"", "{"},
+        {"Place", "[{\"id\": 1, \"name\": \"学校\""},
+        {"Role[1]", "{\"id\": 2, \"name\": \"小红\""},
+        {"Role[1].name", "\"小红\", \"icon\""},
+        {"Emoji[1].info", "\"the later one\""},
+        {"Story_02[1].para", "\"天黑\""},
+        // What the text lacks is shown by what would hold it.
+        {"Role[1].colour", "{\"id\": 2, \"name\": \"小红\""},
+        {"Role[7].name", "["},
+        {"Notes", "{"},
+    };
+    for (const Case& row : cases) {
+        auto [line, column] = table_json::LineAndColumn(text, reading.places.Find(row.place));
+        EXPECT_TRUE(test_support::TextAt(text, line, column).starts_with(row.pointsAt))
+            << row.place << " points at " << test_support::TextAt(text, line, column);
+    }
+}
+
+TEST(TableReading, MemberWrittenTwiceIsShownWhereTheValueTheGameReadsStands)
+{
+    const std::string text = "{\"Role\": [{\"id\": 1, \"name\": \"阿明\", \"name\": 5, \"icon\": \"\", \"info\": \"\"}],\n"
+                             "\"Place\": [], \"Emoji\": [], \"BGM\": [], \"Sound\": [],\n"
+                             "\"Story_01\": [], \"Story_02\": [], \"Story_03\": [], \"ExtraStory_01\": []}";
+    auto table = TableReader::ReadTableRoot(text, "Story/Story.json");
+    ASSERT_FALSE(table.IsOk());
+    EXPECT_EQ(table.ErrorMessage(), "Story/Story.json:1:43: Role[0].name: expected a text, found a number");
+    EXPECT_TRUE(test_support::TextAtPositionOf(text, table.ErrorMessage()).starts_with("5, \"icon\""));
 }
 
 TEST(TableReading, UnknownMembersAreIgnored)
