@@ -46,8 +46,9 @@ using game_test::kFrame;
 using game_test::SaveFolder;
 using game_test::World;
 
-// Ten simulated minutes: a few stories' worth of wandering, well inside the suite's time.
-constexpr double kDefaultSoakSeconds = 600;
+// Two simulated minutes: the title, the menus and the first lines of a story, in about twenty
+// seconds under the sanitizers (the history screen is the dearest frame).
+constexpr double kDefaultSoakSeconds = 120;
 constexpr uint64_t kDefaultSoakSeed = 1;
 
 // A tween made during a frame first moves in the next one (runtime/Tween.h): a card pressed in
@@ -58,6 +59,8 @@ constexpr int kTweenLagFrames = 1;
 constexpr float kHeightTolerance = 0.001f;
 // The speaking jolt swings a card forwards along z by up to this much.
 constexpr float kJoltReach = 0.31f;
+// How many of the player's last moves a broken promise's message lists.
+constexpr size_t kRememberedMoves = 8;
 
 // --- The soak's settings, from the environment
 
@@ -181,9 +184,13 @@ private:
 
     void PlayOneMove()
     {
+        // A player in a story mostly reads on: enough of them reach a story's end to go through
+        // the transitions between stories.
+        const bool reading = ShownScreens() == kDialogue;
         const int roll = Roll(100);
-        if (roll < 35)
-            ClickAt(CentreOf(MainUI::I->dialogueBackground != nullptr ? &MainUI::I->dialogueBackground->Object() : nullptr));
+        if (roll < 35 || (reading && Roll(100) < 40))
+            ClickAt(CentreOf(MainUI::I->dialogueBackground != nullptr ? &MainUI::I->dialogueBackground->Object() : nullptr),
+                    "click on the dialogue box");
         else if (roll < 45)
             ClickAt(rt::Vec2{Uniform(0, 1920), Uniform(0, 1080)});
         else if (roll < 65)
@@ -210,10 +217,11 @@ private:
             StepFrame();
     }
 
-    void ClickAt(std::optional<rt::Vec2> position)
+    void ClickAt(std::optional<rt::Vec2> position, const std::string& what = "click")
     {
         if (!position)
             return;
+        Remember(what + " at (" + std::to_string(int(position->x)) + ", " + std::to_string(int(position->y)) + ")");
         Input().SetPointerPosition(*position);
         Input().PressPointer(rt::PointerButton::Left);
         StepFrame();
@@ -232,15 +240,16 @@ private:
     // ones are left to the clicks anywhere.
     void ClickAButton()
     {
-        std::vector<rt::Vec2> reachable;
+        std::vector<const rt::Button*> reachable;
         for (const rt::Button* button : m_world.scene->FindAll<rt::Button>()) {
-            rt::Vec2 centre = World::Centre(button->Object());
-            const rt::ScreenObject* hit = rt::HitTest(*m_world.scene, centre);
+            const rt::ScreenObject* hit = rt::HitTest(*m_world.scene, World::Centre(button->Object()));
             if (hit != nullptr && (hit == &button->Object() || hit->IsDescendantOf(button->Object())))
-                reachable.push_back(centre);
+                reachable.push_back(button);
         }
-        if (!reachable.empty())
-            ClickAt(reachable[size_t(Roll(int(reachable.size())))]);
+        if (reachable.empty())
+            return;
+        const rt::Button& button = *reachable[size_t(Roll(int(reachable.size())))];
+        ClickAt(World::Centre(button.Object()), "click on the button " + button.Object().Name());
     }
 
     // Any card the camera sees, those on their way out included.
@@ -250,8 +259,9 @@ private:
         if (cards.empty() || m_camera == nullptr)
             return;
         ++m_cardPresses;
-        rt::Vec3 screen = m_camera->WorldToScreenPoint(cards[size_t(Roll(int(cards.size())))]->Object().WorldPosition());
-        ClickAt(rt::Vec2{screen.x, screen.y});
+        const Card& card = *cards[size_t(Roll(int(cards.size())))];
+        rt::Vec3 screen = m_camera->WorldToScreenPoint(card.Object().WorldPosition());
+        ClickAt(rt::Vec2{screen.x, screen.y}, "press on the card " + card.name);
     }
 
     void TurnWheel(float direction)
@@ -259,11 +269,13 @@ private:
         // Now and then outside the window, where the wheel must do nothing.
         Input().SetPointerPosition({Uniform(-100, 2020), Uniform(-100, 1180)});
         Input().TurnWheel(direction * Uniform(0.1f, 3));
+        Remember(std::string("wheel ") + (direction > 0 ? "forward" : "backward"));
         StepFrame();
     }
 
     void PressKey(rt::Key key)
     {
+        Remember(key == rt::Key::O ? "the O key" : "Escape");
         Input().PressKey(key);
         StepFrame();
         Input().ReleaseKey(key);
@@ -281,13 +293,36 @@ private:
             CheckPromises();
     }
 
+    // The last moves, for the message of a broken promise.
+    void Remember(const std::string& move)
+    {
+        m_recentMoves.push_back("frame " + std::to_string(m_frame + 1) + ": " + move);
+        if (m_recentMoves.size() > kRememberedMoves)
+            m_recentMoves.erase(m_recentMoves.begin());
+    }
+
+    std::string DescribeCards() const
+    {
+        std::ostringstream text;
+        const std::vector<Card*> onTable = TheatreMgr::I->GetAllCards();
+        for (const Card* card : m_world.scene->FindAll<Card>()) {
+            rt::Vec3 at = card->Object().WorldPosition();
+            bool listed = std::find(onTable.begin(), onTable.end(), card) != onTable.end();
+            text << "\n  " << card->name << (listed ? " on the table" : " leaving") << " at (" << at.x << ", " << at.y << ", " << at.z << ")";
+        }
+        return text.str();
+    }
+
     void Violate(const std::string& promise)
     {
         if (m_violation)
             return;
         std::ostringstream text;
         text << "seed " << m_settings.seed << ", frame " << m_frame << " (" << Now() << " s simulated): " << promise
-             << "\nreplay: STORYPLAYER_SOAK_SEED=" << m_settings.seed
+             << "\nscreens: " << DescribeScreens(ShownScreens()) << "\ncards:" << DescribeCards() << "\nthe last moves:";
+        for (const std::string& move : m_recentMoves)
+            text << "\n  " << move;
+        text << "\nreplay: STORYPLAYER_SOAK_SEED=" << m_settings.seed
              << " STORYPLAYER_SOAK_SECONDS=" << uint64_t(std::ceil(Now())) << " game_tests --gtest_filter='Soak*'";
         m_violation = text.str();
     }
@@ -526,6 +561,7 @@ private:
     rt::Camera* m_camera = nullptr;
     uint64_t m_frame = 0;
     std::optional<std::string> m_violation;
+    std::vector<std::string> m_recentMoves;
 
     // What the log told.
     std::string m_actingName;
