@@ -34,7 +34,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps build play test bench fuzz fuzz-build assets package screens clean
+.PHONY: deps build play test bench soak fuzz fuzz-build assets package screens clean
 
 deps:
 	$(call install_missing,$(DEBIAN_PACKAGES))
@@ -67,6 +67,26 @@ bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 	@for benchmark in build/bench/bin/bench_*; do [ -x "$$benchmark" ] && "$$benchmark"; done
+
+# The soak of the play screen (tests/game/SoakTestShipped.cpp) for HOURS simulated hours, from
+# SEED (the time when not given), in a release build of the game tests; SOAK_PRESET=sanitize runs
+# it under the sanitizers instead, several times slower. A broken promise names the seed and the
+# frame that replay it.
+HOURS ?= 1
+# Taken once, so the run and the seed it reports are the same.
+ifndef SEED
+SEED := $(shell date +%s)
+endif
+SOAK_PRESET ?= soak
+soak: deps
+	@[[ "$(HOURS)" =~ ^[0-9]+([.][0-9]+)?$$ && ! "$(HOURS)" =~ ^0+([.]0*)?$$ ]] || \
+		{ echo "make soak: HOURS wants a number of simulated hours above 0, such as 1 or 0.5, not \"$(HOURS)\"" >&2; exit 2; }
+	@[[ "$(SEED)" =~ ^[0-9]+$$ ]] || { echo "make soak: SEED wants a whole number, not \"$(SEED)\"" >&2; exit 2; }
+	cmake --preset $(SOAK_PRESET)
+	cmake --build --preset $(SOAK_PRESET) -j $(JOBS) --target game_tests
+	STORYPLAYER_SOAK_SEED=$(SEED) STORYPLAYER_SOAK_SECONDS=$$(awk 'BEGIN { printf "%d", $(HOURS) * 3600 }') \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+		./build/$(SOAK_PRESET)/bin/game_tests --gtest_filter='Soak.*'
 
 package: deps
 	$(call install_missing,$(PACKAGE_PACKAGES))

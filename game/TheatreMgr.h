@@ -114,6 +114,8 @@ private:
     void EnterRoleCard(RoleCard& card);
     void EnterPlaceCard(PlaceCard& card);
     void LeaveTable(Card& card);
+    // The movement of an entry or an exit, lasting actionTime, to the marker's world position.
+    void MoveAcrossTable(Card& card, const rt::ScreenObject& marker);
     void FreeRolePosition(const RoleCard& card);
     // A copy of the template at the entry point, filled from its data entry; none (logged) when
     // the template makes no card of that kind.

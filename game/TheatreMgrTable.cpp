@@ -114,8 +114,7 @@ void TheatreMgr::EnterRoleCard(RoleCard& card)
                        " onto a table without role positions; it stays where it came in");
         return;
     }
-    GetScene().Tweens().MoveWorld(card.Object(), roleCardPoses[size_t(position)]->WorldPosition(), actionTime,
-                                  rt::Ease::InOutSine);
+    MoveAcrossTable(card, *roleCardPoses[size_t(position)]);
     roleCardPosIndices[&card] = position;
     roleCardPoseOwns[size_t(position)] = true;
 }
@@ -135,14 +134,13 @@ void TheatreMgr::EnterPlaceCard(PlaceCard& card)
                        " onto a table without place positions; it stays where it came in");
         return;
     }
-    GetScene().Tweens().MoveWorld(card.Object(), placeCardPoses[size_t(position)]->WorldPosition(), actionTime,
-                                  rt::Ease::InOutSine);
+    MoveAcrossTable(card, *placeCardPoses[size_t(position)]);
 }
 
 void TheatreMgr::LeaveTable(Card& card)
 {
     if (leaveCardPos != nullptr)
-        GetScene().Tweens().MoveWorld(card.Object(), leaveCardPos->WorldPosition(), actionTime, rt::Ease::InOutSine);
+        MoveAcrossTable(card, *leaveCardPos);
     // Gone when it arrives; off its list at once, so its position is free for the next card.
     card.Object().DestroyAfter(actionTime);
     if (auto* role = dynamic_cast<RoleCard*>(&card)) {
@@ -151,6 +149,13 @@ void TheatreMgr::LeaveTable(Card& card)
     } else if (auto* place = dynamic_cast<PlaceCard*>(&card)) {
         std::erase(tablePlaceCards, place);
     }
+}
+
+void TheatreMgr::MoveAcrossTable(Card& card, const rt::ScreenObject& marker)
+{
+    // Across only: the table's markers stand at the cards' resting height, and a card pressed on
+    // its way rises and stays raised while it goes on moving, until the panel closes.
+    GetScene().Tweens().MoveWorldXZ(card.Object(), marker.WorldPosition(), actionTime, rt::Ease::InOutSine);
 }
 
 void TheatreMgr::FreeRolePosition(const RoleCard& card)

@@ -156,6 +156,22 @@ TweenHandle TweenService::MoveWorld(ScreenObject& object, Vec3 target, float dur
         [moved](Vec3 position) { moved->SetWorldPosition(position); }, target, duration, ease);
 }
 
+TweenHandle TweenService::MoveWorldXZ(ScreenObject& object, Vec3 target, float duration, Ease ease)
+{
+    ScreenObject* moved = &object;
+    // The height is carried through untouched: the tween reads it back at every frame instead of
+    // writing the one it started with.
+    return TweenVec3(
+        object, "position.xz", [moved] { return moved->WorldPosition(); },
+        [moved](Vec3 across) {
+            Vec3 position = moved->WorldPosition();
+            position.x = across.x;
+            position.z = across.z;
+            moved->SetWorldPosition(position);
+        },
+        {target.x, 0, target.z}, duration, ease);
+}
+
 TweenHandle TweenService::MoveWorldY(ScreenObject& object, float targetY, float duration, Ease ease)
 {
     ScreenObject* moved = &object;

@@ -80,6 +80,9 @@ public:
     // --- Movements of a screen object
     // The world position, key "position".
     TweenHandle MoveWorld(ScreenObject& object, Vec3 target, float duration, Ease ease = Ease::OutQuad);
+    // The world position across, x and z only, key "position.xz"; the height stays wherever
+    // anything else puts it, also after that has ended.
+    TweenHandle MoveWorldXZ(ScreenObject& object, Vec3 target, float duration, Ease ease = Ease::OutQuad);
     // The world height only, key "position.y"; x and z stay wherever anything else puts them.
     TweenHandle MoveWorldY(ScreenObject& object, float targetY, float duration, Ease ease = Ease::OutQuad);
     // The local scale, key "scale".

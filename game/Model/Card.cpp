@@ -1,6 +1,7 @@
 #include "game/Model/Card.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "game/ContentKinds.h"
 #include "game/DataPool.h"
@@ -96,6 +97,12 @@ void Card::PointerDown(const rt::PointerEvent&)
         screens->HideCardInfoPanel();
         return;
     }
+
+    // A card on its way out is off the table already: it is lowered and described no more, and a
+    // panel opened for it would stay open once it is gone.
+    const std::vector<Card*> onTable = TheatreMgr::I->GetAllCards();
+    if (std::find(onTable.begin(), onTable.end(), this) == onTable.end())
+        return;
 
     GetScene().Tweens().MoveWorldY(Object(), kRaisedY, aniTime);
     screens->ShowCardInfoPanel();

@@ -218,4 +218,59 @@ TEST_F(Cards, ACardWithoutARectangleOpensThePanelWithItsPreviousTexts)
     EXPECT_FLOAT_EQ(Height(ming), kRaisedY);
 }
 
+// Cards pressed while they move across the table: 阿明 and 学校 enter together, then 阿明 leaves.
+class CardsOnTheirWay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        world.PlayScript({Line("", "", "一起进入_2", "大家好"), Line("阿明", "进入"), Line("学校", "进入"), Line("阿明", "离开"),
+                          Narration("然后")});
+    }
+
+    float Height(const Card* card) const { return card->Object().WorldPosition().y; }
+    bool PanelOpen() const { return world.uiManager->IsOpenedCardInfoPanel(); }
+
+    TheatreWorld world;
+};
+
+TEST_F(CardsOnTheirWay, ACardPressedOnItsWayInStaysRaisedUntilThePanelCloses)
+{
+    world.Advance();
+    world.Step(5);
+    Card* ming = world.CardNamed("阿明");
+
+    ming->PointerDown({});
+    world.Step(kGateFrames);
+
+    EXPECT_TRUE(PanelOpen());
+    EXPECT_FLOAT_EQ(Height(ming), kRaisedY) << "the entry carries the card across and leaves its height to the rise";
+    EXPECT_FLOAT_EQ(ming->Object().WorldPosition().x, kRolePositions[0].x);
+    world.ClickDialogue();
+    EXPECT_FALSE(PanelOpen());
+    EXPECT_FLOAT_EQ(Height(ming), kRestingY);
+}
+
+TEST_F(CardsOnTheirWay, ACardOnItsWayOutIsNotRaisedAndAPressOnItOnlyClosesAnOpenPanel)
+{
+    world.AdvanceTo(3);
+    world.StepUntilReleased();
+    Card* ming = world.CardNamed("阿明");
+    Card* school = world.CardNamed("学校");
+    world.ClickDialogue();
+    world.Step(5);
+    ASSERT_EQ(world.CardNamed("阿明"), nullptr) << "阿明 has left the table";
+
+    ming->PointerDown({});
+    EXPECT_FALSE(PanelOpen()) << "a card the table no longer holds has nothing to describe";
+    world.Step(kRiseFrames);
+    EXPECT_FLOAT_EQ(Height(ming), kRestingY);
+
+    school->PointerDown({});
+    world.Step(kRiseFrames);
+    ming->PointerDown({});   // still on its way: it is gone 1.25 s after it set off
+    EXPECT_FALSE(PanelOpen());
+    world.Step(kRiseFrames);
+    EXPECT_FLOAT_EQ(Height(school), kRestingY);
+}
+
 } // namespace

@@ -243,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TakeoverCase{"WholeCoversPart", "position.y", "position", true, false},
                       TakeoverCase{"PartLeavesWhole", "position", "position.y", true, true},
                       TakeoverCase{"SiblingParts", "position.x", "position.y", true, true},
+                      TakeoverCase{"HeightLeavesAcross", "position.xz", "position.y", true, true},
+                      TakeoverCase{"WholeCoversAcross", "position.xz", "position", true, false},
                       TakeoverCase{"OtherProperty", "position", "colour", true, true},
                       TakeoverCase{"GroupCoversMember", "light.intensity", "light", true, false},
                       TakeoverCase{"LightValuesApart", "light.intensity", "light.colour", true, true},
@@ -274,6 +276,18 @@ TEST_F(TweenTest, RiseDuringAFullMoveRunsBesideItAndWinsOnHeight)
     EXPECT_EQ(card->WorldPosition().y, 5.0f);
     StepFrames(30);
     EXPECT_EQ(card->WorldPosition(), (rt::Vec3{10, 0, 6})) << "the full move, alone again, drives every axis";
+}
+
+TEST_F(TweenTest, MoveAcrossLeavesTheHeightWhereARiseEndsIt)
+{
+    Tweens().MoveWorldXZ(*card, {10, -7, 6}, 1.0f, rt::Ease::Linear);
+    Tweens().MoveWorldY(*card, 5.0f, 0.5f, rt::Ease::Linear);
+    StepFrames(30);
+    EXPECT_NEAR(card->WorldPosition().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(card->WorldPosition().z, 3.0f, 1e-3f);
+    EXPECT_EQ(card->WorldPosition().y, 5.0f);
+    StepFrames(30);
+    EXPECT_EQ(card->WorldPosition(), (rt::Vec3{10, 5, 6})) << "the move across never writes the height, not even its target's";
 }
 
 TEST_F(TweenTest, FullMoveTakesOverARise)
