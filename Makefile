@@ -10,7 +10,14 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
 	libfontconfig-dev fonts-noto-cjk \
 	nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
-	xvfb xauth xdotool imagemagick
+	xvfb xauth xdotool imagemagick \
+	chromium nodejs npm
+
+# What the browser build needs besides: the WebAssembly compiler, the tools that fetch and unpack
+# Debian's library sources (and Tcl for SQLite's one-file source), and fonttools for the font
+# subsets. The header-only libraries come from the packages above.
+WEB_PACKAGES := emscripten dpkg-dev tcl python3-fonttools python3-pil pngquant fonts-noto-cjk ninja-build cmake \
+	nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
 
 # What the picture and audio generators under tools/ need.
 ASSET_PACKAGES := python3-pil python3-numpy sox vorbis-tools imagemagick fonts-noto-cjk
@@ -28,10 +35,12 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps build play test bench assets clean
+.PHONY: deps build play test bench assets clean web serve-web
 
 deps:
 	$(call install_missing,$(DEBIAN_PACKAGES))
+	@# The browser test's driver; no browser comes with it (it drives Debian's chromium).
+	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; }
 
 build: deps
 	cmake --preset default
@@ -57,5 +66,18 @@ assets:
 	/usr/bin/python3 tools/make_pictures.py
 	/usr/bin/python3 tools/make_audio.py
 
+# The game in the browser: build-web/ is the page, ready to be served as one static folder.
+# The C libraries are built once into a prefix under ~/.cache (see platform/web/build_libraries.sh).
+web:
+	$(call install_missing,$(WEB_PACKAGES))
+	@prefix=$$(JOBS=$(JOBS) platform/web/build_libraries.sh) && \
+	emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DSTORYPLAYER_WEB_PREFIX="$$prefix" >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS)
+
+WEB_PORT ?= 8000
+serve-web: web
+	@echo "The game is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build-web $(WEB_PORT)
+
 clean:
-	rm -rf build
+	rm -rf build build-web

@@ -23,6 +23,13 @@
 #include "runtime/Scene.h"
 #include "runtime/widgets/PointerRouter.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/web/BrowserFrameLoop.h"
+#include "platform/sdl/web/BrowserStorage.h"
+#include "platform/sdl/web/SavedAfterWriteStore.h"
+#include "platform/sdl/web/WebPaths.h"
+#endif
+
 namespace {
 
 constexpr int kExitBadInput = 2;
@@ -97,6 +104,14 @@ int main(int argc, char** argv)
     if (!ParseWindowSize(options.window, windowWidth, windowHeight))
         return Fail("--window wants WIDTHxHEIGHT, for example 1280x720, not \"" + options.window + "\"");
 
+#ifdef __EMSCRIPTEN__
+    // In the page the content is preloaded, and the save folder is the page's persistent storage.
+    if (!options.dataFolder)
+        options.dataFolder = sdl::web::kDataFolder;
+    if (!options.saveFolder)
+        options.saveFolder = sdl::web::kSaveFolder;
+#endif
+
     rt::Log log;
     if (auto opened = apps::AttachLogFile(log, options.logFile); !opened)
         return Fail(opened.ErrorMessage());
@@ -109,9 +124,13 @@ int main(int argc, char** argv)
 
     rt::EnvironmentLookup environment = rt::ProcessEnvironment();
     std::filesystem::path saveFolder = options.saveFolder ? *options.saveFolder : rt::DefaultSaveFolder(environment);
-    auto store = rt::SqliteKeyValueStore::Open(saveFolder / "progress.sqlite3", log);
-    if (!store)
-        return Fail(store.ErrorMessage());
+    auto opened = rt::SqliteKeyValueStore::Open(saveFolder / "progress.sqlite3", log);
+    if (!opened)
+        return Fail(opened.ErrorMessage());
+    std::unique_ptr<rt::KeyValueStore> store = std::move(opened.Value());
+#ifdef __EMSCRIPTEN__
+    store = std::make_unique<sdl::web::SavedAfterWriteStore>(std::move(store), sdl::web::RequestStorageSync);
+#endif
 
     std::optional<rt::InputScript> replay;
     if (options.replay) {
@@ -134,9 +153,26 @@ int main(int argc, char** argv)
 
     rt::Resources resources(content.Value() / "_Project" / "Resources", log);
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
-    rt::Scene scene(rt::Services{&log, &resources, store.Value().get(), &platform, &(*frontend)->Measurer()});
+    rt::Scene scene(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer()});
     rt::InstallPointerRouter(scene);
     scene.Load(PlayScreenLayout());
+
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frames; main's objects stay alive because the call never returns.
+    sdl::web::FrameCallbacks callbacks;
+    callbacks.pollInput = [&] { (*frontend)->PollEvents(scene, platform); };
+    callbacks.step = [&](float seconds) { scene.Step(seconds); };
+    callbacks.present = [&] {
+        (*frontend)->SyncAudio(scene);
+        (*frontend)->Draw(scene);
+    };
+    callbacks.isFinished = [&] { return platform.IsQuitRequested() || platform.Failure().has_value(); };
+    callbacks.finish = [&] {
+        if (platform.Failure())
+            Fail(*platform.Failure());
+    };
+    sdl::web::RunBrowserFrameLoop(std::move(callbacks), scene.TargetFrameRate());
+#endif
 
     FrameStatistics statistics;
     const float frameTime = 1.0f / float(scene.TargetFrameRate() > 0 ? scene.TargetFrameRate() : 60);

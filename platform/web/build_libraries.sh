@@ -57,11 +57,20 @@ if [ -f "$PREFIX/.complete" ]; then
     exit 0
 fi
 
+# Two builds at once (two clones, or make -j) would delete each other's work: the second waits
+# for the first and then finds its prefix finished.
+mkdir -p "$CACHE_ROOT"
+exec 9>"$CACHE_ROOT/.lock"
+flock 9
+if [ -f "$PREFIX/.complete" ]; then
+    echo "$PREFIX"
+    exit 0
+fi
+
 log "building the libraries into $PREFIX (one time; about 5 minutes)"
 WORK="$CACHE_ROOT/work-$key"
 rm -rf "$WORK" "$PREFIX"
 mkdir -p "$WORK" "$PREFIX"
-export EM_CACHE=${EM_CACHE:-$CACHE_ROOT/emscripten-cache}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 cd "$WORK"
@@ -104,10 +113,11 @@ log "SDL2_ttf"
 cmake_build "$(folder_of libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF \
     -DSDL2TTF_INSTALL=ON
 
-# PNG through the bundled stb decoder: no libpng, no zlib.
+# PNG and JPEG through the bundled stb decoder: no libpng, zlib or libjpeg. The page ships its
+# opaque pictures as JPEG (platform/web/stage_content.py).
 log "SDL2_image"
 cmake_build "$(folder_of libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
-    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF \
+    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_AVIF=OFF \
     -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_DEPS_SHARED=OFF
 
 # Ogg Vorbis through the bundled stb_vorbis: no libogg, no libvorbis.

@@ -1,0 +1,248 @@
+// The browser build played as a player would: on a phone held either way, with touch, in Debian's
+// chromium, from a real HTTP server on 127.0.0.1. Screenshots are judged by region (is there text
+// in the dialogue box, a card on the table), never by exact pixels.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { chromium } from 'playwright-core';
+
+import { CHROMIUM, decodePng, lookDifference, pageSizes, regionLook, screenPlacement, startServer } from './support.mjs';
+
+// Regions of the 1920x1080 screen, from its top-left corner (game/Layout has them from the
+// bottom-left).
+const TITLE_TEXT = { x: 720, y: 110, width: 640, height: 200 };
+const TITLE_BUTTONS = { x: 860, y: 370, width: 360, height: 520 };
+const CONTINUE_BUTTON = { x: 880, y: 380, width: 320, height: 64 };
+const START_BUTTON = { x: 1040, y: 520 };
+const SETTINGS_BUTTON = { x: 1040, y: 736 };
+const LANGUAGE_NEXT = { x: 1392, y: 360 };
+const SETTINGS_CLOSE = { x: 1480, y: 240 };
+const DIALOGUE_TEXT = { x: 480, y: 840, width: 1180, height: 180 };
+const DIALOGUE_CENTRE = { x: 1060, y: 930 };
+const TABLE = { x: 100, y: 60, width: 1720, height: 560 };
+const HISTORY_BUTTON = { x: 1720, y: 694 };
+const HISTORY_LIST = { x: 240, y: 220, width: 1440, height: 620 };
+
+const PHONE_LANDSCAPE = { width: 844, height: 390 };
+const PHONE_PORTRAIT = { width: 390, height: 844 };
+const PIXEL_RATIO = 3;
+const MOST_GZIPPED_BYTES = 6 * 1024 * 1024;
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await chromium.launch({
+    executablePath: CHROMIUM,
+    // Software WebGL: the machine has no GPU, and SDL draws through WebGL.
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function openPhone(viewport) {
+  const context = await browser.newContext({
+    viewport, deviceScaleFactor: PIXEL_RATIO, isMobile: true, hasTouch: true, locale: 'zh-CN',
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  return { context, page, errors, placement: screenPlacement(viewport) };
+}
+
+async function look(phone, region) {
+  const image = decodePng(await phone.page.screenshot());
+  return regionLook(image, phone.placement, region, PIXEL_RATIO);
+}
+
+async function tap(phone, point) {
+  const at = phone.placement.toPage(point.x, point.y);
+  await phone.page.touchscreen.tap(at.x, at.y);
+}
+
+// A finger put down, moved in small steps and lifted, as the touch events of a real drag.
+async function drag(phone, from, to) {
+  const session = await phone.context.newCDPSession(phone.page);
+  const start = phone.placement.toPage(from.x, from.y);
+  const end = phone.placement.toPage(to.x, to.y);
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [start] });
+  for (let step = 1; step <= 12; ++step) {
+    const t = step / 12;
+    await session.send('Input.dispatchTouchEvent', {
+      type: 'touchMove', touchPoints: [{ x: start.x + (end.x - start.x) * t, y: start.y + (end.y - start.y) * t }],
+    });
+    await phone.page.waitForTimeout(16);
+  }
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await session.detach();
+}
+
+// Waits until the region looks like something is drawn there (text, a picture), not a plain fill.
+async function waitForContent(phone, region, what, timeout = 15000, spread = 12) {
+  const deadline = Date.now() + timeout;
+  let last;
+  while (Date.now() < deadline) {
+    last = await look(phone, region);
+    if (last.spread > spread)
+      return last;
+    await phone.page.waitForTimeout(100);
+  }
+  assert.fail(`${what} never appeared (spread of the region ${last?.spread.toFixed(1)})`);
+}
+
+async function waitForChange(phone, region, before, what, timeout = 15000) {
+  const deadline = Date.now() + timeout;
+  while (Date.now() < deadline) {
+    const now = await look(phone, region);
+    if (lookDifference(before, now) > 8)
+      return now;
+    await phone.page.waitForTimeout(150);
+  }
+  assert.fail(`${what}: the region did not change`);
+}
+
+async function loadTitle(phone) {
+  const started = Date.now();
+  await phone.page.goto(server.url);
+  await phone.page.waitForFunction(() => window.storyplayer && (window.storyplayer.started || window.storyplayer.failure));
+  const failure = await phone.page.evaluate(() => window.storyplayer.failure);
+  assert.equal(failure, null, `the page shows a failure: ${failure}`);
+  await waitForContent(phone, TITLE_TEXT, 'the title', 20000);
+  return Date.now() - started;
+}
+
+describe('the page', () => {
+  test('its files fit a phone\'s first visit', async () => {
+    const files = await pageSizes();
+    for (const file of files)
+      console.log(`${file.name}: ${file.raw} bytes, ${file.gzipped} gzipped`);
+    const total = files.reduce((sum, file) => sum + file.gzipped, 0);
+    const raw = files.reduce((sum, file) => sum + file.raw, 0);
+    console.log(`total transfer: ${(raw / 1048576).toFixed(2)} MB raw, ${(total / 1048576).toFixed(2)} MB gzipped`);
+    assert.ok(total <= MOST_GZIPPED_BYTES, `the page sends ${total} bytes gzipped, more than ${MOST_GZIPPED_BYTES}`);
+    for (const needed of ['index.html', 'page.js', 'storyplayer.js', 'storyplayer.wasm', 'storyplayer.data',
+                          'manifest.webmanifest', 'service-worker.js', 'icon-192.png', 'icon-512.png'])
+      assert.ok(files.some((file) => file.name === needed), `${needed} is missing from build-web/`);
+  });
+
+  test('its manifest makes it installable: name, icons, landscape, full screen', async () => {
+    const response = await fetch(server.url + 'manifest.webmanifest');
+    assert.match(response.headers.get('content-type'), /manifest\+json/);
+    const manifest = await response.json();
+    assert.match(manifest.name, /My Essay Book/);
+    assert.equal(manifest.display, 'fullscreen');
+    assert.equal(manifest.orientation, 'landscape');
+    assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'));
+    for (const icon of manifest.icons)
+      assert.equal((await fetch(new URL(icon.src, server.url))).status, 200, icon.src);
+  });
+});
+
+describe('on a phone held in landscape', () => {
+  let phone;
+  let firstVisitContinue;
+  before(async () => { phone = await openPhone(PHONE_LANDSCAPE); });
+  after(async () => { await phone?.context.close(); });
+
+  test('the title is drawn, sharp, and the sound waits for the first tap', async () => {
+    const milliseconds = await loadTitle(phone);
+    console.log(`title drawn ${milliseconds} ms after navigation`);
+    firstVisitContinue = await look(phone, CONTINUE_BUTTON);
+    const canvas = await phone.page.evaluate(() => {
+      const element = document.getElementById('canvas');
+      return { width: element.width, height: element.height, cssWidth: element.clientWidth, cssHeight: element.clientHeight };
+    });
+    assert.deepEqual(canvas, { width: PHONE_LANDSCAPE.width * PIXEL_RATIO, height: PHONE_LANDSCAPE.height * PIXEL_RATIO,
+                               cssWidth: PHONE_LANDSCAPE.width, cssHeight: PHONE_LANDSCAPE.height });
+    const audio = await phone.page.evaluate(() => window.Module?.SDL2?.audioContext?.state);
+    assert.notEqual(audio, 'running', 'the sound ran before any gesture');
+  });
+
+  test('the language changes from the settings', async () => {
+    const before = await look(phone, TITLE_TEXT);
+    await tap(phone, SETTINGS_BUTTON);
+    await phone.page.waitForTimeout(600);
+    await tap(phone, LANGUAGE_NEXT);
+    await phone.page.waitForTimeout(300);
+    await tap(phone, SETTINGS_CLOSE);
+    await waitForChange(phone, TITLE_TEXT, before, 'the title in the next language');
+    const audio = await phone.page.evaluate(() => window.Module?.SDL2?.audioContext?.state);
+    assert.equal(audio, 'running', 'the sound did not start at the first tap');
+  });
+
+  test('start, lines, a card, the history dragged', async () => {
+    await tap(phone, START_BUTTON);
+    await waitForContent(phone, DIALOGUE_TEXT, 'the first line in the dialogue box', 20000);
+    const emptyTable = await look(phone, TABLE);
+    let cardSeen = false;
+    for (let line = 0; line < 30; ++line) {
+      await tap(phone, DIALOGUE_CENTRE);
+      await phone.page.waitForTimeout(350);
+      if (!cardSeen && lookDifference(emptyTable, await look(phone, TABLE)) > 8)
+        cardSeen = true;
+    }
+    assert.ok(cardSeen, 'no card entered the table');
+    await waitForContent(phone, DIALOGUE_TEXT, 'a line in the dialogue box');
+
+    await tap(phone, HISTORY_BUTTON);
+    const history = await waitForContent(phone, HISTORY_LIST, 'the history');
+    await drag(phone, { x: 960, y: 780 }, { x: 960, y: 300 });
+    await waitForChange(phone, HISTORY_LIST, history, 'the history scrolled by a drag');
+  });
+
+  test('the game stands still while the page is in the background', async () => {
+    await phone.page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const frozen = await look(phone, HISTORY_LIST);
+    await drag(phone, { x: 960, y: 300 }, { x: 960, y: 780 });
+    await phone.page.waitForTimeout(500);
+    assert.ok(lookDifference(frozen, await look(phone, HISTORY_LIST)) < 4, 'the game moved while hidden');
+    await phone.page.evaluate(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+  });
+
+  test('after a reload the title offers to continue, and offline the game still starts', async () => {
+    await phone.page.waitForFunction(() => window.storyplayer.saves > 0, null, { timeout: 10000 });
+    await phone.page.evaluate(() => navigator.serviceWorker.ready);
+    await loadTitle(phone);
+    await phone.page.waitForTimeout(500);
+    const offered = await look(phone, TITLE_BUTTONS);
+    assert.ok(lookDifference(firstVisitContinue, await look(phone, CONTINUE_BUTTON)) > 8,
+              'the title does not offer to continue after a reload');
+
+    await phone.context.setOffline(true);
+    const before = server.requests.length;
+    await loadTitle(phone);
+    await phone.page.waitForTimeout(500);
+    assert.equal(server.requests.length, before, 'the offline reload reached the server');
+    const offline = await look(phone, TITLE_BUTTONS);
+    assert.ok(lookDifference(offered, offline) < 8, 'the offline title differs from the online one');
+    await phone.context.setOffline(false);
+  });
+});
+
+describe('on a phone held in portrait', () => {
+  let phone;
+  before(async () => { phone = await openPhone(PHONE_PORTRAIT); });
+  after(async () => { await phone?.context.close(); });
+
+  test('the 16:9 screen is letterboxed, not rotated, and a tap starts the game', async () => {
+    await loadTitle(phone);
+    const image = decodePng(await phone.page.screenshot());
+    const bar = image.pixel(PHONE_PORTRAIT.width * PIXEL_RATIO / 2, 10);
+    assert.deepEqual(bar, [0, 0, 0], 'there is no bar above the screen');
+    await tap(phone, START_BUTTON);
+    await waitForContent(phone, DIALOGUE_TEXT, 'the first line in the dialogue box', 20000);
+  });
+});
