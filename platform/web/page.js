@@ -10,7 +10,7 @@
   const canvas = document.getElementById('canvas');
 
   // What the end-to-end test and a curious player can read from the console: window.storyplayer.
-  const state = { started: false, saves: 0, failure: null, persisted: null };
+  const state = { started: false, firstFrameAt: null, saves: 0, failure: null, persisted: null };
   window.storyplayer = state;
 
   function showFailure(text) {
@@ -164,6 +164,8 @@
       setStatus: showStatus,
       onRuntimeInitialized: () => {
         state.started = true;
+        // main starts the frame loop right after this; the frame after the next one has drawn.
+        requestAnimationFrame(() => requestAnimationFrame(() => { state.firstFrameAt = performance.now(); }));
         if (!state.failure)
           statusBox.hidden = true;
         canvas.focus();

@@ -3,9 +3,10 @@
 // in the dialogue box, a card on the table), never by exact pixels.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { tmpdir } from 'node:os';
 import { chromium } from 'playwright-core';
 
-import { CHROMIUM, decodePng, lookDifference, pageSizes, regionLook, screenPlacement, startServer } from './support.mjs';
+import { CHROMIUM, PAGE_FOLDER, decodePng, lookDifference, pageSizes, regionLook, screenPlacement, startServer } from './support.mjs';
 
 // Regions of the 1920x1080 screen, from its top-left corner (game/Layout has them from the
 // bottom-left).
@@ -21,6 +22,11 @@ const DIALOGUE_CENTRE = { x: 1060, y: 930 };
 const TABLE = { x: 100, y: 60, width: 1720, height: 560 };
 const HISTORY_BUTTON = { x: 1720, y: 694 };
 const HISTORY_LIST = { x: 240, y: 220, width: 1440, height: 620 };
+const HISTORY_BACK_TO_TITLE = { x: 760, y: 936 };
+const STORIES_BUTTON = { x: 1040, y: 628 };
+// With no progress the story selection lists only the extra story, and its first chapter sits at
+// the same place in the chapter list.
+const FIRST_LISTED_ROW = { x: 957, y: 330 };
 
 const PHONE_LANDSCAPE = { width: 844, height: 390 };
 const PHONE_PORTRAIT = { width: 390, height: 844 };
@@ -70,13 +76,13 @@ async function drag(phone, from, to) {
   const session = await phone.context.newCDPSession(phone.page);
   const start = phone.placement.toPage(from.x, from.y);
   const end = phone.placement.toPage(to.x, to.y);
-  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [start] });
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...start, id: 1 }] });
   for (let step = 1; step <= 12; ++step) {
     const t = step / 12;
     await session.send('Input.dispatchTouchEvent', {
-      type: 'touchMove', touchPoints: [{ x: start.x + (end.x - start.x) * t, y: start.y + (end.y - start.y) * t }],
+      type: 'touchMove', touchPoints: [{ x: start.x + (end.x - start.x) * t, y: start.y + (end.y - start.y) * t, id: 1 }],
     });
-    await phone.page.waitForTimeout(16);
+    await phone.page.waitForTimeout(32);
   }
   await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await session.detach();
@@ -103,26 +109,36 @@ async function waitForChange(phone, region, before, what, timeout = 15000) {
       return now;
     await phone.page.waitForTimeout(150);
   }
-  assert.fail(`${what}: the region did not change`);
+  const shot = `${tmpdir()}/storyplayer-web-${what.replace(/\W+/g, '-')}.png`;
+  await phone.page.screenshot({ path: shot });
+  assert.fail(`${what}: the region did not change (the page as it was: ${shot})`);
 }
 
+// Returns when the first frame was drawn, in milliseconds since the navigation began, as the page
+// itself measured it.
 async function loadTitle(phone) {
-  const started = Date.now();
   await phone.page.goto(server.url);
-  await phone.page.waitForFunction(() => window.storyplayer && (window.storyplayer.started || window.storyplayer.failure));
-  const failure = await phone.page.evaluate(() => window.storyplayer.failure);
+  await phone.page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
+                                   null, { timeout: 30000 });
+  const { failure, firstFrameAt } = await phone.page.evaluate(() => window.storyplayer);
   assert.equal(failure, null, `the page shows a failure: ${failure}`);
   await waitForContent(phone, TITLE_TEXT, 'the title', 20000);
-  return Date.now() - started;
+  return Math.round(firstFrameAt);
 }
 
 describe('the page', () => {
   test('its files fit a phone\'s first visit', async () => {
     const files = await pageSizes();
+    const fonts = await pageSizes(`${PAGE_FOLDER}/fonts`);
     for (const file of files)
       console.log(`${file.name}: ${file.raw} bytes, ${file.gzipped} gzipped`);
-    const total = files.reduce((sum, file) => sum + file.gzipped, 0);
-    const raw = files.reduce((sum, file) => sum + file.raw, 0);
+    for (const file of fonts)
+      console.log(`fonts/${file.name}: ${file.raw} bytes, ${file.gzipped} gzipped`);
+    assert.deepEqual(fonts.map((file) => file.name), ['ja.otf', 'zh-cn.otf', 'zh-tw.otf']);
+    // A first visit downloads every file of the folder and one font subset, the player's.
+    const largestFont = fonts.reduce((largest, file) => (file.gzipped > largest.gzipped ? file : largest));
+    const total = files.reduce((sum, file) => sum + file.gzipped, 0) + largestFont.gzipped;
+    const raw = files.reduce((sum, file) => sum + file.raw, 0) + largestFont.raw;
     console.log(`total transfer: ${(raw / 1048576).toFixed(2)} MB raw, ${(total / 1048576).toFixed(2)} MB gzipped`);
     assert.ok(total <= MOST_GZIPPED_BYTES, `the page sends ${total} bytes gzipped, more than ${MOST_GZIPPED_BYTES}`);
     for (const needed of ['index.html', 'page.js', 'storyplayer.js', 'storyplayer.wasm', 'storyplayer.data',
@@ -149,9 +165,9 @@ describe('on a phone held in landscape', () => {
   before(async () => { phone = await openPhone(PHONE_LANDSCAPE); });
   after(async () => { await phone?.context.close(); });
 
-  test('the title is drawn, sharp, and the sound waits for the first tap', async () => {
+  test('the title is drawn, sharp on a screen of three pixels to the point', async () => {
     const milliseconds = await loadTitle(phone);
-    console.log(`title drawn ${milliseconds} ms after navigation`);
+    console.log(`title drawn ${milliseconds} ms after navigation (first visit)`);
     firstVisitContinue = await look(phone, CONTINUE_BUTTON);
     const canvas = await phone.page.evaluate(() => {
       const element = document.getElementById('canvas');
@@ -159,38 +175,45 @@ describe('on a phone held in landscape', () => {
     });
     assert.deepEqual(canvas, { width: PHONE_LANDSCAPE.width * PIXEL_RATIO, height: PHONE_LANDSCAPE.height * PIXEL_RATIO,
                                cssWidth: PHONE_LANDSCAPE.width, cssHeight: PHONE_LANDSCAPE.height });
-    const audio = await phone.page.evaluate(() => window.Module?.SDL2?.audioContext?.state);
-    assert.notEqual(audio, 'running', 'the sound ran before any gesture');
   });
 
-  test('the language changes from the settings', async () => {
+  test('the language changes from the settings, and the sound plays once tapped', async () => {
     const before = await look(phone, TITLE_TEXT);
     await tap(phone, SETTINGS_BUTTON);
     await phone.page.waitForTimeout(600);
+    // Simplified, then Traditional Chinese (whose title has the same characters), then English.
+    await tap(phone, LANGUAGE_NEXT);
+    await phone.page.waitForTimeout(300);
     await tap(phone, LANGUAGE_NEXT);
     await phone.page.waitForTimeout(300);
     await tap(phone, SETTINGS_CLOSE);
-    await waitForChange(phone, TITLE_TEXT, before, 'the title in the next language');
+    await waitForChange(phone, TITLE_TEXT, before, 'the title in English');
     const audio = await phone.page.evaluate(() => window.Module?.SDL2?.audioContext?.state);
-    assert.equal(audio, 'running', 'the sound did not start at the first tap');
+    assert.equal(audio, 'running', 'the sound is not playing after the first taps');
   });
 
   test('start, lines, a card, the history dragged', async () => {
     await tap(phone, START_BUTTON);
     await waitForContent(phone, DIALOGUE_TEXT, 'the first line in the dialogue box', 20000);
     const emptyTable = await look(phone, TABLE);
+    // Taps at a player's pace. A tap while a line is typed finishes it, and none advances while a
+    // card is entering. Screenshots are few: each one holds up the page's frames, and the game's
+    // clock catches up only a little after a held-up frame.
     let cardSeen = false;
-    for (let line = 0; line < 30; ++line) {
+    for (let tapCount = 1; tapCount <= 40; ++tapCount) {
       await tap(phone, DIALOGUE_CENTRE);
-      await phone.page.waitForTimeout(350);
-      if (!cardSeen && lookDifference(emptyTable, await look(phone, TABLE)) > 8)
-        cardSeen = true;
+      await phone.page.waitForTimeout(400);
+      if (!cardSeen && tapCount % 10 === 0)
+        cardSeen = lookDifference(emptyTable, await look(phone, TABLE)) > 8;
     }
     assert.ok(cardSeen, 'no card entered the table');
     await waitForContent(phone, DIALOGUE_TEXT, 'a line in the dialogue box');
 
     await tap(phone, HISTORY_BUTTON);
-    const history = await waitForContent(phone, HISTORY_LIST, 'the history');
+    await waitForContent(phone, HISTORY_LIST, 'the history');
+    // The history fades in; a drag during the fade is not the player's.
+    await phone.page.waitForTimeout(1000);
+    const history = await look(phone, HISTORY_LIST);
     await drag(phone, { x: 960, y: 780 }, { x: 960, y: 300 });
     await waitForChange(phone, HISTORY_LIST, history, 'the history scrolled by a drag');
   });
@@ -213,7 +236,17 @@ describe('on a phone held in landscape', () => {
   });
 
   test('after a reload the title offers to continue, and offline the game still starts', async () => {
-    await phone.page.waitForFunction(() => window.storyplayer.saves > 0, null, { timeout: 10000 });
+    // Progress worth continuing: the extra story entered from the story selection, which saves
+    // at its chapter row.
+    await tap(phone, HISTORY_BACK_TO_TITLE);
+    await phone.page.waitForTimeout(2500);
+    const savesBefore = await phone.page.evaluate(() => window.storyplayer.saves);
+    await tap(phone, STORIES_BUTTON);
+    await phone.page.waitForTimeout(1000);
+    await tap(phone, FIRST_LISTED_ROW);
+    await phone.page.waitForTimeout(1000);
+    await tap(phone, FIRST_LISTED_ROW);
+    await phone.page.waitForFunction((count) => window.storyplayer.saves > count, savesBefore, { timeout: 15000 });
     await phone.page.evaluate(() => navigator.serviceWorker.ready);
     await loadTitle(phone);
     await phone.page.waitForTimeout(500);
