@@ -171,6 +171,14 @@
         canvas.focus();
       },
       onAbort: (what) => showFailure('The game stopped: ' + what),
+      onGameEnded: () => {
+        if (state.failure)
+          return;
+        syncSaveFolder();
+        statusBox.hidden = false;
+        statusBox.classList.add('failed');
+        statusText.textContent = 'The game has ended. Reload the page to play again.';
+      },
       syncSaveFolder: syncSaveFolder,
     };
     const script = document.createElement('script');

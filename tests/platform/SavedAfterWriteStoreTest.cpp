@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                        }
                    },
                    2}),
-    [](const testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SignalCase>& row) { return row.param.name; });
 
 TEST(SavedAfterWriteStore, CommitWithNoSaveOpenThrowsAndSignalsNothing)
 {

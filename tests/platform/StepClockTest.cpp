@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RateCase{"NinetyHertz", 1.0 / 90.0 + 1e-9, 90, 60},
                     RateCase{"FiftyHertz", 1.0 / 50.0 + 1e-9, 50, 60},
                     RateCase{"ThirtyHertz", 1.0 / 30.0 + 1e-9, 30, 60}),
-    [](const testing::TestParamInfo<RateCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RateCase>& row) { return row.param.name; });
 
 TEST(StepClock, AtTwiceTheRateEveryOtherFrameRunsAStep)
 {

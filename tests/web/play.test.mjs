@@ -24,6 +24,7 @@ const HISTORY_BUTTON = { x: 1720, y: 694 };
 const HISTORY_LIST = { x: 240, y: 220, width: 1440, height: 620 };
 const HISTORY_BACK_TO_TITLE = { x: 760, y: 936 };
 const STORIES_BUTTON = { x: 1040, y: 628 };
+const QUIT_BUTTON = { x: 1040, y: 844 };
 // With no progress the story selection lists only the extra story, and its first chapter sits at
 // the same place in the chapter list.
 const FIRST_LISTED_ROW = { x: 957, y: 330 };
@@ -248,6 +249,9 @@ describe('on a phone held in landscape', () => {
     await tap(phone, FIRST_LISTED_ROW);
     await phone.page.waitForFunction((count) => window.storyplayer.saves > count, savesBefore, { timeout: 15000 });
     await phone.page.evaluate(() => navigator.serviceWorker.ready);
+    // The tab closed and a new one opened: the progress is read back from IndexedDB.
+    await phone.page.close();
+    phone.page = await phone.context.newPage();
     await loadTitle(phone);
     await phone.page.waitForTimeout(500);
     const offered = await look(phone, TITLE_BUTTONS);
@@ -277,5 +281,30 @@ describe('on a phone held in portrait', () => {
     assert.deepEqual(bar, [0, 0, 0], 'there is no bar above the screen');
     await tap(phone, START_BUTTON);
     await waitForContent(phone, DIALOGUE_TEXT, 'the first line in the dialogue box', 20000);
+  });
+
+  test('quitting from the title says that the game has ended', async () => {
+    await loadTitle(phone);
+    await tap(phone, QUIT_BUTTON);
+    await phone.page.waitForFunction(() => !document.getElementById('status').hidden, null, { timeout: 10000 });
+    assert.match(await phone.page.textContent('#status-text'), /The game has ended/);
+  });
+});
+
+describe('when the host fails', () => {
+  test('a font the server does not have is named in a clear message, and nothing is drawn', async () => {
+    const failing = await startServer(undefined, { refuse: /^\/fonts\// });
+    const context = await browser.newContext({ viewport: PHONE_LANDSCAPE, isMobile: true, hasTouch: true });
+    try {
+      const page = await context.newPage();
+      await page.goto(failing.url);
+      await page.waitForFunction(() => window.storyplayer && window.storyplayer.failure, null, { timeout: 20000 });
+      const text = await page.textContent('#status-text');
+      assert.match(text, /font could not be loaded \(fonts\/zh-cn\.otf answered 404\)/);
+      assert.equal(await page.evaluate(() => window.storyplayer.started), false);
+    } finally {
+      await context.close();
+      await failing.close();
+    }
   });
 });

@@ -21,12 +21,17 @@ const TYPES = {
 
 // Serves the folder as a static host would, gzipped when the browser asks for it. Requests are
 // counted, so a test can tell that a page came from the service worker's copy.
-export async function startServer(folder = PAGE_FOLDER) {
+// `refuse` names paths the server answers with 404, as a host missing some files would.
+export async function startServer(folder = PAGE_FOLDER, { refuse = null } = {}) {
   const requests = [];
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = normalize(join(folder, path.endsWith('/') ? path + 'index.html' : path));
     requests.push(path);
+    if (refuse && refuse.test(path)) {
+      response.writeHead(404).end();
+      return;
+    }
     if (file !== folder && !file.startsWith(folder + sep)) {
       response.writeHead(403).end();
       return;

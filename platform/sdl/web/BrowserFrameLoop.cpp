@@ -59,7 +59,13 @@ void RunFrame()
     }
     if (loop.callbacks.isFinished()) {
         emscripten_cancel_main_loop();
+        Mix_HaltChannel(-1);
         loop.callbacks.finish();
+        // A page cannot close itself; it says that the game has ended instead of freezing.
+        EM_ASM({
+            if (Module.onGameEnded)
+                Module.onGameEnded();
+        });
         return;
     }
     loop.callbacks.present();
