@@ -22,6 +22,8 @@ const DIALOGUE_CENTRE = { x: 1060, y: 930 };
 const TABLE = { x: 100, y: 60, width: 1720, height: 560 };
 const HISTORY_BUTTON = { x: 1720, y: 694 };
 const HISTORY_LIST = { x: 240, y: 220, width: 1440, height: 620 };
+// The history panel's margin left of its list: cream paper when the panel is open, wood otherwise.
+const HISTORY_MARGIN = { x: 160, y: 300, width: 40, height: 400 };
 const HISTORY_BACK_TO_TITLE = { x: 760, y: 936 };
 const STORIES_BUTTON = { x: 1040, y: 628 };
 const QUIT_BUTTON = { x: 1040, y: 844 };
@@ -59,12 +61,12 @@ async function openPhone(viewport) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
-  return { context, page, errors, placement: screenPlacement(viewport) };
+  return { context, page, errors, placement: screenPlacement(viewport), pixelRatio: PIXEL_RATIO };
 }
 
 async function look(phone, region) {
   const image = decodePng(await phone.page.screenshot());
-  return regionLook(image, phone.placement, region, PIXEL_RATIO);
+  return regionLook(image, phone.placement, region, phone.pixelRatio ?? 1);
 }
 
 async function tap(phone, point) {
@@ -117,6 +119,18 @@ async function waitForChange(phone, region, before, what, timeout = 15000) {
 
 // Returns when the first frame was drawn, in milliseconds since the navigation began, as the page
 // itself measured it.
+async function waitForHistory(phone, what) {
+  const deadline = Date.now() + 10000;
+  while (Date.now() < deadline) {
+    if ((await look(phone, HISTORY_MARGIN)).mean[2] > 190)
+      return;
+    await phone.page.waitForTimeout(150);
+  }
+  const shot = `${tmpdir()}/storyplayer-web-${what.replace(/\W+/g, '-')}.png`;
+  await phone.page.screenshot({ path: shot });
+  assert.fail(`${what}: the history panel is not shown (the page as it was: ${shot})`);
+}
+
 async function loadTitle(phone) {
   await phone.page.goto(server.url);
   await phone.page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
@@ -211,6 +225,7 @@ describe('on a phone held in landscape', () => {
     await waitForContent(phone, DIALOGUE_TEXT, 'a line in the dialogue box');
 
     await tap(phone, HISTORY_BUTTON);
+    await waitForHistory(phone, 'a tap on the history button');
     await waitForContent(phone, HISTORY_LIST, 'the history');
     // The history fades in; a drag during the fade is not the player's.
     await phone.page.waitForTimeout(1000);
@@ -239,13 +254,14 @@ describe('on a phone held in landscape', () => {
   test('after a reload the title offers to continue, and offline the game still starts', async () => {
     // Progress worth continuing: the extra story entered from the story selection, which saves
     // at its chapter row.
+    // Generous waits: the way back to the title is a black-screen transition.
     await tap(phone, HISTORY_BACK_TO_TITLE);
-    await phone.page.waitForTimeout(2500);
+    await phone.page.waitForTimeout(4000);
     const savesBefore = await phone.page.evaluate(() => window.storyplayer.saves);
     await tap(phone, STORIES_BUTTON);
-    await phone.page.waitForTimeout(1000);
+    await phone.page.waitForTimeout(1500);
     await tap(phone, FIRST_LISTED_ROW);
-    await phone.page.waitForTimeout(1000);
+    await phone.page.waitForTimeout(1500);
     await tap(phone, FIRST_LISTED_ROW);
     await phone.page.waitForFunction((count) => window.storyplayer.saves > count, savesBefore, { timeout: 15000 });
     await phone.page.evaluate(() => navigator.serviceWorker.ready);
@@ -288,6 +304,30 @@ describe('on a phone held in portrait', () => {
     await tap(phone, QUIT_BUTTON);
     await phone.page.waitForFunction(() => !document.getElementById('status').hidden, null, { timeout: 10000 });
     assert.match(await phone.page.textContent('#status-text'), /The game has ended/);
+  });
+});
+
+describe('in a desktop browser', () => {
+  test('the mouse clicks, and a forward turn of the wheel opens the history', async () => {
+    const viewport = { width: 1280, height: 720 };
+    const context = await browser.newContext({ viewport });
+    const desktop = { context, page: await context.newPage(), placement: screenPlacement(viewport) };
+    try {
+      await loadTitle(desktop);
+      const start = desktop.placement.toPage(START_BUTTON.x, START_BUTTON.y);
+      await desktop.page.mouse.click(start.x, start.y);
+      await waitForContent(desktop, DIALOGUE_TEXT, 'the first line in the dialogue box', 20000);
+      // The black screen of the story's start lifts a second after the first line appears, in
+      // game time, which the screenshots hold up.
+      await desktop.page.waitForTimeout(3000);
+      assert.ok((await look(desktop, HISTORY_MARGIN)).mean[2] < 190, 'the history is open before the wheel turned');
+      const middle = desktop.placement.toPage(960, 540);
+      await desktop.page.mouse.move(middle.x, middle.y);
+      await desktop.page.mouse.wheel(0, -120);
+      await waitForHistory(desktop, 'a forward turn of the wheel');
+    } finally {
+      await context.close();
+    }
   });
 });
 

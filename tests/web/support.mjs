@@ -24,6 +24,8 @@ const TYPES = {
 // `refuse` names paths the server answers with 404, as a host missing some files would.
 export async function startServer(folder = PAGE_FOLDER, { refuse = null } = {}) {
   const requests = [];
+  // Compressed once per file, as a static host keeps its gzipped copies.
+  const compressed = new Map();
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = normalize(join(folder, path.endsWith('/') ? path + 'index.html' : path));
@@ -45,12 +47,23 @@ export async function startServer(folder = PAGE_FOLDER, { refuse = null } = {}) 
     }
     const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      body = gzipSync(body);
+      if (!compressed.has(file))
+        compressed.set(file, gzipSync(body));
+      body = compressed.get(file);
       headers['Content-Encoding'] = 'gzip';
     }
     headers['Content-Length'] = body.length;
     response.writeHead(200, headers).end(body);
   });
+  for (const sub of ['', 'fonts']) {
+    let names = [];
+    try { names = await readdir(join(folder, sub)); } catch { continue; }
+    for (const name of names) {
+      const file = join(folder, sub, name);
+      if ((await stat(file)).isFile())
+        compressed.set(file, gzipSync(await readFile(file)));
+    }
+  }
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   const { port } = server.address();
   return {
