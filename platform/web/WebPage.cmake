@@ -54,10 +54,12 @@ target_link_options(storyplayer PRIVATE
 # The page's own files go beside the module as they are.
 file(GLOB page_files CONFIGURE_DEPENDS ${page_source}/*.html ${page_source}/*.js ${page_source}/*.css
                                       ${page_source}/*.webmanifest ${page_source}/*.png)
+# They are copied (and stamped) after the link, so a change to any of them links again.
+set_property(TARGET storyplayer APPEND PROPERTY LINK_DEPENDS ${page_files} ${page_source}/stamp_page.py)
 add_custom_command(TARGET storyplayer POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${STORYPLAYER_WEB_OUTPUT}/
   COMMAND ${CMAKE_COMMAND} -E make_directory ${STORYPLAYER_WEB_OUTPUT}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font_subsets}/zh-cn.otf ${font_subsets}/zh-tw.otf
           ${font_subsets}/ja.otf ${STORYPLAYER_WEB_OUTPUT}/fonts/
-  COMMAND ${STORYPLAYER_PYTHON} ${page_source}/stamp_service_worker.py ${STORYPLAYER_WEB_OUTPUT}
+  COMMAND ${STORYPLAYER_PYTHON} ${page_source}/stamp_page.py ${STORYPLAYER_WEB_OUTPUT}
   VERBATIM)

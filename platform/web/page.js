@@ -24,6 +24,10 @@
     return (bytes / (1024 * 1024)).toFixed(1) + ' MB';
   }
 
+  // The data's size, written in by the build. emscripten's own total is the host's
+  // Content-Length, which a compressing host gives for the compressed bytes.
+  const DATA_BYTES = Number('@DATA_BYTES@');
+
   // emscripten reports the data's download as "Downloading data... (LOADED/TOTAL)".
   function showStatus(text) {
     if (state.failure || !text)
@@ -31,8 +35,8 @@
     const download = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
     if (download) {
       const loaded = Number(download[1]);
-      const total = Number(download[2]);
-      progressBar.style.width = (total ? (100 * loaded) / total : 0).toFixed(1) + '%';
+      const total = DATA_BYTES > 0 ? DATA_BYTES : Math.max(Number(download[2]), loaded);
+      progressBar.style.width = Math.min(100, total ? (100 * loaded) / total : 0).toFixed(1) + '%';
       statusText.textContent = 'Loading ' + megabytes(loaded) + ' of ' + megabytes(total);
     } else if (/^Running/.test(text)) {
       statusText.textContent = 'Starting…';

@@ -174,6 +174,29 @@ describe('the page', () => {
   });
 });
 
+describe('on a slow connection', () => {
+  test('the page shows its title and a loading bar with the size of the data', async () => {
+    const context = await browser.newContext({ viewport: PHONE_PORTRAIT, isMobile: true, hasTouch: true });
+    try {
+      const page = await context.newPage();
+      const network = await context.newCDPSession(page);
+      await network.send('Network.enable');
+      // About a slow mobile connection: the 2.5 MB of data take a few seconds.
+      await network.send('Network.emulateNetworkConditions',
+                         { offline: false, latency: 50, downloadThroughput: 500000, uploadThroughput: 100000 });
+      const navigation = page.goto(server.url);
+      await page.waitForFunction(() => /Loading [\d.]+ MB of [\d.]+ MB/.test(document.getElementById('status-text').textContent),
+                                 null, { timeout: 20000 });
+      assert.equal(await page.title(), '我的作文本 · My Essay Book');
+      const width = await page.evaluate(() => parseFloat(document.getElementById('progress-bar').style.width));
+      assert.ok(width >= 0 && width < 100, `the bar stands at ${width}%`);
+      await navigation;
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('on a phone held in landscape', () => {
   let phone;
   let firstVisitContinue;
