@@ -12,4 +12,4 @@ if [ ! -d "$here/node_modules/playwright-core" ]; then
     exit 1
 fi
 cd "$here"
-exec node --test --test-concurrency=1 play.test.mjs
+exec node --test play.test.mjs
