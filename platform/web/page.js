@@ -99,12 +99,18 @@
 
   let fontDownloads = null;
   function startFontDownloads() {
-    fontDownloads = Promise.all(FONT_SUBSETS.map((name) =>
+    // All settled before one is judged, so the message names the same font however the answers race.
+    fontDownloads = Promise.allSettled(FONT_SUBSETS.map((name) =>
       fetch('fonts/' + name).then((response) => {
         if (!response.ok)
           throw new Error('fonts/' + name + ' answered ' + response.status);
         return response.arrayBuffer();
-      }).then((bytes) => ({ name, bytes: new Uint8Array(bytes) }))));
+      }).then((bytes) => ({ name, bytes: new Uint8Array(bytes) })))).then((results) => {
+      const failed = results.find((result) => result.status === 'rejected');
+      if (failed)
+        throw failed.reason;
+      return results.map((result) => result.value);
+    });
   }
 
   function installFonts() {

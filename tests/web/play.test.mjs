@@ -131,6 +131,17 @@ async function waitForHistory(phone, what) {
   assert.fail(`${what}: the history panel is not shown (the page as it was: ${shot})`);
 }
 
+async function waitForBlackScreenLifted(phone) {
+  const deadline = Date.now() + 15000;
+  while (Date.now() < deadline) {
+    const table = await look(phone, TABLE);
+    if (table.mean[0] > 150 && lookDifference(table, await look(phone, TABLE)) < 2)
+      return;
+    await phone.page.waitForTimeout(150);
+  }
+  assert.fail('the black screen of the story\'s start never lifted');
+}
+
 async function loadTitle(phone) {
   await phone.page.goto(server.url);
   await phone.page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
@@ -150,10 +161,10 @@ describe('the page', () => {
     for (const file of fonts)
       console.log(`fonts/${file.name}: ${file.raw} bytes, ${file.gzipped} gzipped`);
     assert.deepEqual(fonts.map((file) => file.name), ['ja.otf', 'zh-cn.otf', 'zh-tw.otf']);
-    // A first visit downloads every file of the folder and one font subset, the player's.
-    const largestFont = fonts.reduce((largest, file) => (file.gzipped > largest.gzipped ? file : largest));
-    const total = files.reduce((sum, file) => sum + file.gzipped, 0) + largestFont.gzipped;
-    const raw = files.reduce((sum, file) => sum + file.raw, 0) + largestFont.raw;
+    // A first visit downloads every file of the folder and the three font subsets, one a language.
+    const everything = [...files, ...fonts];
+    const total = everything.reduce((sum, file) => sum + file.gzipped, 0);
+    const raw = everything.reduce((sum, file) => sum + file.raw, 0);
     console.log(`total transfer: ${(raw / 1048576).toFixed(2)} MB raw, ${(total / 1048576).toFixed(2)} MB gzipped`);
     assert.ok(total <= MOST_GZIPPED_BYTES, `the page sends ${total} bytes gzipped, more than ${MOST_GZIPPED_BYTES}`);
     for (const needed of ['index.html', 'page.js', 'storyplayer.js', 'storyplayer.wasm', 'storyplayer.data',
@@ -301,7 +312,7 @@ describe('on a phone held in landscape', () => {
     const before = server.requests.length;
     await loadTitle(phone);
     await phone.page.waitForTimeout(500);
-    assert.equal(server.requests.length, before, 'the offline reload reached the server');
+    assert.deepEqual(server.requests.slice(before), [], 'the offline reload reached the server');
     const offline = await look(phone, TITLE_BUTTONS);
     assert.ok(lookDifference(offered, offline) < 8, 'the offline title differs from the online one');
     await phone.context.setOffline(false);
@@ -340,9 +351,9 @@ describe('in a desktop browser', () => {
       const start = desktop.placement.toPage(START_BUTTON.x, START_BUTTON.y);
       await desktop.page.mouse.click(start.x, start.y);
       await waitForContent(desktop, DIALOGUE_TEXT, 'the first line in the dialogue box', 20000);
-      // The black screen of the story's start lifts a second after the first line appears, in
-      // game time, which the screenshots hold up.
-      await desktop.page.waitForTimeout(3000);
+      // The wheel opens no history under the black screen of the story's start, which lifts a
+      // second after the first line appears, in game time (which the screenshots hold up).
+      await waitForBlackScreenLifted(desktop);
       assert.ok((await look(desktop, HISTORY_MARGIN)).mean[2] < 190, 'the history is open before the wheel turned');
       const middle = desktop.placement.toPage(960, 540);
       await desktop.page.mouse.move(middle.x, middle.y);
