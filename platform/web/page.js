@@ -24,9 +24,22 @@
     return (bytes / (1024 * 1024)).toFixed(1) + ' MB';
   }
 
-  // The data's size, written in by the build. emscripten's own total is the host's
-  // Content-Length, which a compressing host gives for the compressed bytes.
+  // The sizes of the data and of the fonts, written in by the build. emscripten's own total is the
+  // host's Content-Length, which a compressing host gives for the compressed bytes.
   const DATA_BYTES = Number('@DATA_BYTES@');
+  const FONT_BYTES = Number('@FONT_BYTES@');
+
+  // The bar counts everything the game waits for, the fonts with the data, so that it does not
+  // stand full while a slow connection still brings the fonts.
+  const loading = { data: 0, dataTotal: DATA_BYTES, fonts: 0 };
+  function showLoading() {
+    if (state.failure)
+      return;
+    const loaded = loading.data + loading.fonts;
+    const total = Math.max(loading.dataTotal + FONT_BYTES, loaded);
+    progressBar.style.width = Math.min(100, total ? (100 * loaded) / total : 0).toFixed(1) + '%';
+    statusText.textContent = 'Loading ' + megabytes(loaded) + ' of ' + megabytes(total);
+  }
 
   // emscripten reports the data's download as "Downloading data... (LOADED/TOTAL)".
   function showStatus(text) {
@@ -34,10 +47,10 @@
       return;
     const download = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
     if (download) {
-      const loaded = Number(download[1]);
-      const total = DATA_BYTES > 0 ? DATA_BYTES : Math.max(Number(download[2]), loaded);
-      progressBar.style.width = Math.min(100, total ? (100 * loaded) / total : 0).toFixed(1) + '%';
-      statusText.textContent = 'Loading ' + megabytes(loaded) + ' of ' + megabytes(total);
+      loading.data = Number(download[1]);
+      if (!(DATA_BYTES > 0))
+        loading.dataTotal = Math.max(Number(download[2]), loading.data);
+      showLoading();
     } else if (/^Running/.test(text)) {
       statusText.textContent = 'Starting…';
     }
@@ -97,6 +110,31 @@
   // opens all three at start, so that a change of language mid-game needs nothing more.
   const FONT_SUBSETS = ['zh-cn.otf', 'zh-tw.otf', 'ja.otf'];
 
+  // The body's bytes, each chunk counted on the loading bar as it arrives.
+  async function readCounting(response) {
+    if (!response.body)
+      return new Uint8Array(await response.arrayBuffer());
+    const reader = response.body.getReader();
+    const chunks = [];
+    let length = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done)
+        break;
+      chunks.push(value);
+      length += value.length;
+      loading.fonts += value.length;
+      showLoading();
+    }
+    const bytes = new Uint8Array(length);
+    let offset = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, offset);
+      offset += chunk.length;
+    }
+    return bytes;
+  }
+
   let fontDownloads = null;
   function startFontDownloads() {
     // All settled before one is judged, so the message names the same font however the answers race.
@@ -104,8 +142,8 @@
       fetch('fonts/' + name).then((response) => {
         if (!response.ok)
           throw new Error('fonts/' + name + ' answered ' + response.status);
-        return response.arrayBuffer();
-      }).then((bytes) => ({ name, bytes: new Uint8Array(bytes) })))).then((results) => {
+        return readCounting(response);
+      }).then((bytes) => ({ name, bytes })))).then((results) => {
       const failed = results.find((result) => result.status === 'rejected');
       if (failed)
         throw failed.reason;

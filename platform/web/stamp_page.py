@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes what only the build knows into the page's files that it copied into the page's folder:
-the size of the data into page.js (its loading bar counts the bytes as they arrive, which a
+the sizes of the data and of the fonts into page.js (its loading bar counts the bytes as they arrive, which a
 compressing host's Content-Length does not give), then the list of the page's files, its fonts
 among them, and a version made from their bytes into the service worker.
 
@@ -21,6 +21,7 @@ def main():
     folder = pathlib.Path(sys.argv[1])
     page = (SOURCES / "page.js").read_text(encoding="utf-8")
     page = page.replace("@DATA_BYTES@", str((folder / "storyplayer.data").stat().st_size))
+    page = page.replace("@FONT_BYTES@", str(sum(font.stat().st_size for font in (folder / "fonts").glob("*.otf"))))
     (folder / "page.js").write_text(page, encoding="utf-8")
 
     # The fonts too: the game opens every language's face at start, so each must be there offline.

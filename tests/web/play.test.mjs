@@ -186,13 +186,13 @@ describe('the page', () => {
 });
 
 describe('on a slow connection', () => {
-  test('the page shows its title and a loading bar with the size of the data', async () => {
+  test('the page shows its title and a loading bar with the size of the data and the fonts', async () => {
     const context = await browser.newContext({ viewport: PHONE_PORTRAIT, isMobile: true, hasTouch: true });
     try {
       const page = await context.newPage();
       const network = await context.newCDPSession(page);
       await network.send('Network.enable');
-      // About a slow mobile connection: the 2.5 MB of data take a few seconds.
+      // About a slow mobile connection: the 4 MB of data and fonts take several seconds.
       await network.send('Network.emulateNetworkConditions',
                          { offline: false, latency: 50, downloadThroughput: 500000, uploadThroughput: 100000 });
       const navigation = page.goto(server.url);
@@ -201,6 +201,9 @@ describe('on a slow connection', () => {
       assert.equal(await page.title(), '我的作文本 · My Essay Book');
       const width = await page.evaluate(() => parseFloat(document.getElementById('progress-bar').style.width));
       assert.ok(width >= 0 && width < 100, `the bar stands at ${width}%`);
+      const awaited = [...(await pageSizes()).filter((file) => file.name === 'storyplayer.data'),
+                       ...(await pageSizes(`${PAGE_FOLDER}/fonts`))].reduce((sum, file) => sum + file.raw, 0);
+      assert.match(await page.textContent('#status-text'), new RegExp(`of ${(awaited / 1048576).toFixed(1)} MB`));
       await navigation;
     } finally {
       await context.close();
@@ -312,7 +315,10 @@ describe('on a phone held in landscape', () => {
     const before = server.requests.length;
     await loadTitle(phone);
     await phone.page.waitForTimeout(500);
-    assert.deepEqual(server.requests.slice(before), [], 'the offline reload reached the server');
+    // The browser's own check for a newer worker may still reach the host (the context's offline
+    // switch does not hold it back); on a phone without network it fails and changes nothing.
+    const reached = server.requests.slice(before).filter((path) => path !== '/service-worker.js');
+    assert.deepEqual(reached, [], 'the offline reload reached the server');
     const offline = await look(phone, TITLE_BUTTONS);
     assert.ok(lookDifference(offered, offline) < 8, 'the offline title differs from the online one');
     await phone.context.setOffline(false);
