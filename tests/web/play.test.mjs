@@ -117,8 +117,6 @@ async function waitForChange(phone, region, before, what, timeout = 15000) {
   assert.fail(`${what}: the region did not change (the page as it was: ${shot})`);
 }
 
-// Returns when the first frame was drawn, in milliseconds since the navigation began, as the page
-// itself measured it.
 async function waitForHistory(phone, what) {
   const deadline = Date.now() + 10000;
   while (Date.now() < deadline) {
@@ -142,6 +140,8 @@ async function waitForBlackScreenLifted(phone) {
   assert.fail('the black screen of the story\'s start never lifted');
 }
 
+// Returns when the first frame was drawn, in milliseconds since the navigation began, as the page
+// itself measured it.
 async function loadTitle(phone) {
   await phone.page.goto(server.url);
   await phone.page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
