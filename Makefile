@@ -12,7 +12,14 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
 	nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
 	xvfb xauth xdotool imagemagick \
-	clang libclang-rt-14-dev gettext libvalijson-dev
+	clang libclang-rt-14-dev gettext libvalijson-dev \
+	chromium nodejs
+
+# What the browser build needs besides: the WebAssembly compiler, the tools that fetch and unpack
+# Debian's library sources (and Tcl for SQLite's one-file source), and fonttools for the font
+# subsets. The header-only libraries come from the packages above.
+WEB_PACKAGES := emscripten dpkg-dev tcl python3-fonttools python3-pil pngquant fonts-noto-cjk ninja-build cmake \
+	nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
 
 # What the picture and audio generators under tools/ need.
 ASSET_PACKAGES := python3-pil python3-numpy sox vorbis-tools imagemagick fonts-noto-cjk
@@ -34,10 +41,18 @@ define install_missing
 	fi
 endef
 
-.PHONY: deps build play test bench soak fuzz fuzz-build assets package screens clean
+.PHONY: deps install-npm build play test bench soak fuzz fuzz-build assets package screens clean web serve-web
 
 deps:
 	$(call install_missing,$(DEBIAN_PACKAGES))
+	@# Debian's npm conflicts with a nodejs that carries its own npm (NodeSource's): ask for the
+	@# package only where there is no npm at all.
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory install-npm
+	@# The browser test's driver; no browser comes with it (it drives Debian's chromium).
+	@cd tests/web && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --loglevel=error; }
+
+install-npm:
+	$(call install_missing,npm)
 
 build: deps
 	cmake --preset default
@@ -107,5 +122,18 @@ assets:
 screens: build
 	/usr/bin/python3 tools/make_screens.py build/bin/storyplayer doc/screens
 
+# The game in the browser: build-web/ is the page, ready to be served as one static folder.
+# The C libraries are built once into a prefix under ~/.cache (see platform/web/build_libraries.sh).
+web:
+	$(call install_missing,$(WEB_PACKAGES))
+	@prefix=$$(JOBS=$(JOBS) platform/web/build_libraries.sh) && \
+	emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DSTORYPLAYER_WEB_PREFIX="$$prefix" >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build build/web -j $(JOBS)
+
+WEB_PORT ?= 8000
+serve-web: web
+	@echo "The game is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
+	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build-web $(WEB_PORT)
+
 clean:
-	rm -rf build
+	rm -rf build build-web

@@ -27,7 +27,7 @@ set(fonts ${staged}/fonts/zh-cn.otf ${staged}/fonts/zh-tw.otf ${staged}/fonts/ja
 add_custom_command(OUTPUT ${fonts}
   COMMAND ${STORYPLAYER_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_font_subsets.py ${staged}/fonts
           --resources ${PROJECT_SOURCE_DIR}/data/_Project/Resources
-  DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_font_subsets.py ${tables}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_font_subsets.py ${tables} ${STORYPLAYER_TEXT_SOURCES}
   COMMENT "Cutting the CJK fonts down to the characters of the tables"
   VERBATIM)
 

@@ -31,3 +31,9 @@ function(storyplayer_include_folder target folder)
   endif()
   target_include_directories(${target} PUBLIC ${root})
 endfunction()
+
+# The code that writes texts of its own onto the screen: the carried fonts hold its characters
+# too (tools/make_font_subsets.py), so they are cut again when it changes.
+file(GLOB_RECURSE STORYPLAYER_TEXT_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/game/*.cpp ${PROJECT_SOURCE_DIR}/game/*.h
+  ${PROJECT_SOURCE_DIR}/runtime/*.cpp ${PROJECT_SOURCE_DIR}/runtime/*.h)

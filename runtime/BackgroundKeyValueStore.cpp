@@ -205,13 +205,15 @@ void BackgroundKeyValueStore::WriteWhenDue()
     }
 }
 
-std::unique_ptr<KeyValueStore> OpenProgressStore(const std::filesystem::path& file, Log& log)
+std::unique_ptr<KeyValueStore> OpenProgressStore(const std::filesystem::path& file, Log& log, SaveWriting writing)
 {
     auto opened = SqliteKeyValueStore::Open(file, log);
     if (!opened) {
         log.Error(opened.ErrorMessage() + "; playing without saving: progress will not be kept.");
         return std::make_unique<SessionKeyValueStore>();
     }
+    if (writing == SaveWriting::InTheFrame)
+        return std::move(opened).Value();
     return std::make_unique<BackgroundKeyValueStore>(std::move(opened).Value(), log);
 }
 

@@ -24,18 +24,41 @@ FixedStepPacer::FixedStepPacer(ClockSource& clock, double stepSeconds, int mostS
 {
 }
 
+int FixedStepPacer::Start(double now)
+{
+    m_started = true;
+    m_nextDue = now + m_step;
+    return 1;
+}
+
 int FixedStepPacer::WaitForSteps()
 {
     double now = m_clock.Now();
-    if (!m_started) {
-        m_started = true;
-        m_nextDue = now + m_step;
-        return 1;
-    }
+    if (!m_started)
+        return Start(now);
     while (now < m_nextDue) {
         m_clock.SleepUntil(m_nextDue);
         now = m_clock.Now();
     }
+    return TakeDue(now);
+}
+
+int FixedStepPacer::StepsDueNow()
+{
+    double now = m_clock.Now();
+    if (!m_started)
+        return Start(now);
+    // A clock that jumped back past the last step would otherwise hold the game still until it
+    // caught up again.
+    if (now < m_nextDue - m_step)
+        m_nextDue = now + m_step;
+    if (now < m_nextDue)
+        return 0;
+    return TakeDue(now);
+}
+
+int FixedStepPacer::TakeDue(double now)
+{
     // The step due at m_nextDue, and every whole step that has passed since.
     const double behind = std::floor((now - m_nextDue) / m_step);
     const double due = 1 + behind;

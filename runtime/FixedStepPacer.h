@@ -3,8 +3,10 @@
 // The game's logic runs in fixed steps (Scene::Step(1/60 s)) whatever the real time, so that its
 // timings are the same on every machine; this keeps those steps in line with a real clock. A
 // frame that comes late runs the steps it missed, up to a bound so that a stall (a dragged
-// window, a machine waking up) does not replay seconds of play at once; between steps the loop
-// sleeps instead of spinning.
+// window, a machine waking up, a browser tab brought back) does not replay seconds of play at
+// once. A desktop loop sleeps between steps instead of spinning; a browser page may not block, so
+// its loop is called at the display's rate (50, 60, 120 Hz or unevenly under load) and asks which
+// steps are due at that moment.
 
 #include <chrono>
 #include <cstdint>
@@ -38,10 +40,18 @@ public:
     // a late frame, never more than the bound (the steps beyond it are dropped, not owed).
     // The first call starts the clock and returns one step at once.
     int WaitForSteps();
+    // The same without sleeping: how many steps are due now, zero while the next is not.
+    int StepsDueNow();
+    // Forgets the time owed, after a pause in which the game was meant to stand still (a page in
+    // the background): the next call starts the clock again with one step.
+    void Restart() { m_started = false; }
     double StepSeconds() const { return m_step; }
     uint64_t DroppedSteps() const { return m_dropped; }
 
 private:
+    int Start(double now);
+    int TakeDue(double now);
+
     ClockSource& m_clock;   // not owned
     double m_step;
     int m_mostAtOnce;

@@ -194,10 +194,18 @@ private:
     std::thread m_writer;
 };
 
-// The store the player saves to at file, written on a thread of its own. When no store can be
-// used there (an unwritable folder, a folder in the file's place, a file another program holds
-// locked, a full disk), one error line says so and the game plays on with a store in memory:
-// it never refuses to start over its save file.
-std::unique_ptr<KeyValueStore> OpenProgressStore(const std::filesystem::path& file, Log& log);
+// Where the player's saves are written.
+enum class SaveWriting {
+    OffTheFrame,   // on a thread of its own, so a save never holds up a frame
+    InTheFrame,    // at once, where there are no threads (a browser page without them; its file
+                   // is in memory, so a save costs little)
+};
+
+// The store the player saves to at file. When no store can be used there (an unwritable folder,
+// a folder in the file's place, a file another program holds locked, a full disk), one error
+// line says so and the game plays on with a store in memory: it never refuses to start over its
+// save file.
+std::unique_ptr<KeyValueStore> OpenProgressStore(const std::filesystem::path& file, Log& log,
+                                                 SaveWriting writing = SaveWriting::OffTheFrame);
 
 } // namespace rt

@@ -26,6 +26,10 @@
 // the parent goes on in the same frame, straight after it. Stopping the parent (StopRoutine on
 // its handle, or its owner hidden or destroyed) ends the child too, and a failure in the child
 // reaches the parent at its co_await.
+//
+// The hand-overs resume the other routine from inside the awaiter rather than by returning its
+// handle (symmetric transfer): WebAssembly without its tail-call extension, which the browsers of
+// older phones lack, cannot compile the latter. A chain of co_awaits only nests as deep as it is.
 
 #include <coroutine>
 #include <cstdint>
@@ -56,7 +60,7 @@ public:
     // Hands control back to the awaiting parent, if any, when a routine's last step ends.
     struct FinalStep {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle finished) const noexcept;
+        void await_suspend(Handle finished) const noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -66,6 +70,9 @@ public:
         std::exception_ptr failure;
         Handle parent;   // the routine that co_awaits this one
         Handle child;    // the routine this one co_awaits, while it runs
+        // While the parent's co_await runs this routine's first step: a routine that ends within
+        // it lets the parent go on by not suspending it, since the parent is not waiting yet.
+        bool inParentsAwait = false;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -112,7 +119,8 @@ private:
 struct Routine::ChildAwaiter {
     Routine child;
     bool await_ready() const noexcept { return !child.IsValid(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    // False (the parent goes on at once) when the child ended within its first step.
+    bool await_suspend(Handle parent) noexcept;
     void await_resume() const;
 };
 

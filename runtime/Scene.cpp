@@ -529,22 +529,30 @@ void WaitUntil::await_suspend(Routine::Handle handle)
 
 // --- Routines that co_await routines
 
-std::coroutine_handle<> Routine::FinalStep::await_suspend(Handle finished) const noexcept
+void Routine::FinalStep::await_suspend(Handle finished) const noexcept
 {
     Handle parent = finished.promise().parent;
-    if (!parent)
-        return std::noop_coroutine();
+    if (!parent || finished.promise().inParentsAwait)
+        return;
     parent.promise().child = {};
-    return parent;
+    // The parent's co_await frees this routine's frame as it goes on: nothing here may touch the
+    // frame after this call.
+    parent.resume();
 }
 
-std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept
+bool Routine::ChildAwaiter::await_suspend(Handle parent) noexcept
 {
     Handle handle = child.m_handle;
     handle.promise().scene = parent.promise().scene;
     handle.promise().parent = parent;
     parent.promise().child = handle;
-    return handle;
+    handle.promise().inParentsAwait = true;
+    handle.resume();
+    handle.promise().inParentsAwait = false;
+    if (!handle.done())
+        return true;
+    parent.promise().child = {};
+    return false;
 }
 
 void Routine::ChildAwaiter::await_resume() const

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Makes the fonts the game carries with it: for each language with Chinese characters, the Noto
-Sans CJK face made for it, cut down to the characters the shipped tables use (every text of the
-story table and of the multilingual table, the interface texts among them) plus printable ASCII
-and common punctuation. A whole CJK collection is about 90 MB; these subsets are a small part.
+"""Makes the fonts the game carries with it, in the package and in the browser page: for each
+language with Chinese characters, the Noto Sans CJK face made for it, cut down to the characters
+the game can show in any language (every text of the story table and of the multilingual table,
+the interface texts among them, and the texts written into the game's own code) plus printable
+ASCII and common punctuation, so a player who switches language never meets a missing glyph.
+A whole CJK collection is about 90 MB; these subsets are a small part.
 
   zh-cn.otf  Noto Sans CJK SC  (Simplified Chinese, and the Latin letters of English)
   zh-tw.otf  Noto Sans CJK TC  (Traditional Chinese)
@@ -11,27 +13,33 @@ and common punctuation. A whole CJK collection is about 90 MB; these subsets are
 The file names are the fontconfig language tags the game asks for. Bold text is emboldened from
 these faces, as it is for any font without a bold face of its own. The faces come from Debian's
 fonts-noto-cjk and are cut with fontTools' subsetter (python3-fonttools); the same tables and
-fonts give the same bytes.
+fonts give the same bytes. --for-page makes the browser page's, which a phone downloads before
+the title shows: without hints (the page is drawn scaled to the screen's pixel density) and with
+only the layout features a shaper applies by default, about a quarter smaller.
 
-Usage: make_font_subsets.py OUTPUT_FOLDER [--resources FOLDER] [--font FILE.ttc]
+Usage: make_font_subsets.py OUTPUT_FOLDER [--resources FOLDER] [--font FILE.ttc] [--for-page]
 """
 
 import argparse
 import json
 import os
+import pathlib
 import sys
 
 from fontTools import subset
 from fontTools.ttLib import TTCollection
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = pathlib.Path(HERE).parent
 DEFAULT_RESOURCES = os.path.join(HERE, "..", "data", "_Project", "Resources")
+# The code that writes texts of its own onto the screen.
+CODE_FOLDERS = ("game", "runtime")
 DEFAULT_FONT = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
 # Output name (a fontconfig language tag) -> the family of its face in the collection.
 LANGUAGES = {"zh-cn": "Noto Sans CJK SC", "zh-tw": "Noto Sans CJK TC", "ja": "Noto Sans CJK JP"}
 TABLES = ("Story.json", "Multilingualism.json")
 # Marks a translation may bring in where today's tables have none.
-EXTRA = "\u00a0…—–·“”‘’、。，！？：；（）「」『』《》〈〉【】〜～・ー\u3000"
+EXTRA = "\u00a0…—–·“”‘’、。，！？：；（）「」『』《》〈〉【】〜～・ー％＋－＝／\u3000"
 
 
 def fail(message):
@@ -62,6 +70,9 @@ def characters(resources):
             fail(f"cannot read {path}: {error}")
         for text in texts_of(parsed):
             found.update(text)
+    for folder in CODE_FOLDERS:
+        for path in sorted((ROOT / folder).rglob("*.cpp")) + sorted((ROOT / folder).rglob("*.h")):
+            found.update(c for c in path.read_text(encoding="utf-8") if ord(c) > 0x7E)
     # Line ends and other controls are never drawn.
     return "".join(sorted(character for character in found if character >= " "))
 
@@ -83,6 +94,7 @@ def main():
     parser.add_argument("output", help="the folder the subsets are written to")
     parser.add_argument("--resources", default=DEFAULT_RESOURCES, help="the content's _Project/Resources folder")
     parser.add_argument("--font", default=DEFAULT_FONT, help="the Noto Sans CJK collection to cut")
+    parser.add_argument("--for-page", action="store_true", help="smaller faces for the browser page")
     arguments = parser.parse_args()
 
     text = characters(arguments.resources)
@@ -92,10 +104,12 @@ def main():
         output = os.path.join(arguments.output, language + ".otf")
         options = subset.Options()
         options.font_number = numbers[family]
-        options.layout_features = ["*"]
+        if not arguments.for_page:
+            options.layout_features = ["*"]
         options.name_IDs = ["*"]
         options.name_languages = ["*"]
         options.notdef_outline = True
+        options.hinting = not arguments.for_page
         font = subset.load_font(arguments.font, options)
         subsetter = subset.Subsetter(options)
         subsetter.populate(text=text)

@@ -38,6 +38,13 @@
 #include "runtime/pointer/PointerRouter.h"
 #include "runtime/text/Excerpt.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/sdl/web/BrowserFrameLoop.h"
+#include "platform/sdl/web/BrowserStorage.h"
+#include "platform/sdl/web/SavedAfterWriteStore.h"
+#include "platform/sdl/web/WebPaths.h"
+#endif
+
 namespace {
 
 constexpr int kExitBadInput = 2;
@@ -189,6 +196,14 @@ int main(int argc, char** argv)
         if (auto problem = ScreenshotProblem(*options.screenshot))
             return Fail(*problem);
 
+#ifdef __EMSCRIPTEN__
+    // In the page the content is preloaded, and the save folder is the page's persistent storage.
+    if (!options.dataFolder)
+        options.dataFolder = sdl::web::kDataFolder;
+    if (!options.saveFolder)
+        options.saveFolder = sdl::web::kSaveFolder;
+#endif
+
     rt::EnvironmentLookup environment = rt::ProcessEnvironment();
     rt::Log log;
     auto opened = apps::AttachPlayerLog(log, options.logFile, environment);
@@ -204,9 +219,20 @@ int main(int argc, char** argv)
     std::filesystem::path saveFolder = options.saveFolder ? *options.saveFolder : rt::DefaultSaveFolder(environment);
     // An author starting at a chapter must not overwrite the progress of the game they play.
     const bool authoring = options.story || options.watch;
-    std::unique_ptr<rt::KeyValueStore> store = authoring && !options.save
-                                                   ? std::make_unique<rt::MemoryKeyValueStore>()
-                                                   : rt::OpenProgressStore(saveFolder / "progress.sqlite3", log);
+    std::unique_ptr<rt::KeyValueStore> store;
+    if (authoring && !options.save) {
+        store = std::make_unique<rt::MemoryKeyValueStore>();
+    } else {
+#ifdef __EMSCRIPTEN__
+        // The page has no threads: a save is written in the frame, to a file in memory, and the
+        // page then copies the folder to IndexedDB.
+        store = rt::OpenProgressStore(saveFolder / "progress.sqlite3", log, rt::SaveWriting::InTheFrame);
+        if (store->KeepsProgress())
+            store = std::make_unique<sdl::web::SavedAfterWriteStore>(std::move(store), sdl::web::RequestStorageSync);
+#else
+        store = rt::OpenProgressStore(saveFolder / "progress.sqlite3", log);
+#endif
+    }
 
     std::optional<rt::InputScript> replay;
     if (options.replay) {
@@ -224,6 +250,10 @@ int main(int argc, char** argv)
     frontendOptions.title = "storyplayer";
     frontendOptions.iconFile = content.Value() / "icons" / "hicolor" / "256x256" / "apps" / "storyplayer.png";
     frontendOptions.bundledFontFolder = content.Value() / "fonts";
+#ifdef __EMSCRIPTEN__
+    // The page fetches the fonts apart from its data (platform/web/page.js).
+    frontendOptions.bundledFontFolder = sdl::web::kFontFolder;
+#endif
     frontendOptions.offscreenRendering = options.headless && options.screenshot.has_value();
     auto frontend = sdl::Frontend::Create(frontendOptions, log);
     if (!frontend)
@@ -242,6 +272,26 @@ int main(int argc, char** argv)
         if (auto warped = WarpTo(*scene, StoryPlace{*options.story, options.chapter, options.line}); !warped)
             return Fail(warped.ErrorMessage());
     }
+
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frames; main's objects stay alive because the call never returns.
+    sdl::web::FrameCallbacks callbacks;
+    callbacks.pollInput = [&] { (*frontend)->PollEvents(*scene, platform); };
+    callbacks.step = [&](float seconds) { scene->Step(seconds); };
+    callbacks.present = [&] {
+        // The tab's title follows the title screen's own text, as the window's does.
+        if (std::string title = WindowTitle(); !title.empty())
+            (*frontend)->SetTitle(title);
+        (*frontend)->SyncAudio(*scene);
+        (*frontend)->Draw(*scene);
+    };
+    callbacks.isFinished = [&] { return platform.IsQuitRequested() || platform.Failure().has_value(); };
+    callbacks.finish = [&] {
+        if (platform.Failure())
+            Fail(*platform.Failure());
+    };
+    sdl::web::RunBrowserFrameLoop(std::move(callbacks), frameTime, kMostStepsAtOnce);
+#endif
 
     // --- The authors' loop: a saved table or picture rebuilds the play screen at the same line.
     std::unique_ptr<sdl::FolderWatcher> watcher;

@@ -14,7 +14,6 @@ namespace {
 
 struct LanguageFamily {
     rt::TextLanguage language;
-    const char* fontconfigLanguage;
     const char* family;
     // Characters any font meant for the language has; the lang property alone is also set on
     // fonts that merely claim it.
@@ -23,10 +22,10 @@ struct LanguageFamily {
 
 // English is Latin text in the family of the story's first language.
 constexpr LanguageFamily kFamilies[] = {
-    {rt::TextLanguage::SimplifiedChinese, "zh-cn", "Noto Sans CJK SC", U"中文字"},
-    {rt::TextLanguage::TraditionalChinese, "zh-tw", "Noto Sans CJK TC", U"中文體"},
-    {rt::TextLanguage::English, "en", "Noto Sans CJK SC", U"Aa"},
-    {rt::TextLanguage::Japanese, "ja", "Noto Sans CJK JP", U"日本語ひ"},
+    {rt::TextLanguage::SimplifiedChinese, "Noto Sans CJK SC", U"中文字"},
+    {rt::TextLanguage::TraditionalChinese, "Noto Sans CJK TC", U"中文體"},
+    {rt::TextLanguage::English, "Noto Sans CJK SC", U"Aa"},
+    {rt::TextLanguage::Japanese, "Noto Sans CJK JP", U"日本語ひ"},
 };
 
 const LanguageFamily& FamilyOf(rt::TextLanguage language)
@@ -104,14 +103,14 @@ bool IsWeight(const FcPattern& match, int weight)
 // pick the one made for it.
 std::optional<FontFiles> FamilyFaces(const std::string& family, const LanguageFamily& language)
 {
-    PatternPointer regular = BestMatch(family.c_str(), FC_WEIGHT_REGULAR, language.fontconfigLanguage);
+    PatternPointer regular = BestMatch(family.c_str(), FC_WEIGHT_REGULAR, FontconfigLanguage(language.language));
     if (!regular || !HasFamily(*regular, family) || !Covers(*regular, language.probe))
         return std::nullopt;
     auto regularFace = FaceOf(*regular);
     if (!regularFace)
         return std::nullopt;
     FontFiles files{*regularFace, std::nullopt};
-    PatternPointer bold = BestMatch(family.c_str(), FC_WEIGHT_BOLD, language.fontconfigLanguage);
+    PatternPointer bold = BestMatch(family.c_str(), FC_WEIGHT_BOLD, FontconfigLanguage(language.language));
     if (bold && HasFamily(*bold, family) && IsWeight(*bold, FC_WEIGHT_BOLD))
         files.bold = FaceOf(*bold);
     return files;
@@ -121,7 +120,7 @@ std::optional<FontFiles> FamilyFaces(const std::string& family, const LanguageFa
 // characters.
 std::optional<FontFiles> AnyFaceFor(const LanguageFamily& language)
 {
-    PatternPointer regular = BestMatch(nullptr, FC_WEIGHT_REGULAR, language.fontconfigLanguage);
+    PatternPointer regular = BestMatch(nullptr, FC_WEIGHT_REGULAR, FontconfigLanguage(language.language));
     if (!regular || !Covers(*regular, language.probe))
         return std::nullopt;
     auto face = FaceOf(*regular);
@@ -147,7 +146,7 @@ rt::Result<LanguageFonts> FromFamilySetting(const std::string& family)
         auto files = FamilyFaces(family, language);
         if (!files)
             return rt::Error{std::string(kFontFamilySetting) + " names the font family \"" + family +
-                             "\", which fontconfig has no face of for " + language.fontconfigLanguage +
+                             "\", which fontconfig has no face of for " + FontconfigLanguage(language.language) +
                              " text (see fc-list)"};
         fonts.For(language.language) = *files;
     }
@@ -166,23 +165,6 @@ std::optional<FontFiles> BundledFaces(const std::filesystem::path& folder, std::
 }
 
 } // namespace
-
-std::filesystem::path BundledFontFile(const std::filesystem::path& folder, std::string_view language)
-{
-    return folder / (std::string(language) + ".otf");
-}
-
-LanguageFonts LanguageFonts::AllFrom(const FontFiles& files)
-{
-    LanguageFonts fonts;
-    fonts.faces.fill(files);
-    return fonts;
-}
-
-const char* FontconfigLanguage(rt::TextLanguage language)
-{
-    return FamilyOf(language).fontconfigLanguage;
-}
 
 rt::Result<LanguageFonts> LocateFonts(const rt::EnvironmentLookup& environment, const std::filesystem::path& bundledFolder)
 {
@@ -205,7 +187,7 @@ rt::Result<LanguageFonts> LocateFonts(const rt::EnvironmentLookup& environment, 
     if (!chinese && fontconfig)
         chinese = AnyFaceFor(first);
     if (!chinese)
-        chinese = BundledFaces(bundledFolder, first.fontconfigLanguage);
+        chinese = BundledFaces(bundledFolder, FontconfigLanguage(first.language));
     if (!chinese) {
         std::string looked = fontconfig ? "looked for \"" + std::string(first.family) + "\" and any font for zh-cn through fontconfig"
                                         : "fontconfig could not be initialised";
@@ -226,7 +208,7 @@ rt::Result<LanguageFonts> LocateFonts(const rt::EnvironmentLookup& environment, 
         if (!files && fontconfig && language.language != rt::TextLanguage::English)
             files = AnyFaceFor(language);
         if (!files && language.language != rt::TextLanguage::English)
-            files = BundledFaces(bundledFolder, language.fontconfigLanguage);
+            files = BundledFaces(bundledFolder, FontconfigLanguage(language.language));
         if (files)
             fonts.For(language.language) = *files;
     }

@@ -66,4 +66,9 @@ rt::Result<LanguageFonts> LocateFonts(const rt::EnvironmentLookup& environment,
 // "zh-tw", "ja"), as tools/make_font_subsets.py writes them. Bold is emboldened from it.
 std::filesystem::path BundledFontFile(const std::filesystem::path& folder, std::string_view language);
 
+// Only the faces carried in folder, each language in its own as on a system without fonts
+// (English, and a language whose face is missing, in the Simplified Chinese one); none when the
+// Simplified Chinese face is missing. A browser page has no other fonts.
+std::optional<LanguageFonts> CarriedFonts(const std::filesystem::path& folder);
+
 } // namespace sdl

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/TtfTextMeasurer.h"
 #include "runtime/TemporaryFolder.h"
@@ -135,5 +136,54 @@ TEST(FontLocator, AFileThatIsNoFontFailsAtStartWithItsName)
     ASSERT_FALSE(measurer);
     EXPECT_NE(measurer.ErrorMessage().find(file.string()), std::string::npos) << measurer.ErrorMessage();
 }
+
+
+// --- The carried faces alone, as the browser page has them: each language in the face made for
+// it, the same files a desktop without fonts would pick.
+
+struct CarriedFontsCase {
+    const char* name;
+    std::vector<const char*> carried;                      // the files in the folder
+    std::map<rt::TextLanguage, const char*> expected;      // every language's file; empty: none
+};
+
+class CarriedFontsTest : public ::testing::TestWithParam<CarriedFontsCase> {};
+
+TEST_P(CarriedFontsTest, GivesEachLanguageItsOwnCarriedFace)
+{
+    rt::test::TemporaryFolder folder;
+    for (const char* file : GetParam().carried)
+        folder.Write(file, "a face");
+    auto fonts = sdl::CarriedFonts(folder.Path());
+    if (GetParam().expected.empty()) {
+        EXPECT_FALSE(fonts.has_value());
+        return;
+    }
+    ASSERT_TRUE(fonts.has_value());
+    for (auto [language, file] : GetParam().expected) {
+        EXPECT_EQ(fonts->For(language).regular, (sdl::FontFace{folder.Path() / file, 0})) << rt::TextLanguageName(language);
+        EXPECT_FALSE(fonts->For(language).bold.has_value());
+    }
+}
+
+using rt::TextLanguage;
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CarriedFontsTest,
+    ::testing::Values(
+        CarriedFontsCase{"AllThree",
+                         {"zh-cn.otf", "zh-tw.otf", "ja.otf"},
+                         {{TextLanguage::SimplifiedChinese, "zh-cn.otf"},
+                          {TextLanguage::TraditionalChinese, "zh-tw.otf"},
+                          {TextLanguage::English, "zh-cn.otf"},
+                          {TextLanguage::Japanese, "ja.otf"}}},
+        CarriedFontsCase{"NoJapaneseFace",
+                         {"zh-cn.otf", "zh-tw.otf"},
+                         {{TextLanguage::SimplifiedChinese, "zh-cn.otf"},
+                          {TextLanguage::TraditionalChinese, "zh-tw.otf"},
+                          {TextLanguage::English, "zh-cn.otf"},
+                          {TextLanguage::Japanese, "zh-cn.otf"}}},
+        CarriedFontsCase{"NoSimplifiedChineseFace", {"zh-tw.otf", "ja.otf"}, {}},
+        CarriedFontsCase{"Nothing", {}, {}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -255,6 +255,46 @@ TEST(UsableSave, IsKeptAndSaysNothing)
     EXPECT_TRUE(capture->Lines().empty());
 }
 
+// Where there are no threads (the browser build) each save is written before the commit returns,
+// since the page copies the file to its lasting storage right after it.
+TEST(SaveWrittenInTheFrame, IsInTheFileWhenTheCommitReturns)
+{
+    TemporaryFolder folder;
+    fs::path file = folder.Path() / "save" / "progress.sqlite3";
+    Log log;
+    auto capture = std::make_shared<CaptureSink>();
+    log.AddSink(capture);
+    auto store = OpenProgressStore(file, log, SaveWriting::InTheFrame);
+    ASSERT_TRUE(store->KeepsProgress());
+    {
+        SaveTransaction save(*store);
+        store->SetInt("stotyIndex", 2);
+        store->SetInt("chapterIndex", 3);
+        save.Commit();
+    }
+    auto reader = SqliteKeyValueStore::Open(file, log);
+    ASSERT_TRUE(reader) << reader.ErrorMessage();
+    EXPECT_EQ(reader.Value()->GetInt("stotyIndex"), 2);
+    EXPECT_EQ(reader.Value()->GetInt("chapterIndex"), 3);
+    EXPECT_TRUE(capture->Lines().empty()) << testing::PrintToString(capture->Texts());
+}
+
+TEST(SaveWrittenInTheFrame, AnUnusableFolderStillLetsTheGamePlayWithoutSaving)
+{
+    TemporaryFolder folder;
+    folder.Write("save", "a file where the folder should be");
+    Log log;
+    auto capture = std::make_shared<CaptureSink>();
+    log.AddSink(capture);
+    auto store = OpenProgressStore(folder.Path() / "save" / "progress.sqlite3", log, SaveWriting::InTheFrame);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->KeepsProgress());
+    ASSERT_EQ(capture->Lines().size(), 1u);
+    EXPECT_TRUE(capture->Lines()[0].text.ends_with("; playing without saving: progress will not be kept."));
+    store->SetInt("stotyIndex", 1);
+    EXPECT_EQ(store->GetInt("stotyIndex"), 1);
+}
+
 TEST(FullDisk, BeforeAnyStoreExistsLeavesNoEmptyFileAndTheGamePlaysOn)
 {
     TemporaryFolder folder;

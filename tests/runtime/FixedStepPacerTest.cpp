@@ -116,4 +116,97 @@ TEST(FixedStepPacer, AClockThatWakesEarlyIsSleptOnUntilTheStepIsDue)
     EXPECT_GT(clock.sleeps, 1);
 }
 
+// --- Without sleeping: the browser calls the frame at the display's rate and asks which steps
+// are due; the game's logic must still run 60 steps for every real second, and after a stall
+// catch up only a little.
+
+struct DisplayRateCase {
+    std::string name;
+    double frameSeconds;
+    int frames;   // one real second of them
+};
+
+class FixedStepPacerDisplayRate : public ::testing::TestWithParam<DisplayRateCase> {};
+
+TEST_P(FixedStepPacerDisplayRate, RunsSixtyStepsForEveryRealSecondAtAnyDisplayRate)
+{
+    const DisplayRateCase& row = GetParam();
+    FakeClock clock;
+    rt::FixedStepPacer pacer(clock, kStep, 5);
+    const double start = clock.now;
+    EXPECT_EQ(pacer.StepsDueNow(), 1);   // the first frame lays the screen out before it is drawn
+    int steps = 0;
+    // A hair past each frame's time, as a real clock never lands on the exact tick.
+    for (int frame = 1; frame <= row.frames; ++frame) {
+        clock.now = start + frame * row.frameSeconds + 1e-9;
+        steps += pacer.StepsDueNow();
+    }
+    EXPECT_EQ(steps, 60);
+    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_EQ(pacer.DroppedSteps(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, FixedStepPacerDisplayRate,
+                         ::testing::Values(DisplayRateCase{"SixtyHertz", 1.0 / 60.0, 60},
+                                           DisplayRateCase{"OneHundredTwentyHertz", 1.0 / 120.0, 120},
+                                           DisplayRateCase{"NinetyHertz", 1.0 / 90.0, 90},
+                                           DisplayRateCase{"FiftyHertz", 1.0 / 50.0, 50},
+                                           DisplayRateCase{"ThirtyHertz", 1.0 / 30.0, 30}),
+                         [](const auto& row) { return row.param.name; });
+
+TEST(FixedStepPacer, AtTwiceTheRateEveryOtherFrameRunsAStep)
+{
+    FakeClock clock;
+    rt::FixedStepPacer pacer(clock, kStep, 5);
+    const double start = clock.now;
+    pacer.StepsDueNow();
+    std::vector<int> steps;
+    for (int frame = 1; frame <= 6; ++frame) {
+        clock.now = start + frame / 120.0 + 1e-9;
+        steps.push_back(pacer.StepsDueNow());
+    }
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 0, 1, 0, 1}));
+}
+
+TEST(FixedStepPacer, AStallSeenWithoutSleepingCatchesUpAtMostTheBoundAndDropsTheRest)
+{
+    FakeClock clock;
+    rt::FixedStepPacer pacer(clock, kStep, 5);
+    pacer.StepsDueNow();
+    clock.now += 2.0;
+    EXPECT_EQ(pacer.StepsDueNow(), 5);
+    EXPECT_EQ(pacer.DroppedSteps(), 115u);
+    // The dropped time does not come back in the next frames.
+    EXPECT_EQ(pacer.StepsDueNow(), 0);
+    clock.now += kStep + 1e-9;
+    EXPECT_EQ(pacer.StepsDueNow(), 1);
+}
+
+TEST(FixedStepPacer, RestartForgetsTheTimeOwedAndStepsOnceAtOnce)
+{
+    // A page brought back from the background: the time it spent there is not the game's.
+    FakeClock clock;
+    rt::FixedStepPacer pacer(clock, kStep, 5);
+    pacer.StepsDueNow();
+    clock.now += 30.0;
+    pacer.Restart();
+    EXPECT_EQ(pacer.StepsDueNow(), 1);
+    EXPECT_EQ(pacer.DroppedSteps(), 0u);
+    clock.now += kStep * 0.5;
+    EXPECT_EQ(pacer.StepsDueNow(), 0);
+    clock.now += kStep * 0.5 + 1e-9;
+    EXPECT_EQ(pacer.StepsDueNow(), 1);
+}
+
+TEST(FixedStepPacer, AClockThatGoesBackwardsAddsNothingAndDoesNotHoldTheGame)
+{
+    FakeClock clock;
+    rt::FixedStepPacer pacer(clock, kStep, 5);
+    pacer.StepsDueNow();
+    clock.now -= 5.0;
+    EXPECT_EQ(pacer.StepsDueNow(), 0);
+    clock.now += kStep + 1e-9;
+    EXPECT_EQ(pacer.StepsDueNow(), 1);
+}
+
 } // namespace

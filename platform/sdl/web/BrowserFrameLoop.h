@@ -1,0 +1,31 @@
+#pragma once
+
+// The browser build's frame loop. A page may not block, so the browser calls one frame per
+// display refresh (requestAnimationFrame through emscripten_set_main_loop); each frame polls the
+// input, runs the fixed logic steps that are due (rt::FixedStepPacer, without sleeping) and
+// presents once. While the page is in the background the game stands still and its sound is
+// paused.
+
+#include <functional>
+
+namespace sdl::web {
+
+struct FrameCallbacks {
+    // Reads what the player did since the last frame.
+    std::function<void()> pollInput;
+    // One fixed step of the game's logic, of this many seconds.
+    std::function<void(float seconds)> step;
+    // Mirrors the sound and draws the screen (when it changed); called once per frame whether a
+    // step ran or not.
+    std::function<void()> present;
+    // True when the loop is to end (the game asked to quit, or failed).
+    std::function<bool()> isFinished;
+    // Called once when the loop ends.
+    std::function<void()> finish;
+};
+
+// Never returns: the browser calls the frames from here on. A late frame catches up at most
+// mostStepsAtOnce steps, as the desktop loop does.
+[[noreturn]] void RunBrowserFrameLoop(FrameCallbacks callbacks, double stepSeconds, int mostStepsAtOnce);
+
+} // namespace sdl::web
