@@ -85,7 +85,7 @@ struct Game {
     // A frame as the window does it: the logic step, then the scene walked into a draw list,
     // its texts laid out and rasterised. Replaying the list is the GL driver's work, measured in
     // the window (`storyplayer --stats`), not here.
-    void Frame()
+    [[gnu::noinline]] void Frame()
     {
         scene->Step(kFrameTime);
         renderer->Record(*scene);
