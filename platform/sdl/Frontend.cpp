@@ -1,5 +1,7 @@
 #include "platform/sdl/Frontend.h"
 
+#include <chrono>
+
 #include <SDL.h>
 
 #include "platform/sdl/AudioMirror.h"
@@ -56,8 +58,7 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
             if (auto icon = frontend->m_target->SetIcon(options.iconFile); !icon)
                 log.Info(icon.ErrorMessage());   // content of its own may come without an icon
     }
-    if (!options.headless)
-        frontend->m_audio = AudioMirror::Open(log);
+    frontend->m_log = &log;
     return frontend;
 }
 
@@ -133,6 +134,8 @@ bool Frontend::IsPointerShown() const
 
 void Frontend::SyncAudio(rt::Scene& scene)
 {
+    if (m_audioOpening.valid() && m_audioOpening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        m_audio = m_audioOpening.get();
     if (m_audio)
         m_audio->Sync(scene);
 }
@@ -148,6 +151,13 @@ bool Frontend::Draw(rt::Scene& scene)
     if (m_target->IsWindow() && m_renderer->DrawIfChanged(scene)) {
         m_target->Present();
         shown = true;
+        if (!m_options.headless && !m_audio && !m_audioOpening.valid())
+            m_audioOpening = std::async(std::launch::async, [log = m_log] {
+                auto audio = AudioMirror::Open(*log);
+                // SDL keeps its error text per thread and frees it only for threads it made.
+                SDL_TLSCleanup();
+                return audio;
+            });
     }
     m_lastDrawnRoot = scene.Root().Ref();
     return shown;
