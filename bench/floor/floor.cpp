@@ -3,16 +3,21 @@
 // renderer, draws one CJK text with SDL_ttf in the same font, presents it once and quits. It links
 // nothing of the game, so what the game costs beyond it is the game's own.
 //
+// It prints, as `storyplayer --stats` does, how long after the start of main the frame was on the
+// screen.
+//
 //   bench_floor FONT_FILE [WIDTHxHEIGHT]
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
+    const auto launched = std::chrono::steady_clock::now();
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_floor FONT_FILE [WIDTHxHEIGHT]\n");
         return 2;
@@ -49,6 +54,8 @@ int main(int argc, char** argv)
     SDL_RenderCopy(renderer, texture, nullptr, &where);
     SDL_RenderPresent(renderer);
     SDL_PumpEvents();
+    std::fprintf(stderr, "first frame on screen: %.3f s\n",
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count());
 
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(text);
