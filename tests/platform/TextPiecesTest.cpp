@@ -88,6 +88,19 @@ TEST_F(TextPiecesTest, ThePiecesKeptAreBoundedAndTheLeastRecentlyUsedGoFirst)
     EXPECT_EQ(pieces.RasterisedCount(), 2501u) << "the piece drawn every frame was never thrown out";
 }
 
+TEST_F(TextPiecesTest, ThePixelsKeptAreAtMostAScreensWorth)
+{
+    sdl::TextTextures pieces(target->Renderer(), measurer->Fonts());
+    // A long line typed a character a frame, at the dialogue's size.
+    std::string typed;
+    for (int frame = 0; frame < 300; ++frame) {
+        pieces.BeginFrame();
+        typed += "字";
+        ASSERT_NE(pieces.Get(typed, rt::TextLanguage::SimplifiedChinese, 40, false, false), nullptr);
+        EXPECT_LE(pieces.Bytes(), size_t(1920) * 1080 * 4) << "after " << frame + 1 << " characters";
+    }
+}
+
 TEST_F(TextPiecesTest, TheFrameBeingWalkedKeepsEveryPieceItAskedForUntilTheNextFrame)
 {
     // A frame's triangles are handed to SDL after the whole frame is walked: a piece thrown out
