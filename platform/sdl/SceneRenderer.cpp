@@ -73,6 +73,7 @@ void SceneRenderer::Record(rt::Scene& scene)
 {
     m_list.Clear();
     m_labels.BeginFrame();
+    m_pictures.BeginFrame();
     const rt::Camera* camera = rt::Camera::Main(scene);
     m_mainCamera = camera;
     const rt::Colour light = LightOf(scene);
