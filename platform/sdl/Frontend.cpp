@@ -1,6 +1,8 @@
 #include "platform/sdl/Frontend.h"
 
 #include <chrono>
+#include <future>
+#include <optional>
 
 #include <SDL.h>
 
@@ -39,19 +41,28 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
 {
     std::unique_ptr<Frontend> frontend(new Frontend(options));
 
-    auto measurer = TtfTextMeasurer::Create(rt::ProcessEnvironment(), options.bundledFontFolder);
+    // Finding the fonts through fontconfig and opening them needs no window, and opening the
+    // window (the GL driver above all) is most of start-up: the two are done side by side.
+    auto fonts = std::async(std::launch::async, [folder = options.bundledFontFolder] {
+        auto created = TtfTextMeasurer::Create(rt::ProcessEnvironment(), folder);
+        // SDL keeps its error text per thread and frees it only for threads it made.
+        SDL_TLSCleanup();
+        return created;
+    });
+    std::optional<rt::Result<std::unique_ptr<RenderTarget>>> target;
+    if (!options.headless)
+        target = RenderTarget::OpenWindow({options.windowWidth, options.windowHeight, options.fullscreen, options.title});
+    auto measurer = fonts.get();
     if (!measurer)
         return rt::Error{measurer.ErrorMessage()};
     frontend->m_measurer = std::move(measurer.Value());
 
     if (!options.headless || options.offscreenRendering) {
-        auto target = options.headless
-                          ? RenderTarget::OpenOffscreen()
-                          : RenderTarget::OpenWindow({options.windowWidth, options.windowHeight, options.fullscreen,
-                                                      options.title});
-        if (!target)
-            return rt::Error{target.ErrorMessage()};
-        frontend->m_target = std::move(target.Value());
+        if (options.headless)
+            target = RenderTarget::OpenOffscreen();
+        if (!*target)
+            return rt::Error{target->ErrorMessage()};
+        frontend->m_target = std::move(target->Value());
         frontend->m_renderer =
             std::make_unique<SceneRenderer>(frontend->m_target->Renderer(), *frontend->m_measurer, log);
         if (!options.iconFile.empty())
