@@ -43,19 +43,23 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
 
     // Finding the fonts through fontconfig and opening them needs no window, and opening the
     // window (the GL driver above all) is most of start-up: the two are done side by side.
-    auto fonts = std::async(std::launch::async, [folder = options.bundledFontFolder] {
-        auto created = TtfTextMeasurer::Create(rt::ProcessEnvironment(), folder);
+    std::string fontProblem;
+    auto fonts = std::async(std::launch::async, [&fontProblem, folder = options.bundledFontFolder] {
+        std::unique_ptr<TtfTextMeasurer> measurer;
+        if (auto created = TtfTextMeasurer::Create(rt::ProcessEnvironment(), folder))
+            measurer = std::move(created.Value());
+        else
+            fontProblem = created.ErrorMessage();
         // SDL keeps its error text per thread and frees it only for threads it made.
         SDL_TLSCleanup();
-        return created;
+        return measurer;
     });
     std::optional<rt::Result<std::unique_ptr<RenderTarget>>> target;
     if (!options.headless)
         target = RenderTarget::OpenWindow({options.windowWidth, options.windowHeight, options.fullscreen, options.title});
-    auto measurer = fonts.get();
-    if (!measurer)
-        return rt::Error{measurer.ErrorMessage()};
-    frontend->m_measurer = std::move(measurer.Value());
+    frontend->m_measurer = fonts.get();
+    if (!frontend->m_measurer)
+        return rt::Error{fontProblem};
 
     if (!options.headless || options.offscreenRendering) {
         if (options.headless)

@@ -14,9 +14,7 @@
 namespace sdl {
 
 namespace {
-// Sizes in use at one time are few (the layout's text styles); a tween of a font size would
-// open a new font every frame, and this keeps that from holding every one of them open.
-constexpr size_t kMostOpenFonts = 48;
+
 constexpr float kProbeSize = 32;
 } // namespace
 

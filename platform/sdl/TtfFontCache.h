@@ -43,6 +43,12 @@ public:
     const LanguageFonts& Files() const { return m_files; }
     // The font files mapped so far: each once, however many sizes and styles are open.
     size_t MappedFileCount() const { return m_mappings.size(); }
+    size_t OpenCount() const { return m_fonts.size(); }
+    // Sizes in use at one time are few (the layout's text styles and the steps of the fitting
+    // loops); a tween of a font size would open a new font every frame. Each open font holds
+    // its own parse of the face (the CJK faces' tables are large) and its own glyph cache, about
+    // a megabyte, so only the fonts used last stay open.
+    static constexpr size_t kMostOpenFonts = 16;
 
 private:
     explicit TtfFontCache(LanguageFonts fonts);

@@ -137,6 +137,7 @@ TEST_F(TtfTextMeasurerTest, EachFontFileIsMappedOnceForEverySizeAndStyle)
     }
     EXPECT_GE(measurer->Fonts().MappedFileCount(), 1u);
     EXPECT_LE(measurer->Fonts().MappedFileCount(), files.size());
+    EXPECT_LE(measurer->Fonts().OpenCount(), 16u) << "only the sizes used last stay open";
 }
 
 } // namespace
