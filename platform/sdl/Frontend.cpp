@@ -1,5 +1,9 @@
 #include "platform/sdl/Frontend.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <future>
 #include <optional>
@@ -40,6 +44,14 @@ bool LosesShownFrame(Uint8 windowEvent)
 rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& options, rt::Log& log)
 {
     std::unique_ptr<Frontend> frontend(new Frontend(options));
+#ifdef __GLIBC__
+    // The software renderer allocates a texture's pixels on the heap, and a typed line makes and
+    // frees one every character. glibc raises its threshold for giving such blocks their own
+    // mapping each time one is freed, after which they come from the heap, which fragments and
+    // grows through a long play. A fixed threshold keeps them mapped and returned when freed.
+    if (!options.headless)
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 
     // Finding the fonts through fontconfig and opening them needs no window, and opening the
     // window (the GL driver above all) is most of start-up: the two are done side by side.
