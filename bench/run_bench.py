@@ -210,7 +210,7 @@ class Bench:
         print("| figure | measured | target | × floor |")
         print("|---|---:|---|---:|")
         for figure, value, unit, target, floor, _ in self.rows:
-            shown = f"{value:.1f} {unit}" if value < 100 else f"{value:.0f} {unit}"
+            shown = f"{value:.3f} {unit}" if value < 1 else f"{value:.1f} {unit}" if value < 100 else f"{value:.0f} {unit}"
             ratio = f"{floor:.2f}" if floor is not None else ""
             print(f"| {figure} | {shown} | {target or ''} | {ratio} |")
 
