@@ -1,5 +1,13 @@
 #include "platform/sdl/Frontend.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <chrono>
+#include <future>
+#include <optional>
+
 #include <SDL.h>
 
 #include "platform/sdl/AudioMirror.h"
@@ -36,28 +44,48 @@ bool LosesShownFrame(Uint8 windowEvent)
 rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& options, rt::Log& log)
 {
     std::unique_ptr<Frontend> frontend(new Frontend(options));
+#ifdef __GLIBC__
+    // The software renderer allocates a texture's pixels on the heap, and a typed line makes and
+    // frees one every character. glibc raises its threshold for giving such blocks their own
+    // mapping each time one is freed, after which they come from the heap, which fragments and
+    // grows through a long play. A fixed threshold keeps them mapped and returned when freed.
+    if (!options.headless)
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 
-    auto measurer = TtfTextMeasurer::Create(rt::ProcessEnvironment(), options.bundledFontFolder);
-    if (!measurer)
-        return rt::Error{measurer.ErrorMessage()};
-    frontend->m_measurer = std::move(measurer.Value());
+    // Finding the fonts through fontconfig and opening them needs no window, and opening the
+    // window (the GL driver above all) is most of start-up: the two are done side by side.
+    std::string fontProblem;
+    auto fonts = std::async(std::launch::async, [&fontProblem, folder = options.bundledFontFolder] {
+        std::unique_ptr<TtfTextMeasurer> measurer;
+        if (auto created = TtfTextMeasurer::Create(rt::ProcessEnvironment(), folder))
+            measurer = std::move(created.Value());
+        else
+            fontProblem = created.ErrorMessage();
+        // SDL keeps its error text per thread and frees it only for threads it made.
+        SDL_TLSCleanup();
+        return measurer;
+    });
+    std::optional<rt::Result<std::unique_ptr<RenderTarget>>> target;
+    if (!options.headless)
+        target = RenderTarget::OpenWindow({options.windowWidth, options.windowHeight, options.fullscreen, options.title});
+    frontend->m_measurer = fonts.get();
+    if (!frontend->m_measurer)
+        return rt::Error{fontProblem};
 
     if (!options.headless || options.offscreenRendering) {
-        auto target = options.headless
-                          ? RenderTarget::OpenOffscreen()
-                          : RenderTarget::OpenWindow({options.windowWidth, options.windowHeight, options.fullscreen,
-                                                      options.title});
-        if (!target)
-            return rt::Error{target.ErrorMessage()};
-        frontend->m_target = std::move(target.Value());
+        if (options.headless)
+            target = RenderTarget::OpenOffscreen();
+        if (!*target)
+            return rt::Error{target->ErrorMessage()};
+        frontend->m_target = std::move(target->Value());
         frontend->m_renderer =
             std::make_unique<SceneRenderer>(frontend->m_target->Renderer(), *frontend->m_measurer, log);
         if (!options.iconFile.empty())
             if (auto icon = frontend->m_target->SetIcon(options.iconFile); !icon)
                 log.Info(icon.ErrorMessage());   // content of its own may come without an icon
     }
-    if (!options.headless)
-        frontend->m_audio = AudioMirror::Open(log);
+    frontend->m_log = &log;
     return frontend;
 }
 
@@ -133,6 +161,8 @@ bool Frontend::IsPointerShown() const
 
 void Frontend::SyncAudio(rt::Scene& scene)
 {
+    if (m_audioOpening.valid() && m_audioOpening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        m_audio = m_audioOpening.get();
     if (m_audio)
         m_audio->Sync(scene);
 }
@@ -148,6 +178,13 @@ bool Frontend::Draw(rt::Scene& scene)
     if (m_target->IsWindow() && m_renderer->DrawIfChanged(scene)) {
         m_target->Present();
         shown = true;
+        if (!m_options.headless && !m_audio && !m_audioOpening.valid())
+            m_audioOpening = std::async(std::launch::async, [log = m_log] {
+                auto audio = AudioMirror::Open(*log);
+                // SDL keeps its error text per thread and frees it only for threads it made.
+                SDL_TLSCleanup();
+                return audio;
+            });
     }
     m_lastDrawnRoot = scene.Root().Ref();
     return shown;

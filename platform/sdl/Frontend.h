@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -95,6 +96,12 @@ private:
     std::unique_ptr<RenderTarget> m_target;
     std::unique_ptr<SceneRenderer> m_renderer;
     std::unique_ptr<AudioMirror> m_audio;
+    // Finding no sound card, or waking a sound server, takes SDL longer than opening the window
+    // and drawing the title: the device is opened beside the game once the first frame is on
+    // the screen, and the scene's channels are mirrored from the first frame after it is open.
+    // Declared after m_audio, so it is waited for (and a device it opened closed) first.
+    std::future<std::unique_ptr<AudioMirror>> m_audioOpening;
+    rt::Log* m_log = nullptr;
     rt::ObjectRef<rt::ScreenObject> m_lastDrawnRoot;
     std::unique_ptr<PointerHider> m_pointerHider;
     std::string m_title;

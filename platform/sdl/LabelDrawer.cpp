@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/LogicalScreen.h"
 #include "platform/sdl/ObjectProjection.h"
 #include "platform/sdl/TtfTextMeasurer.h"
 #include "runtime/ScreenObject.h"
@@ -64,6 +65,26 @@ float Offset(Place place, float room, float length)
     }
 }
 
+// Whether the rectangle, in the object's own space (y up), reaches into the clip on the screen.
+bool Overlaps(const ObjectProjection& projection, float left, float right, float lower, float upper,
+              const DrawList::Clip& clip)
+{
+    float minimumX = 0, maximumX = 0, minimumY = 0, maximumY = 0;
+    bool first = true;
+    for (rt::Vec2 corner : {rt::Vec2{left, lower}, rt::Vec2{left, upper}, rt::Vec2{right, lower}, rt::Vec2{right, upper}}) {
+        auto point = projection.Project(corner);
+        if (!point)
+            return true;   // behind the camera in part: left to the renderer
+        minimumX = first ? point->x : std::min(minimumX, point->x);
+        maximumX = first ? point->x : std::max(maximumX, point->x);
+        minimumY = first ? point->y : std::min(minimumY, point->y);
+        maximumY = first ? point->y : std::max(maximumY, point->y);
+        first = false;
+    }
+    return maximumX >= float(clip.x) && minimumX <= float(clip.x + clip.width) && maximumY >= float(clip.y) &&
+           minimumY <= float(clip.y + clip.height);
+}
+
 bool SameStyle(const rt::TextStyle& a, const rt::TextStyle& b)
 {
     return a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic && a.richText == b.richText &&
@@ -83,7 +104,8 @@ LabelDrawer::LabelDrawer(SDL_Renderer* renderer, TtfTextMeasurer& measurer)
 {
 }
 
-void LabelDrawer::Draw(DrawList& list, const rt::Label& label, const ObjectProjection& projection, const Shading& shading)
+void LabelDrawer::Draw(DrawList& list, const rt::Label& label, const ObjectProjection& projection, const Shading& shading,
+                       const std::optional<DrawList::Clip>& clip)
 {
     if (label.text.empty() || label.colour.a * shading.alpha <= 0)
         return;
@@ -94,8 +116,15 @@ void LabelDrawer::Draw(DrawList& list, const rt::Label& label, const ObjectProje
     // Text space: from the top-left corner of the rectangle, y down.
     const float top = rect.y + rect.height;
     const float textTop = Offset(Vertical(label.alignment), rect.height, layout.height);
+    const DrawList::Clip shown = clip ? *clip : DrawList::Clip{0, 0, kLogicalWidth, kLogicalHeight};
     for (const rt::TextLine& line : layout.lines) {
         const float lineLeft = Offset(Horizontal(label.alignment), rect.width, line.width);
+        // The line's box with a line's height of room around it for what the font draws past it.
+        const float lineUpper = top - textTop - line.y + line.height;
+        const float lineLower = top - textTop - line.y - 2 * line.height;
+        const float boxLeft = rect.x + lineLeft - line.height, boxRight = rect.x + lineLeft + line.width + line.height;
+        if (!Overlaps(projection, boxLeft, boxRight, lineLower, lineUpper, shown))
+            continue;
         for (const rt::TextRun& run : line.runs) {
             const TextTexture* piece = m_textures.Get(run.text, language, run.fontSize, run.bold, run.italic);
             if (!piece)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // Draws a Label widget: the text laid out by the same algorithm and font metrics that measured
 // it, placed in the rectangle by its alignment, one texture per run of one style.
 
@@ -7,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/sdl/QuadGrid.h"
+#include "platform/sdl/DrawList.h"
 #include "platform/sdl/TextTextures.h"
 #include "runtime/Math.h"
 #include "runtime/text/TextLayout.h"
@@ -34,7 +37,10 @@ class LabelDrawer {
 public:
     LabelDrawer(SDL_Renderer* renderer, TtfTextMeasurer& measurer);
 
-    void Draw(DrawList& list, const rt::Label& label, const ObjectProjection& projection, const Shading& shading);
+    // A line wholly outside the clip (screen pixels; the whole screen without one) is neither
+    // rasterised nor drawn: a scrolled list of a hundred rows shows only a few of them.
+    void Draw(DrawList& list, const rt::Label& label, const ObjectProjection& projection, const Shading& shading,
+              const std::optional<DrawList::Clip>& clip = std::nullopt);
     // Marks the start of a frame: what it draws is kept until it has been drawn.
     void BeginFrame() { m_textures.BeginFrame(); }
     // Forgets the layouts of labels that were not drawn in the frame that ends.

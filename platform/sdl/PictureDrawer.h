@@ -23,6 +23,8 @@ public:
 
     // Pictures decoded so far; a new one may sit where a freed one was.
     uint64_t TexturesMade() const { return m_textures.TexturesMade(); }
+    void BeginFrame() { m_textures.BeginFrame(); }
+    const PictureTextures& Textures() const { return m_textures; }
 
 private:
     SDL_Renderer* m_renderer;   // not owned

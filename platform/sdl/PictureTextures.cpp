@@ -26,12 +26,21 @@ PictureTextures::~PictureTextures()
 
 SDL_Texture* PictureTextures::TextureOf(const rt::Image& image)
 {
-    if (BackendHandle* handle = m_handles.Find(image.backendData))
+    if (BackendHandle* handle = m_handles.Find(image.backendData)) {
+        for (auto kept = m_kept.begin(); kept != m_kept.end(); ++kept)
+            if (kept->image == &image) {
+                kept->frame = m_frame;
+                m_kept.splice(m_kept.begin(), m_kept, kept);
+                break;
+            }
         return static_cast<SDL_Texture*>(handle->Data());
+    }
 
     SDL_Texture* texture = nullptr;
+    size_t bytes = 0;
     if (SDL_Surface* surface = IMG_Load(image.file.c_str())) {
         texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+        bytes = size_t(surface->w) * size_t(surface->h) * 4;
         SDL_FreeSurface(surface);
     }
     if (texture) {
@@ -43,7 +52,34 @@ SDL_Texture* PictureTextures::TextureOf(const rt::Image& image)
     }
     ++m_made;
     m_handles.Store(image.backendData, texture, &DestroyTexture);
+    if (texture) {
+        m_kept.push_front(Kept{&image, image.backendData, bytes, m_frame});
+        m_bytes += bytes;
+        EvictBeyondBound();
+    }
     return texture;
+}
+
+void PictureTextures::EvictBeyondBound()
+{
+    for (auto kept = m_kept.begin(); kept != m_kept.end();)
+        if (kept->handle.expired()) {
+            m_bytes -= kept->bytes;
+            kept = m_kept.erase(kept);
+        } else {
+            ++kept;
+        }
+    // A frame's triangles are handed to SDL after the whole frame is walked, so whatever it drew
+    // stays even when that alone is over the bound.
+    while (m_bytes > kMostBytes && !m_kept.empty() && m_kept.back().frame != m_frame) {
+        Kept& oldest = m_kept.back();
+        // A live handle means the picture holds it: forgetting it frees the texture, and the
+        // next draw decodes the file again.
+        if (!oldest.handle.expired())
+            oldest.image->backendData.reset();
+        m_bytes -= oldest.bytes;
+        m_kept.pop_back();
+    }
 }
 
 } // namespace sdl

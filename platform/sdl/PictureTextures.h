@@ -1,9 +1,14 @@
 #pragma once
 
-// The textures of the game's pictures: each picture file is decoded once, the first time it is
-// drawn, and its texture kept in the picture's backendData until the renderer goes.
+// The textures of the game's pictures: a picture file is decoded the first time it is drawn and
+// its texture kept in the picture's backendData. The renderer keeps a texture's pixels in main
+// memory, and over a whole game every picture is drawn once: beyond kMostBytes the textures drawn
+// longest ago go (never one the frame being drawn uses), and are decoded again when next drawn.
 
+#include <cstddef>
 #include <cstdint>
+#include <list>
+#include <memory>
 
 #include "platform/sdl/BackendHandles.h"
 
@@ -27,12 +32,28 @@ public:
     // nullptr when the file cannot be decoded; that is logged once per picture.
     SDL_Texture* TextureOf(const rt::Image& image);
     uint64_t TexturesMade() const { return m_made; }
+    // Pictures asked for from now on belong to a new frame.
+    void BeginFrame() { ++m_frame; }
+    // The pixels of the textures held, four bytes each.
+    size_t Bytes() const { return m_bytes; }
+    static constexpr size_t kMostBytes = size_t(3) * 1920 * 1080 * 4;
 
 private:
+    struct Kept {
+        const rt::Image* image;
+        std::weak_ptr<void> handle;   // expired once the picture is gone
+        size_t bytes;
+        uint64_t frame;               // the last frame that drew it
+    };
+    void EvictBeyondBound();
+
     SDL_Renderer* m_renderer;   // not owned
     rt::Log& m_log;
     BackendHandleOwner m_handles;
     uint64_t m_made = 0;
+    std::list<Kept> m_kept;   // most recently drawn first
+    size_t m_bytes = 0;
+    uint64_t m_frame = 0;
 };
 
 } // namespace sdl

@@ -73,6 +73,7 @@ void SceneRenderer::Record(rt::Scene& scene)
 {
     m_list.Clear();
     m_labels.BeginFrame();
+    m_pictures.BeginFrame();
     const rt::Camera* camera = rt::Camera::Main(scene);
     m_mainCamera = camera;
     const rt::Colour light = LightOf(scene);
@@ -146,7 +147,7 @@ void SceneRenderer::DrawObject(const rt::ScreenObject& object, const Pass& pass,
                 m_pictures.Draw(m_list, *picture, projection, Shade(picture->colour, shading));
         } else if (const auto* label = dynamic_cast<const rt::Label*>(behaviour.get())) {
             if (label->rendererEnabled)
-                m_labels.Draw(m_list, *label, projection, shading);
+                m_labels.Draw(m_list, *label, projection, shading, branch.clip);
         }
     }
 

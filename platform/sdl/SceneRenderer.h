@@ -36,6 +36,10 @@ public:
     size_t DrawnCount() const { return m_drawn; }
     const TextTextures& TextPieces() const { return m_labels.Textures(); }
     size_t LayoutCount() const { return m_labels.LayoutCount(); }
+    // Walks the scene into the frame's draw list without handing it to SDL: every text is laid
+    // out and rasterised as for drawing. The benchmarks time the game's own part of a frame
+    // with it, apart from the rasterising of the renderer, which depends on the machine's GL.
+    void Record(rt::Scene& scene);
 
 private:
     // What every object of one canvas shares.
@@ -53,7 +57,6 @@ private:
     };
 
     // Walks the scene into m_list.
-    void Record(rt::Scene& scene);
     void DrawLayer(const rt::ScreenObject& layerRoot, const Pass& pass);
     void DrawObject(const rt::ScreenObject& object, const Pass& pass, Branch branch);
     // The clip of a mask below the one it inherits; none when nothing of it is on the screen.

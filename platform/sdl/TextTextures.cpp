@@ -9,7 +9,6 @@ namespace sdl {
 
 namespace {
 constexpr size_t kMostEntries = 2048;
-constexpr size_t kMostBytes = 64u << 20;
 
 std::string KeyOf(std::string_view text, size_t faceSlot, int pixelSize, bool bold, bool italic)
 {

@@ -41,6 +41,11 @@ public:
     // Until the first call no piece is held for a frame: only the newest stays over the bound.
     void BeginFrame() { ++m_frame; }
     size_t Count() const { return m_entries.size(); }
+    // The pixels held, four bytes each. Beyond the pieces of the frame being drawn, at most a
+    // screen's worth: the renderer keeps a texture's pixels in main memory, and a typed line
+    // leaves a piece behind at every character that is never drawn again.
+    size_t Bytes() const { return m_bytes; }
+    static constexpr size_t kMostBytes = size_t(1920) * 1080 * 4;
     size_t RasterisedCount() const { return m_rasterised; }
 
 private:

@@ -1,17 +1,20 @@
 #include "platform/sdl/TtfFontCache.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace sdl {
 
 namespace {
-// Sizes in use at one time are few (the layout's text styles); a tween of a font size would
-// open a new font every frame, and this keeps that from holding every one of them open.
-constexpr size_t kMostOpenFonts = 48;
+
 constexpr float kProbeSize = 32;
 } // namespace
 
@@ -74,11 +77,45 @@ TTF_Font* TtfFontCache::Font(rt::TextLanguage language, float fontSize, bool bol
     return found->second.font;
 }
 
-TTF_Font* TtfFontCache::OpenFont(const Key& key) const
+TtfFontCache::MappedFile::MappedFile(const std::filesystem::path& file)
+{
+    int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && status.st_size > 0 && status.st_size <= std::numeric_limits<int>::max()) {
+        void* data = ::mmap(nullptr, size_t(status.st_size), PROT_READ, MAP_SHARED, descriptor, 0);
+        if (data != MAP_FAILED) {
+            m_data = data;
+            m_size = size_t(status.st_size);
+        }
+    }
+    ::close(descriptor);
+}
+
+TtfFontCache::MappedFile::~MappedFile()
+{
+    if (m_data)
+        ::munmap(m_data, m_size);
+}
+
+const TtfFontCache::MappedFile& TtfFontCache::MappingOf(const std::filesystem::path& file)
+{
+    auto found = m_mappings.find(file);
+    if (found == m_mappings.end())
+        found = m_mappings.emplace(file, std::make_unique<MappedFile>(file)).first;
+    return *found->second;
+}
+
+TTF_Font* TtfFontCache::OpenFont(const Key& key)
 {
     const FontFiles& files = m_slots[key.slot];
     const FontFace& face = key.bold && files.bold ? *files.bold : files.regular;
-    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), key.pixelSize, face.index);
+    const MappedFile& mapping = MappingOf(face.file);
+    // A file that cannot be mapped (a pipe, a special file system) is still read the slow way.
+    SDL_RWops* bytes = mapping.Data() ? SDL_RWFromConstMem(mapping.Data(), int(mapping.Size())) : nullptr;
+    TTF_Font* font = bytes ? TTF_OpenFontIndexRW(bytes, 1, key.pixelSize, face.index)
+                           : TTF_OpenFontIndex(face.file.c_str(), key.pixelSize, face.index);
     if (!font)
         return nullptr;
     int style = TTF_STYLE_NORMAL;

@@ -3,9 +3,16 @@
 // The open fonts of the front end, one per face, pixel size and style, opened the first time a
 // size is asked for. Needs no window: measuring text headless uses the same fonts as drawing it.
 // Languages that share a face (English and Simplified Chinese) share its open fonts.
+//
+// Each font file is mapped into memory once and every size opens from that mapping. Opened from
+// the file instead, FreeType reads the glyph's outline through a seek and a read each time
+// SDL_ttf's small glyph cache misses, which with thousands of CJK glyphs is at nearly every
+// character measured or drawn. The mapping is shared with the page cache, so it costs the pages
+// of the glyphs in use and not the size of the file.
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <vector>
@@ -34,6 +41,14 @@ public:
     size_t FaceSlot(rt::TextLanguage language) const { return m_slotOf[static_cast<size_t>(language)]; }
 
     const LanguageFonts& Files() const { return m_files; }
+    // The font files mapped so far: each once, however many sizes and styles are open.
+    size_t MappedFileCount() const { return m_mappings.size(); }
+    size_t OpenCount() const { return m_fonts.size(); }
+    // Sizes in use at one time are few (the layout's text styles and the steps of the fitting
+    // loops); a tween of a font size would open a new font every frame. Each open font holds
+    // its own parse of the face (the CJK faces' tables are large) and its own glyph cache, about
+    // a megabyte, so only the fonts used last stay open.
+    static constexpr size_t kMostOpenFonts = 16;
 
 private:
     explicit TtfFontCache(LanguageFonts fonts);
@@ -49,12 +64,28 @@ private:
         TTF_Font* font = nullptr;
         uint64_t lastUse = 0;
     };
-    TTF_Font* OpenFont(const Key& key) const;
+    // A font file's bytes, mapped read-only for the life of the cache.
+    class MappedFile {
+    public:
+        explicit MappedFile(const std::filesystem::path& file);
+        ~MappedFile();
+        MappedFile(const MappedFile&) = delete;
+        MappedFile& operator=(const MappedFile&) = delete;
+        const void* Data() const { return m_data; }
+        size_t Size() const { return m_size; }
+
+    private:
+        void* m_data = nullptr;   // nullptr when the file could not be mapped
+        size_t m_size = 0;
+    };
+    TTF_Font* OpenFont(const Key& key);
+    const MappedFile& MappingOf(const std::filesystem::path& file);
     void EvictLeastRecentlyUsed();
 
     LanguageFonts m_files;
     std::vector<FontFiles> m_slots;         // the distinct files of the languages
     std::array<size_t, 4> m_slotOf{};       // by language
+    std::map<std::filesystem::path, std::unique_ptr<MappedFile>> m_mappings;   // outlive m_fonts
     std::map<Key, Entry> m_fonts;
     uint64_t m_uses = 0;
 };

@@ -17,6 +17,7 @@ std::string_view TextLanguageName(TextLanguage language)
 
 float FixedWidthTextMeasurer::Advance(std::string_view utf8, float fontSize, bool, bool)
 {
+    ++m_measured;
     float advance = 0;
     for (size_t offset = 0; offset < utf8.size();)
         advance += DecodeUtf8(utf8, offset) <= 0xFF ? fontSize * 0.5f : fontSize;

@@ -3,6 +3,7 @@
 // How much room a text needs. The front end measures with the real font; unit tests use the
 // fixed-width measurer, whose numbers are easy to reason about.
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -59,11 +60,16 @@ private:
 class FixedWidthTextMeasurer final : public TextMeasurer, private GlyphMetrics {
 public:
     GlyphMetrics& Metrics() override { return *this; }
+    // How many pieces of text have been measured so far: measuring costs little here and much
+    // with a real font, and what does not change should not be measured again.
+    size_t MeasuredCount() const { return m_measured; }
 
 private:
     float Advance(std::string_view utf8, float fontSize, bool bold, bool italic) override;
     float LineHeight(float fontSize) override { return fontSize * 1.2f; }
     float Ascent(float fontSize) override { return fontSize; }
+
+    size_t m_measured = 0;
 };
 
 } // namespace rt

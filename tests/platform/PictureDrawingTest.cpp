@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DrawingFixture.h"
+#include "platform/sdl/PictureTextures.h"
+#include "platform/sdl/RenderTarget.h"
 #include "runtime/TemporaryFolder.h"
 
 namespace {
@@ -118,6 +120,34 @@ TEST_F(PictureDrawingTest, APictureOutlivesTheFrontEndThatDrewItAndDrawsInTheNex
     scene = std::make_unique<rt::Scene>(rt::Services{.log = &log, .textMeasurer = &frontend->Measurer()});
     auto frame = Draw(layout);
     EXPECT_TRUE(LooksLike(PixelAtScreenPoint(frame, 300, 300), kRed));
+}
+
+// Over a whole game every picture is drawn at some time; the renderer keeps the pixels of its
+// textures in main memory, so the ones drawn longest ago go, and come back when drawn again.
+TEST_F(PictureDrawingTest, TheTexturesKeptAreBoundedAndThePicturesDrawnLongestAgoGoFirst)
+{
+    auto offscreen = sdl::RenderTarget::OpenOffscreen();
+    ASSERT_TRUE(offscreen) << offscreen.ErrorMessage();
+    sdl::PictureTextures textures((*offscreen)->Renderer(), log);
+    auto always = WritePicture("Always", Filled(64, 64, [](int, int) { return kRed; }));
+    std::vector<std::shared_ptr<const rt::Image>> pictures;
+    for (int index = 0; index < 8; ++index)
+        pictures.push_back(WritePicture(("Card" + std::to_string(index)).c_str(),
+                                        Filled(1200, 1000, [index](int column, int) { return column < index * 100 ? kBlue : kGreen; })));
+
+    for (const auto& picture : pictures) {
+        textures.BeginFrame();
+        ASSERT_NE(textures.TextureOf(*always), nullptr);
+        ASSERT_NE(textures.TextureOf(*picture), nullptr);
+        EXPECT_LE(textures.Bytes(), sdl::PictureTextures::kMostBytes);
+    }
+    EXPECT_EQ(textures.TexturesMade(), 9u) << "the picture drawn in every frame was never decoded again";
+    textures.BeginFrame();
+    ASSERT_NE(textures.TextureOf(*pictures.front()), nullptr) << "the first card comes back";
+    EXPECT_EQ(textures.TexturesMade(), 10u);
+    textures.BeginFrame();
+    ASSERT_NE(textures.TextureOf(*pictures.back()), nullptr);
+    EXPECT_EQ(textures.TexturesMade(), 10u) << "the last card drawn was still there";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "runtime/Scene.h"
 #include "runtime/widgets/Canvas.h"
 #include "runtime/widgets/Label.h"
+#include "runtime/widgets/Mask.h"
 
 namespace {
 
@@ -73,6 +74,44 @@ TEST_F(TextPiecesTest, UnchangedTextIsLaidOutAndRasterisedOnceAndRecolouringDoes
     EXPECT_EQ(renderer.LayoutCount(), 4u);
 }
 
+// The history holds 101 rows in a masked scroll view that shows a few: only those are rasterised,
+// and scrolling brings the others in as they come into view.
+TEST_F(TextPiecesTest, OnlyTheLinesInsideTheMaskOrTheScreenAreRasterised)
+{
+    sdl::SceneRenderer renderer(target->Renderer(), *measurer, log);
+    rt::Scene scene(rt::Services{.log = &log, .textMeasurer = measurer.get()});
+    rt::ScreenObject* rows = nullptr;
+    scene.Load([&rows](rt::ScreenObject& root) {
+        rt::ScreenObject& canvas = root.CreateChild("Canvas");
+        canvas.Add<rt::Canvas>();
+        rt::ScreenObject& view = canvas.CreateChild("View");
+        view.SetRect({1200, 300});   // y 390..690 on the screen
+        view.SetLocalPosition({960, 540, 0});
+        view.Add<rt::Mask>();
+        rows = &view.CreateChild("Rows");
+        for (int index = 0; index < 100; ++index) {
+            rt::ScreenObject& row = rows->CreateChild("Row");
+            row.SetRect({1200, 60});
+            row.SetLocalPosition({0, 120 - 60.0f * float(index), 0});
+            row.Add<rt::Label>().text = "第" + std::to_string(index) + "行的故事";
+        }
+        // Far off the screen, with no mask above it.
+        rt::ScreenObject& away = canvas.CreateChild("Away");
+        away.SetRect({400, 60});
+        away.SetLocalPosition({960, 3000, 0});
+        away.Add<rt::Label>().text = "看不见";
+    });
+    renderer.Draw(scene);
+    const size_t shown = renderer.TextPieces().RasterisedCount();
+    EXPECT_GE(shown, 5u) << "the five rows inside the view";
+    EXPECT_LE(shown, 9u) << "and a row or two at its edges at most";
+
+    rows->SetLocalPosition({0, 600, 0});   // scrolled ten rows on
+    renderer.Draw(scene);
+    EXPECT_GE(renderer.TextPieces().RasterisedCount(), shown + 5);
+    EXPECT_LE(renderer.TextPieces().RasterisedCount(), shown + 9);
+}
+
 TEST_F(TextPiecesTest, ThePiecesKeptAreBoundedAndTheLeastRecentlyUsedGoFirst)
 {
     sdl::TextTextures pieces(target->Renderer(), measurer->Fonts());
@@ -86,6 +125,19 @@ TEST_F(TextPiecesTest, ThePiecesKeptAreBoundedAndTheLeastRecentlyUsedGoFirst)
     }
     EXPECT_LE(pieces.Count(), 2048u);
     EXPECT_EQ(pieces.RasterisedCount(), 2501u) << "the piece drawn every frame was never thrown out";
+}
+
+TEST_F(TextPiecesTest, ThePixelsKeptAreAtMostAScreensWorth)
+{
+    sdl::TextTextures pieces(target->Renderer(), measurer->Fonts());
+    // A long line typed a character a frame, at the dialogue's size.
+    std::string typed;
+    for (int frame = 0; frame < 300; ++frame) {
+        pieces.BeginFrame();
+        typed += "字";
+        ASSERT_NE(pieces.Get(typed, rt::TextLanguage::SimplifiedChinese, 40, false, false), nullptr);
+        EXPECT_LE(pieces.Bytes(), size_t(1920) * 1080 * 4) << "after " << frame + 1 << " characters";
+    }
 }
 
 TEST_F(TextPiecesTest, TheFrameBeingWalkedKeepsEveryPieceItAskedForUntilTheNextFrame)

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "runtime/text/TextMeasurer.h"
+#include "runtime/text/Utf8.h"
 #include "PlatformTestSupport.h"
 
 namespace {
@@ -88,6 +91,53 @@ TEST_F(TtfTextMeasurerTest, EveryLineOfAWrappedTextFitsTheRoom)
     // A closing mark (。) may hang past the edge, as in print, but nothing more.
     for (const rt::TextLine& line : layout.lines)
         EXPECT_LE(line.width, 420.5f + 40);
+}
+
+// Read system calls this thread has made so far.
+long ReadCalls()
+{
+    std::ifstream io("/proc/thread-self/io");
+    std::string name;
+    long value = 0;
+    while (io >> name >> value)
+        if (name == "syscr:")
+            return value;
+    return -1;
+}
+
+// A typed line is measured again after every character, and a CJK story uses thousands of
+// glyphs, more than SDL_ttf keeps loaded: each one missed must come from memory, not the disk.
+TEST_F(TtfTextMeasurerTest, MeasuringNewTextReadsNoFontFile)
+{
+    Advance("热身");
+    // Reading the count is itself a read.
+    const long first = ReadCalls();
+    const long before = ReadCalls();
+    ASSERT_GE(first, 0) << "no /proc/thread-self/io here";
+    const long ownReads = before - first;
+    std::string text;
+    for (char32_t character = U'一'; character < U'一' + 600; ++character) {
+        rt::AppendUtf8(text, character);
+        Advance(std::string_view(text).substr(text.size() > 120 ? text.size() - 120 : 0), 32 + float(character % 3));
+    }
+    EXPECT_EQ(ReadCalls() - before, ownReads);
+}
+
+TEST_F(TtfTextMeasurerTest, EachFontFileIsMappedOnceForEverySizeAndStyle)
+{
+    for (int size = 10; size < 60; size += 3)
+        for (bool bold : {false, true})
+            Advance("中文 text", float(size), bold);
+    std::set<std::filesystem::path> files;
+    for (rt::TextLanguage language : rt::kTextLanguages) {
+        const sdl::FontFiles& faces = measurer->Fonts().Files().For(language);
+        files.insert(faces.regular.file);
+        if (faces.bold)
+            files.insert(faces.bold->file);
+    }
+    EXPECT_GE(measurer->Fonts().MappedFileCount(), 1u);
+    EXPECT_LE(measurer->Fonts().MappedFileCount(), files.size());
+    EXPECT_LE(measurer->Fonts().OpenCount(), 16u) << "only the sizes used last stay open";
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "runtime/Log.h"
+#include "runtime/Scene.h"
 #include "runtime/ScreenObject.h"
+#include "runtime/text/TextMeasurer.h"
 #include "runtime/widgets/Label.h"
 
 namespace {
@@ -59,9 +61,20 @@ void StoryBacktrackTextSlip::AdjustDialogueOverLength()
     // The floor ends the loop even for a text that no size would fit.
     while (dialogue->fontSize > kMinimumFontSize && dialogue->PreferredHeight() > boxHeight)
         dialogue->fontSize = std::max(dialogue->fontSize - kFontStep, kMinimumFontSize);
+    m_fitted = CurrentFit();
+}
+
+StoryBacktrackTextSlip::Fitted StoryBacktrackTextSlip::CurrentFit() const
+{
+    const rt::TextMeasurer* measurer = GetScene().GetServices().textMeasurer;
+    const rt::Vec2 size = dialogue->Object().Size();
+    return {dialogue->text, dialogue->fontSize, size.x, size.y,
+            measurer ? measurer->CurrentLanguage() : rt::TextLanguage::SimplifiedChinese};
 }
 
 void StoryBacktrackTextSlip::FrameStep()
 {
+    if (dialogue != nullptr && dialogue->Object().HasRect() && m_fitted && *m_fitted == CurrentFit())
+        return;
     AdjustDialogueOverLength();
 }

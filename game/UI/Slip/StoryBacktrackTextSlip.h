@@ -2,9 +2,11 @@
 
 // One row of the history screen, laid out in the role, place or chapter style.
 
+#include <optional>
 #include <string>
 
 #include "runtime/Behaviour.h"
+#include "runtime/text/TextLanguage.h"
 
 namespace rt {
 class Label;
@@ -33,7 +35,21 @@ public:
     static constexpr float kFontStep = 5;
 
 protected:
-    // The row fits its text again every frame while it is shown, so a text that outgrows its
-    // box later (a font that measures differently) is caught too.
+    // The row fits its text again whenever what the fit depends on changed since it was last
+    // fitted (the text, the size, the box, the language), however that change was made. An
+    // open history of 101 rows would otherwise lay out every row in every frame.
     void FrameStep() override;
+
+private:
+    struct Fitted {
+        std::string text;
+        float fontSize = 0;
+        float width = -1;
+        float height = -1;
+        rt::TextLanguage language = rt::TextLanguage::SimplifiedChinese;
+        bool operator==(const Fitted&) const = default;
+    };
+    Fitted CurrentFit() const;
+
+    std::optional<Fitted> m_fitted;
 };
