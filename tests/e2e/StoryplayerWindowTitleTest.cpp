@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -20,10 +21,12 @@ struct TitleCase {
 
 class StoryplayerWindowTitle : public ::testing::TestWithParam<TitleCase> {};
 
-// What the X server calls the game's window, once it has one that is named; "" if none comes.
-std::string WindowName(const std::map<std::string, std::string>& display)
+// What the X server calls the game's window, once it has one that is named; "" if none comes
+// before the game has ended. Asked for as long as the game runs, however slowly a loaded machine
+// starts it.
+std::string WindowName(const std::map<std::string, std::string>& display, const std::atomic<bool>& gameEnded)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    while (!gameEnded) {
         ProgramResult windows = e2e::Run("/usr/bin/xdotool", {"search", "--name", "."}, display, 10);
         std::string window = windows.output.substr(0, windows.output.find('\n'));
         if (!window.empty()) {
@@ -47,6 +50,7 @@ TEST_P(StoryplayerWindowTitle, IsTheGamesNameInThePlayersLanguage)
         {"DISPLAY", display.Display()}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"},
         {"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", GetParam().locale}};
     ProgramResult game;
+    std::atomic<bool> gameEnded = false;
     // Long enough for a loaded machine to start the sanitized program and read its tables while
     // the window is looked at.
     std::thread playing([&] {
@@ -54,8 +58,9 @@ TEST_P(StoryplayerWindowTitle, IsTheGamesNameInThePlayersLanguage)
                         {"--frames", "900", "--window", "640x360", "--data", e2e::SourceDataFolder().string(),
                          "--save-dir", (folder / "saves").string(), "--log", (folder / "log.txt").string()},
                         environment);
+        gameEnded = true;
     });
-    std::string name = WindowName({{"DISPLAY", display.Display()}});
+    std::string name = WindowName({{"DISPLAY", display.Display()}}, gameEnded);
     playing.join();
     EXPECT_EQ(game.exitStatus, 0) << game.errors;
     EXPECT_EQ(name, GetParam().title);
