@@ -49,7 +49,7 @@ for target in fuzz_story_table fuzz_language_table fuzz_replay fuzz_play_story f
     tail -n 30 build/fuzz/"$target".log >&2
     failed=1
   else
-    grep -E '^#[0-9]+.*DONE|^Done' build/fuzz/"$target".log | tail -n 1 || true
+    grep -aE '^#[0-9]+.*DONE|^Done' build/fuzz/"$target".log | tail -n 1 || true
   fi
   [ -n "$scratch" ] && rm -rf "$scratch"
 done
