@@ -72,7 +72,9 @@ package: deps
 	$(call install_missing,$(PACKAGE_PACKAGES))
 	cmake --preset package
 	cmake --build --preset package -j $(JOBS)
-	cd build/package/build && cpack --config CPackConfig.cmake
+	# CPack's archiver reads file names in the locale's character set, and the content's names are
+	# Chinese: without a UTF-8 locale (a minimal Debian sets none) it cannot find those files.
+	cd build/package/build && LC_ALL=C.UTF-8 cpack --config CPackConfig.cmake
 	@ls build/package/*.deb build/package/*.tar.gz
 
 # Redraws the pictures and re-synthesizes the audio from the story table; run it again after
