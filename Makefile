@@ -27,10 +27,16 @@ define install_missing
 		dpkg-query -W -f='$${Status}\n' $$package 2>/dev/null | grep -q 'install ok installed' || echo $$package; \
 	done); \
 	if [ -n "$$missing" ]; then \
-		sudo=""; [ "$$(id -u)" -ne 0 ] && sudo=sudo; \
+		sudo=""; \
+		if [ "$$(id -u)" -ne 0 ]; then \
+			command -v sudo >/dev/null || { echo "Installing the missing Debian packages needs root, and sudo is not installed:" \
+				"run this as root, or install sudo as root first (apt-get install sudo) and add yourself to the group sudo." \
+				"Missing:" $$missing >&2; exit 2; }; \
+			sudo=sudo; \
+		fi; \
 		echo "Installing missing Debian packages:" $$missing; \
 		$$sudo apt-get update -qq && \
-		DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends $$missing; \
+		$$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 endef
 
