@@ -39,9 +39,14 @@ mkdir -p "$roots" "$results"
 [ ! -e "$root" ] || { echo "$0: $root exists; remove it (after umount -R of its proc, sys, dev) first" >&2; exit 2; }
 
 unmount_all() {
-  # Innermost first; sys is a recursive bind, so it goes with -R.
+  # Innermost first; sys is a recursive bind, so it goes with -R. A program of the chroot that is
+  # still ending (the X server after xvfb-run) keeps dev busy for a moment.
   for point in dev/shm dev/pts dev sys proc; do
-    if mountpoint -q "$root/$point"; then umount -R "$root/$point"; fi
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+      mountpoint -q "$root/$point" || break
+      umount -R "$root/$point" 2>/dev/null || sleep 1
+    done
+    if mountpoint -q "$root/$point"; then umount -R "$root/$point" || true; fi
   done
 }
 finish() {
