@@ -34,10 +34,16 @@ define install_missing
 		dpkg-query -W -f='$${Status}\n' $$package 2>/dev/null | grep -q 'install ok installed' || echo $$package; \
 	done); \
 	if [ -n "$$missing" ]; then \
-		sudo=""; [ "$$(id -u)" -ne 0 ] && sudo=sudo; \
+		sudo=""; \
+		if [ "$$(id -u)" -ne 0 ]; then \
+			command -v sudo >/dev/null || { echo "Installing the missing Debian packages needs root, and sudo is not installed:" \
+				"run this as root, or install sudo as root first (apt-get install sudo) and add yourself to the group sudo." \
+				"Missing:" $$missing >&2; exit 2; }; \
+			sudo=sudo; \
+		fi; \
 		echo "Installing missing Debian packages:" $$missing; \
 		$$sudo apt-get update -qq && \
-		DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -qq --no-install-recommends $$missing; \
+		$$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 endef
 
@@ -92,18 +98,16 @@ bench: deps
 # it under the sanitizers instead, several times slower. A broken promise names the seed and the
 # frame that replay it.
 HOURS ?= 1
-# Taken once, so the run and the seed it reports are the same.
-ifndef SEED
-SEED := $(shell date +%s)
-endif
 SOAK_PRESET ?= soak
 soak: deps
 	@[[ "$(HOURS)" =~ ^[0-9]+([.][0-9]+)?$$ && ! "$(HOURS)" =~ ^0+([.]0*)?$$ ]] || \
 		{ echo "make soak: HOURS wants a number of simulated hours above 0, such as 1 or 0.5, not \"$(HOURS)\"" >&2; exit 2; }
-	@[[ "$(SEED)" =~ ^[0-9]+$$ ]] || { echo "make soak: SEED wants a whole number, not \"$(SEED)\"" >&2; exit 2; }
+	@[[ -z "$(SEED)" || "$(SEED)" =~ ^[0-9]+$$ ]] || { echo "make soak: SEED wants a whole number, not \"$(SEED)\"" >&2; exit 2; }
 	cmake --preset $(SOAK_PRESET)
 	cmake --build --preset $(SOAK_PRESET) -j $(JOBS) --target game_tests
-	STORYPLAYER_SOAK_SEED=$(SEED) STORYPLAYER_SOAK_SECONDS=$$(awk 'BEGIN { printf "%d", $(HOURS) * 3600 }') \
+	@# The seed is taken once, in this one shell, so that the run and the seed it reports agree.
+	seed="$(SEED)"; seed="$${seed:-$$(date +%s)}"; \
+	STORYPLAYER_SOAK_SEED=$$seed STORYPLAYER_SOAK_SECONDS=$$(awk 'BEGIN { printf "%d", $(HOURS) * 3600 }') \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
 		./build/$(SOAK_PRESET)/bin/game_tests --gtest_filter='Soak.*'
 
@@ -111,7 +115,9 @@ package: deps
 	$(call install_missing,$(PACKAGE_PACKAGES))
 	cmake --preset package
 	cmake --build --preset package -j $(JOBS)
-	cd build/package/build && cpack --config CPackConfig.cmake
+	# CPack's archiver reads file names in the locale's character set, and the content's names are
+	# Chinese: without a UTF-8 locale (a minimal Debian sets none) it cannot find those files.
+	cd build/package/build && LC_ALL=C.UTF-8 cpack --config CPackConfig.cmake
 	@ls build/package/*.deb build/package/*.tar.gz
 
 # Redraws the pictures and re-synthesizes the audio from the story table; run it again after

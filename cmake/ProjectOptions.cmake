@@ -4,7 +4,8 @@ set(STORYPLAYER_WARNINGS_AS_ERRORS OFF CACHE BOOL "Treat warnings of our own cod
 set(STORYPLAYER_SANITIZE "" CACHE STRING "Sanitizers for our own code, e.g. address,undefined")
 
 function(storyplayer_target target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  # Only g++ narrows shadowing to locals; clang (the fuzz build) would warn about the option itself.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor)
   # g++ 12 reports overlapping copies inside std::string when optimising, where there are none
   # (its bug 105329); the warning stays on for every other compiler.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

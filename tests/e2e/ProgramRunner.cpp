@@ -240,6 +240,57 @@ std::filesystem::path CopyContent(const TemporaryFolder& folder)
     return target;
 }
 
+namespace {
+
+// Starts Xvfb at `number` and waits until it answers there. A number another server holds makes
+// this one end at once: its lock file may sit in another /tmp (a chroot or a container shares the
+// abstract sockets of the host's servers), or a parallel test may have started it since the look
+// at the lock files. Only the server's own word on the pipe says that the display is its own and
+// that it accepts clients; a socket file can stand for another server, or before any listens.
+pid_t StartXvfb(const char* xvfb, int number)
+{
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0)
+        return -1;
+    std::string display = ":" + std::to_string(number);
+    std::string readyOut = std::to_string(ready[1]);
+    pid_t child = fork();
+    if (child == 0) {
+        int nothing = open("/dev/null", O_RDWR);
+        dup2(nothing, STDOUT_FILENO);
+        dup2(nothing, STDERR_FILENO);
+        fcntl(ready[1], F_SETFD, 0);   // the one descriptor the server keeps
+        execl(xvfb, xvfb, display.c_str(), "-displayfd", readyOut.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+              nullptr);
+        _exit(127);
+    }
+    close(ready[1]);
+    std::string answer;
+    // A loaded machine may take a while to start the server.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (child > 0 && answer.find('\n') == std::string::npos) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd waiting{ready[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&waiting, 1, int(left.count())) <= 0)
+            break;
+        char bytes[32];
+        ssize_t count = read(ready[0], bytes, sizeof bytes);
+        if (count <= 0)   // the server ended: the display was taken
+            break;
+        answer.append(bytes, size_t(count));
+    }
+    close(ready[0]);
+    if (child > 0 && answer == std::to_string(number) + "\n")
+        return child;
+    if (child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    return -1;
+}
+
+} // namespace
+
 VirtualDisplay::VirtualDisplay()
 {
     const char* xvfb = "/usr/bin/Xvfb";
@@ -250,29 +301,11 @@ VirtualDisplay::VirtualDisplay()
         std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
         if (access(lock.c_str(), F_OK) == 0)
             continue;
-        std::string display = ":" + std::to_string(number);
-        pid_t child = fork();
-        if (child == 0) {
-            int nothing = open("/dev/null", O_RDWR);
-            dup2(nothing, STDOUT_FILENO);
-            dup2(nothing, STDERR_FILENO);
-            execl(xvfb, xvfb, display.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", nullptr);
-            _exit(127);
+        if (pid_t server = StartXvfb(xvfb, number); server > 0) {
+            m_pid = server;
+            m_display = ":" + std::to_string(number);
+            return;
         }
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int wait = 0; wait < 100; ++wait) {
-            if (access(socket.c_str(), F_OK) == 0) {
-                m_pid = child;
-                m_display = display;
-                return;
-            }
-            int status = 0;
-            if (waitpid(child, &status, WNOHANG) == child)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
     }
 }
 

@@ -75,7 +75,8 @@ private:
 // A copy of the shipped content that a test may break.
 std::filesystem::path CopyContent(const TemporaryFolder& folder);
 
-// An X server of our own for window tests; Display() is empty when Xvfb is not installed.
+// An X server of our own for window tests, answering once constructed; Display() is empty when
+// Xvfb is not installed or does not start.
 class VirtualDisplay {
 public:
     VirtualDisplay();

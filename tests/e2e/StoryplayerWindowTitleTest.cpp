@@ -22,15 +22,18 @@ struct TitleCase {
 class StoryplayerWindowTitle : public ::testing::TestWithParam<TitleCase> {};
 
 // What the X server calls the game's window, once it has one that is named; "" if none comes
-// before the game has ended. Asked for as long as the game runs, however slowly a loaded machine
-// starts it.
-std::string WindowName(const std::map<std::string, std::string>& display, const std::atomic<bool>& gameEnded)
+// before the game has ended, with what the server showed last in `seen`, for the failure to say.
+// Asked for as long as the game runs, however slowly a loaded machine starts it.
+std::string WindowName(const std::map<std::string, std::string>& display, const std::atomic<bool>& gameEnded,
+                       std::string& seen)
 {
     while (!gameEnded) {
         ProgramResult windows = e2e::Run("/usr/bin/xdotool", {"search", "--name", "."}, display, 10);
         std::string window = windows.output.substr(0, windows.output.find('\n'));
+        seen = "windows [" + windows.output + "] " + windows.errors;
         if (!window.empty()) {
             ProgramResult name = e2e::Run("/usr/bin/xdotool", {"getwindowname", window}, display, 10);
+            seen += " the first named [" + name.output + "] " + name.errors;
             // The program names its window "storyplayer" until the tables are read.
             if (name.exitStatus == 0 && name.output != "storyplayer\n" && !name.output.empty())
                 return name.output.substr(0, name.output.size() - 1);
@@ -60,10 +63,12 @@ TEST_P(StoryplayerWindowTitle, IsTheGamesNameInThePlayersLanguage)
                         environment);
         gameEnded = true;
     });
-    std::string name = WindowName({{"DISPLAY", display.Display()}}, gameEnded);
+    std::string seen;
+    std::string name = WindowName({{"DISPLAY", display.Display()}}, gameEnded, seen);
     playing.join();
     EXPECT_EQ(game.exitStatus, 0) << game.errors;
-    EXPECT_EQ(name, GetParam().title);
+    EXPECT_EQ(name, GetParam().title) << "on " << display.Display() << ", last seen: " << seen << "\nthe game's log:\n"
+                                      << e2e::ReadFile(folder / "log.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StoryplayerWindowTitle,
