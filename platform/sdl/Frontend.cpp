@@ -25,6 +25,14 @@
 namespace sdl {
 
 namespace {
+
+// What start-up does beside the frame runs on a thread of its own; the browser build has no
+// threads, so there it runs in the frame, when its result is first asked for.
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kBeside = std::launch::deferred;
+#else
+constexpr std::launch kBeside = std::launch::async;
+#endif
 bool LosesShownFrame(Uint8 windowEvent)
 {
     switch (windowEvent) {
@@ -56,7 +64,7 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
     // Finding the fonts through fontconfig and opening them needs no window, and opening the
     // window (the GL driver above all) is most of start-up: the two are done side by side.
     std::string fontProblem;
-    auto fonts = std::async(std::launch::async, [&fontProblem, folder = options.bundledFontFolder] {
+    auto fonts = std::async(kBeside, [&fontProblem, folder = options.bundledFontFolder] {
         std::unique_ptr<TtfTextMeasurer> measurer;
         if (auto created = TtfTextMeasurer::Create(rt::ProcessEnvironment(), folder))
             measurer = std::move(created.Value());
@@ -161,7 +169,7 @@ bool Frontend::IsPointerShown() const
 
 void Frontend::SyncAudio(rt::Scene& scene)
 {
-    if (m_audioOpening.valid() && m_audioOpening.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    if (m_audioOpening.valid() && m_audioOpening.wait_for(std::chrono::seconds(0)) != std::future_status::timeout)
         m_audio = m_audioOpening.get();
     if (m_audio)
         m_audio->Sync(scene);
@@ -179,7 +187,7 @@ bool Frontend::Draw(rt::Scene& scene)
         m_target->Present();
         shown = true;
         if (!m_options.headless && !m_audio && !m_audioOpening.valid())
-            m_audioOpening = std::async(std::launch::async, [log = m_log] {
+            m_audioOpening = std::async(kBeside, [log = m_log] {
                 auto audio = AudioMirror::Open(*log);
                 // SDL keeps its error text per thread and frees it only for threads it made.
                 SDL_TLSCleanup();

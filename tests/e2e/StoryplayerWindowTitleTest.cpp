@@ -28,7 +28,9 @@ std::string WindowName(const std::map<std::string, std::string>& display, const 
                        std::string& seen)
 {
     while (!gameEnded) {
-        ProgramResult windows = e2e::Run("/usr/bin/xdotool", {"search", "--name", "."}, display, 10);
+        // By the window's class, which stays what it is: a search by name depends on the name
+        // being readable in xdotool's own locale.
+        ProgramResult windows = e2e::Run("/usr/bin/xdotool", {"search", "--classname", "^storyplayer$"}, display, 10);
         std::string window = windows.output.substr(0, windows.output.find('\n'));
         seen = "windows [" + windows.output + "] " + windows.errors;
         if (!window.empty()) {
