@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "ProgramRunner.h"
@@ -45,32 +46,56 @@ std::string WindowName(const std::map<std::string, std::string>& display, const 
     return "";
 }
 
-TEST_P(StoryplayerWindowTitle, IsTheGamesNameInThePlayersLanguage)
+struct TitleSeen {
+    ProgramResult game;
+    std::string name;
+    std::string seen;   // what the server showed last
+    std::string display;
+    std::string log;
+};
+
+// The game played on a display of its own while its window's name is read.
+TitleSeen PlayAndReadTheTitle(const e2e::VirtualDisplay& display, const TitleCase& row)
 {
-    e2e::VirtualDisplay display;
-    if (display.Display().empty() || !std::filesystem::exists("/usr/bin/xdotool"))
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
     e2e::TemporaryFolder folder;
     std::map<std::string, std::string> environment = {
         {"DISPLAY", display.Display()}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"},
-        {"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", GetParam().locale}};
-    ProgramResult game;
+        {"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", row.locale}};
+    TitleSeen result;
+    result.display = display.Display();
     std::atomic<bool> gameEnded = false;
     // Long enough for a loaded machine to start the sanitized program and read its tables while
     // the window is looked at.
     std::thread playing([&] {
-        game = e2e::Run(e2e::ProgramPath("storyplayer"),
-                        {"--frames", "900", "--window", "640x360", "--data", e2e::SourceDataFolder().string(),
-                         "--save-dir", (folder / "saves").string(), "--log", (folder / "log.txt").string()},
-                        environment);
+        result.game = e2e::Run(e2e::ProgramPath("storyplayer"),
+                               {"--frames", "900", "--window", "640x360", "--data", e2e::SourceDataFolder().string(),
+                                "--save-dir", (folder / "saves").string(), "--log", (folder / "log.txt").string()},
+                               environment);
         gameEnded = true;
     });
-    std::string seen;
-    std::string name = WindowName({{"DISPLAY", display.Display()}}, gameEnded, seen);
+    result.name = WindowName({{"DISPLAY", display.Display()}}, gameEnded, result.seen);
     playing.join();
-    EXPECT_EQ(game.exitStatus, 0) << game.errors;
-    EXPECT_EQ(name, GetParam().title) << "on " << display.Display() << ", last seen: " << seen << "\nthe game's log:\n"
-                                      << e2e::ReadFile(folder / "log.txt");
+    result.log = e2e::ReadFile(folder / "log.txt");
+    return result;
+}
+
+TEST_P(StoryplayerWindowTitle, IsTheGamesNameInThePlayersLanguage)
+{
+    if (!std::filesystem::exists("/usr/bin/xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    std::optional<TitleSeen> seen;
+    // Now and then, on a loaded machine running many X servers at once, xdotool sees no window of
+    // the game at all on a display the game ran on for its whole run; that says nothing of the
+    // title, so the run is taken again on a new server once.
+    for (int attempt = 0; attempt < 2 && (!seen || seen->seen.starts_with("windows [] ")); ++attempt) {
+        e2e::VirtualDisplay display;
+        if (display.Display().empty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        seen = PlayAndReadTheTitle(display, GetParam());
+    }
+    EXPECT_EQ(seen->game.exitStatus, 0) << seen->game.errors;
+    EXPECT_EQ(seen->name, GetParam().title) << "on " << seen->display << ", last seen: " << seen->seen
+                                            << "\nthe game's log:\n" << seen->log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StoryplayerWindowTitle,
