@@ -7,12 +7,14 @@
 #include <chrono>
 #include <future>
 #include <optional>
+#include <vector>
 
 #include <SDL.h>
 
 #include "platform/sdl/AudioMirror.h"
 #include "platform/sdl/EventTranslation.h"
 #include "platform/sdl/LogicalScreen.h"
+#include "platform/sdl/PictureDecoder.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/PointerHider.h"
 #include "platform/sdl/RenderTarget.h"
@@ -21,6 +23,7 @@
 #include "runtime/Input.h"
 #include "runtime/Log.h"
 #include "runtime/Scene.h"
+#include "runtime/widgets/Picture.h"
 
 namespace sdl {
 
@@ -79,8 +82,10 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
         if (!*target)
             return rt::Error{target->ErrorMessage()};
         frontend->m_target = std::move(target->Value());
-        frontend->m_renderer =
-            std::make_unique<SceneRenderer>(frontend->m_target->Renderer(), *frontend->m_measurer, log);
+        // Two workers: the title's two large pictures are inflated side by side.
+        frontend->m_decoder = std::make_unique<PictureDecoder>(options.decodePicturesAhead ? 2 : 0);
+        frontend->m_renderer = std::make_unique<SceneRenderer>(frontend->m_target->Renderer(), *frontend->m_measurer,
+                                                               log, frontend->m_decoder.get());
         if (!options.iconFile.empty())
             if (auto icon = frontend->m_target->SetIcon(options.iconFile); !icon)
                 log.Info(icon.ErrorMessage());   // content of its own may come without an icon
@@ -99,6 +104,39 @@ Frontend::~Frontend() = default;
 rt::TextMeasurer& Frontend::Measurer()
 {
     return *m_measurer;
+}
+
+void Frontend::DecodeAhead(rt::Scene& scene)
+{
+    if (!m_decoder || !m_decoder->DecodesAhead())
+        return;
+    std::vector<std::shared_ptr<const rt::Image>> shown, later;
+    auto walk = [&](auto& self, const rt::ScreenObject& object, bool parentShown) -> void {
+        const bool isShown = parentShown && object.IsShownSelf();
+        for (const rt::Picture* picture : object.GetAll<rt::Picture>())
+            // A picture with a texture (or known to be broken) has nothing to decode.
+            if (picture->picture && !picture->picture->backendData)
+                (isShown ? shown : later).push_back(picture->picture);
+        for (const rt::ScreenObject* child : object.Children())
+            self(self, *child, isShown);
+    };
+    walk(walk, scene.Root(), true);
+    for (const auto& image : shown)
+        m_decoder->Ahead(image);
+    for (const auto& image : later)
+        DecodeAhead(image);
+}
+
+void Frontend::DecodeAhead(const std::shared_ptr<const rt::Image>& image)
+{
+    if (!m_decoder || !m_decoder->DecodesAhead() || !image || image->backendData)
+        return;
+    // Until the title is on the screen its pictures have the workers to themselves, and what
+    // the first frame does not show does not add to the memory it is shown with.
+    if (m_renderer->DrawnCount() == 0)
+        m_afterFirstFrame.push_back(image);
+    else
+        m_decoder->Ahead(image);
 }
 
 void Frontend::PollEvents(rt::Scene& scene, rt::Platform& platform)
@@ -178,6 +216,9 @@ bool Frontend::Draw(rt::Scene& scene)
     if (m_target->IsWindow() && m_renderer->DrawIfChanged(scene)) {
         m_target->Present();
         shown = true;
+        for (const auto& image : m_afterFirstFrame)
+            m_decoder->Ahead(image);
+        m_afterFirstFrame.clear();
         if (!m_options.headless && !m_audio && !m_audioOpening.valid())
             m_audioOpening = std::async(std::launch::async, [log = m_log] {
                 auto audio = AudioMirror::Open(*log);
