@@ -23,7 +23,6 @@
 #include "runtime/Input.h"
 #include "runtime/Log.h"
 #include "runtime/Scene.h"
-#include "runtime/widgets/Picture.h"
 
 namespace sdl {
 
@@ -110,20 +109,10 @@ void Frontend::DecodeAhead(rt::Scene& scene)
 {
     if (!m_decoder || !m_decoder->DecodesAhead())
         return;
-    std::vector<std::shared_ptr<const rt::Image>> shown, later;
-    auto walk = [&](auto& self, const rt::ScreenObject& object, bool parentShown) -> void {
-        const bool isShown = parentShown && object.IsShownSelf();
-        for (const rt::Picture* picture : object.GetAll<rt::Picture>())
-            // A picture with a texture (or known to be broken) has nothing to decode.
-            if (picture->picture && !picture->picture->backendData)
-                (isShown ? shown : later).push_back(picture->picture);
-        for (const rt::ScreenObject* child : object.Children())
-            self(self, *child, isShown);
-    };
-    walk(walk, scene.Root(), true);
-    for (const auto& image : shown)
+    ScenePictures pictures = PicturesToDecode(scene);
+    for (const auto& image : pictures.shown)
         m_decoder->Ahead(image);
-    for (const auto& image : later)
+    for (const auto& image : pictures.hidden)
         DecodeAhead(image);
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "runtime/Resources.h"
+#include "runtime/Scene.h"
+#include "runtime/widgets/Picture.h"
 
 namespace sdl {
 
@@ -36,6 +38,21 @@ size_t BytesOf(const DecodedPicture& decoded)
 DecodedPicture DecodePictureFile(const rt::Image& image)
 {
     return DecodeFile(image.file);
+}
+
+ScenePictures PicturesToDecode(rt::Scene& scene)
+{
+    ScenePictures pictures;
+    auto walk = [&pictures](auto& self, const rt::ScreenObject& object, bool parentShown) -> void {
+        const bool isShown = parentShown && object.IsShownSelf();
+        for (const rt::Picture* picture : object.GetAll<rt::Picture>())
+            if (picture->picture && !picture->picture->backendData)
+                (isShown ? pictures.shown : pictures.hidden).push_back(picture->picture);
+        for (const rt::ScreenObject* child : object.Children())
+            self(self, *child, isShown);
+    };
+    walk(walk, scene.Root(), true);
+    return pictures;
 }
 
 PictureDecoder::PictureDecoder(int threads)

@@ -25,7 +25,8 @@ struct SDL_Surface;
 
 namespace rt {
 struct Image;
-}
+class Scene;
+} // namespace rt
 
 namespace sdl {
 
@@ -42,6 +43,14 @@ struct DecodedPicture {
 
 // Decodes a file on the calling thread.
 DecodedPicture DecodePictureFile(const rt::Image& image);
+
+// The pictures of a scene's objects that have no texture yet (nor are known to be broken), in
+// the order of the tree: those of objects shown now, and the rest.
+struct ScenePictures {
+    std::vector<std::shared_ptr<const rt::Image>> shown;
+    std::vector<std::shared_ptr<const rt::Image>> hidden;
+};
+ScenePictures PicturesToDecode(rt::Scene& scene);
 
 class PictureDecoder {
 public:
