@@ -71,11 +71,16 @@ struct Game {
         scene = std::make_unique<rt::Scene>(rt::Services{&log, &resources, &store, &platform, measurer.get()});
         scene->Load(PlayScreenLayout());
         sdl::ScenePictures pictures = sdl::PicturesToDecode(*scene);
-        for (const auto& list : {pictures.shown, pictures.hidden})
-            for (const auto& image : list)
-                decoder.Ahead(image);
+        for (const auto& image : pictures.shown)
+            decoder.Ahead(image, sdl::PictureDecoder::Need::NextFrame);
+        for (const auto& image : pictures.hidden)
+            decoder.Ahead(image);
         resources.WhenPictureLoaded([this](const std::shared_ptr<const rt::Image>& image) { decoder.Ahead(image); });
         scene->Step(kFrameTime);
+        // The title's frame comes first in the window, and the player reads it for a while
+        // before the play begins: the workers have that time to decode what they may.
+        renderer->Record(*scene);
+        decoder.WaitUntilIdle();
         return !platform.Failure();
     }
     bool WarpToRow(int story, int row)

@@ -111,7 +111,7 @@ void Frontend::DecodeAhead(rt::Scene& scene)
         return;
     ScenePictures pictures = PicturesToDecode(scene);
     for (const auto& image : pictures.shown)
-        m_decoder->Ahead(image);
+        m_decoder->Ahead(image, PictureDecoder::Need::NextFrame);
     for (const auto& image : pictures.hidden)
         DecodeAhead(image);
 }

@@ -80,7 +80,7 @@ PictureDecoder::~PictureDecoder()
         worker.join();
 }
 
-void PictureDecoder::Ahead(const std::shared_ptr<const rt::Image>& image)
+void PictureDecoder::Ahead(const std::shared_ptr<const rt::Image>& image, Need need)
 {
     if (!image || m_workers.empty())
         return;
@@ -101,9 +101,9 @@ void PictureDecoder::Ahead(const std::shared_ptr<const rt::Image>& image)
             if (!entry.image.expired() || entry.state == State::Decoding)
                 return;
             // Another picture's place in the queue, gone before it was started.
-            entry = Entry{image, image->file, State::Queued, bytes, {}};
+            entry = Entry{image, image->file, State::Queued, bytes, need, {}};
         } else {
-            m_entries.emplace(image.get(), Entry{image, image->file, State::Queued, bytes, {}});
+            m_entries.emplace(image.get(), Entry{image, image->file, State::Queued, bytes, need, {}});
             m_queue.push_back(image.get());
         }
     }
@@ -158,7 +158,7 @@ void PictureDecoder::WaitUntilIdle() const
 
 bool PictureDecoder::MayStart(const Entry& entry) const
 {
-    return m_waitingBytes == 0 || m_waitingBytes + entry.bytes <= kMostWaitingBytes;
+    return entry.need == Need::NextFrame || m_waitingBytes == 0 || m_waitingBytes + entry.bytes <= kMostWaitingBytes;
 }
 
 PictureDecoder::Entry* PictureDecoder::NextToStart()

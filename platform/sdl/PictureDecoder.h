@@ -61,16 +61,19 @@ public:
     PictureDecoder& operator=(const PictureDecoder&) = delete;
 
     // Decode this picture when a worker is free; asking again for one already asked changes
-    // nothing. A picture let go of before it is decoded is skipped.
-    void Ahead(const std::shared_ptr<const rt::Image>& image);
+    // nothing. A picture let go of before it is decoded is skipped. One the next frame draws
+    // (the title's) is decoded past the bound below: it waits no longer than that frame.
+    enum class Need { Later, NextFrame };
+    void Ahead(const std::shared_ptr<const rt::Image>& image, Need need = Need::Later);
     // The picture's pixels, now: decoded ahead, waited for while a worker decodes it, or decoded
     // here. Each decoding is handed out once; a picture taken again is decoded again.
     DecodedPicture Take(const rt::Image& image);
 
-    // Surfaces decoded and not yet taken hold at most this many bytes (one more picture may go
-    // over it when none is held): a screen's pictures are taken as soon as it is drawn, while a
-    // picture of a screen never opened would otherwise hold its pixels for the whole game.
-    static constexpr size_t kMostWaitingBytes = size_t(2) * 1920 * 1080 * 4;
+    // Surfaces decoded and not yet taken hold at most this many bytes, one screen's worth (a
+    // picture needed next frame, or one when none is held, may go over it): a picture of a
+    // screen never opened would hold its pixels for the whole game, and a screen's pictures
+    // are decoded faster than it is opened.
+    static constexpr size_t kMostWaitingBytes = size_t(1920) * 1080 * 4;
     size_t WaitingBytes() const;
     // Returns once the workers have nothing left that they may start (the queue is empty or the
     // waiting surfaces are at their bound).
@@ -84,6 +87,7 @@ private:
         std::filesystem::path file;
         State state = State::Queued;
         size_t bytes = 0;   // from the picture's header, until decoded
+        Need need = Need::Later;
         DecodedPicture decoded;
     };
     void Work();

@@ -183,7 +183,7 @@ TEST_F(PictureDecodingTest, ABrokenOrVanishedFileIsReportedAsWhenDecodedInTheFra
 // surfaces waiting reach the bound, and go on as the drawing takes them.
 TEST_F(PictureDecodingTest, TheSurfacesWaitingToBeDrawnAreBounded)
 {
-    // Eight pictures of one file, 4.8 MB each, 38 MB in all.
+    // Eight pictures of one file, 4.8 MB each, 38 MB in all against the bound's 8.3.
     auto file = WritePatterns(1).front();
     std::vector<std::shared_ptr<const rt::Image>> pictures;
     for (int index = 0; index < 8; ++index)
@@ -200,17 +200,24 @@ TEST_F(PictureDecodingTest, TheSurfacesWaitingToBeDrawnAreBounded)
     EXPECT_EQ(decoder.WaitingBytes(), 0u);
 
     // A picture larger than the bound alone is still decoded ahead when nothing else waits.
-    auto large = WritePicture("Large", Pattern(9, 2600, 1700));
+    auto large = WritePicture("Large", Pattern(9, 1600, 1400));
     decoder.Ahead(large);
     decoder.WaitUntilIdle();
     EXPECT_GT(decoder.WaitingBytes(), sdl::PictureDecoder::kMostWaitingBytes);
+
+    // One the next frame draws does not wait for room.
+    auto next = Copy(*pictures.front());
+    decoder.Ahead(next, sdl::PictureDecoder::Need::NextFrame);
+    decoder.WaitUntilIdle();
+    EXPECT_EQ(decoder.WaitingBytes(), size_t(1600) * 1400 * 4 + size_t(1200) * 1000 * 4);
     ExpectPixelsOfFile(decoder.Take(*large), *large);
+    ExpectPixelsOfFile(decoder.Take(*next), *next);
 }
 
 TEST_F(PictureDecodingTest, APictureLetGoOfBeforeItIsDrawnHoldsNoPixels)
 {
     sdl::PictureDecoder decoder(2);
-    auto written = WritePatterns(2);
+    auto written = WritePatterns(2, 600, 500);
     // Made by hand, so that nothing else holds them.
     std::shared_ptr<const rt::Image> dropped = Copy(*written[0]);
     auto kept = Copy(*written[1]);
@@ -222,7 +229,7 @@ TEST_F(PictureDecodingTest, APictureLetGoOfBeforeItIsDrawnHoldsNoPixels)
     auto next = Copy(*written[0]);
     decoder.Ahead(next);
     decoder.WaitUntilIdle();
-    EXPECT_LE(decoder.WaitingBytes(), size_t(2) * 1200 * 1000 * 4);
+    EXPECT_EQ(decoder.WaitingBytes(), size_t(2) * 600 * 500 * 4) << "the picture let go of still holds its pixels";
     ExpectPixelsOfFile(decoder.Take(*kept), *kept);
     ExpectPixelsOfFile(decoder.Take(*next), *next);
     EXPECT_EQ(decoder.WaitingBytes(), 0u);
