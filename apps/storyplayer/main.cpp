@@ -264,9 +264,7 @@ int main(int argc, char** argv)
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
     std::unique_ptr<rt::Scene> scene =
         LoadPlayScreen(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer()});
-    // The title's pictures are inflated beside the rest of start-up (the tables, the save file),
-    // the other screens' after them, and the cards' when the tables name them.
-    (*frontend)->DecodeAhead(*scene);
+    // The cards' pictures are decoded ahead from when the tables name them.
     resources.WhenPictureLoaded([&frontend](const std::shared_ptr<const rt::Image>& image) { (*frontend)->DecodeAhead(image); });
     const float frameTime = 1.0f / float(scene->TargetFrameRate() > 0 ? scene->TargetFrameRate() : 60);
     if (options.story) {
@@ -277,6 +275,9 @@ int main(int argc, char** argv)
         if (auto warped = WarpTo(*scene, StoryPlace{*options.story, options.chapter, options.line}); !warped)
             return Fail(warped.ErrorMessage());
     }
+    // The first frame's pictures (the title's, or the chapter's started at) are inflated beside
+    // the rest of start-up, the other screens' after it.
+    (*frontend)->DecodeAhead(*scene);
 
 #ifdef __EMSCRIPTEN__
     // The browser calls the frames; main's objects stay alive because the call never returns.
