@@ -216,6 +216,16 @@ bool Frontend::Draw(rt::Scene& scene)
                 return audio;
             });
     }
+#ifdef __GLIBC__
+    // Text, rows and scene objects of many lifetimes are made and freed on the main heap all
+    // through a play; the pages left free between the live ones stay resident until they are
+    // handed back, and the heap's top is seldom free enough for glibc to do that by itself.
+    // Every ten seconds, in a frame with nothing to draw, the free pages go back.
+    if (!m_options.headless && !shown && ++m_framesSinceTrim >= kFramesBetweenTrims) {
+        malloc_trim(0);
+        m_framesSinceTrim = 0;
+    }
+#endif
     m_lastDrawnRoot = scene.Root().Ref();
     return shown;
 }

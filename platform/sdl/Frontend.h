@@ -121,6 +121,8 @@ private:
     std::unique_ptr<PointerHider> m_pointerHider;
     std::string m_title;
     uint64_t m_nextFrameDue = 0;
+    static constexpr int kFramesBetweenTrims = 600;
+    int m_framesSinceTrim = 0;
 };
 
 } // namespace sdl
