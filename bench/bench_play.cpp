@@ -21,6 +21,7 @@
 #include "game/TheatreMgr.h"
 #include "game/UI/Panel/MainUI.h"
 #include "game/UI/UIManager.h"
+#include "platform/sdl/PictureDecoder.h"
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/TtfTextMeasurer.h"
@@ -45,7 +46,8 @@ std::string ReadFile(const std::filesystem::path& file)
     return text.str();
 }
 
-// The play screen as the window runs it, drawn offscreen.
+// The play screen as the window runs it, drawn offscreen, its pictures decoded ahead on the
+// window's two workers.
 struct Game {
     rt::Log log;
     rt::Resources resources{kResources, log};
@@ -53,6 +55,7 @@ struct Game {
     rt::Platform platform{kContent, rt::SystemLanguage::ChineseSimplified};
     std::unique_ptr<sdl::TtfTextMeasurer> measurer;
     std::unique_ptr<sdl::RenderTarget> target;
+    sdl::PictureDecoder decoder{2};
     std::unique_ptr<sdl::SceneRenderer> renderer;
     std::unique_ptr<rt::Scene> scene;
 
@@ -64,10 +67,20 @@ struct Game {
             return false;
         measurer = std::move(fonts.Value());
         target = std::move(offscreen.Value());
-        renderer = std::make_unique<sdl::SceneRenderer>(target->Renderer(), *measurer, log);
+        renderer = std::make_unique<sdl::SceneRenderer>(target->Renderer(), *measurer, log, &decoder);
         scene = std::make_unique<rt::Scene>(rt::Services{&log, &resources, &store, &platform, measurer.get()});
         scene->Load(PlayScreenLayout());
+        sdl::ScenePictures pictures = sdl::PicturesToDecode(*scene);
+        for (const auto& image : pictures.shown)
+            decoder.Ahead(image, sdl::PictureDecoder::Need::NextFrame);
+        for (const auto& image : pictures.hidden)
+            decoder.Ahead(image);
+        resources.WhenPictureLoaded([this](const std::shared_ptr<const rt::Image>& image) { decoder.Ahead(image); });
         scene->Step(kFrameTime);
+        // The title's frame comes first in the window, and the player reads it for a while
+        // before the play begins: the workers have that time to decode what they may.
+        renderer->Record(*scene);
+        decoder.WaitUntilIdle();
         return !platform.Failure();
     }
     bool WarpToRow(int story, int row)

@@ -272,6 +272,8 @@ std::shared_ptr<const Image> Resources::LoadPicture(std::string_view path)
     }
     // A broken picture is remembered as none so its message appears once, not on every frame.
     m_pictures.emplace(std::string(path), image);
+    if (image && m_pictureLoaded)
+        m_pictureLoaded(image);
     return image;
 }
 

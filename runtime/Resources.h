@@ -7,6 +7,7 @@
 // the callers decide what none means.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +52,13 @@ public:
     // .ogg, .wav, .mp3, .flac.
     std::shared_ptr<const AudioClip> LoadAudio(std::string_view path);
 
+    // Called with every picture LoadPicture reads anew, so that a front end may start decoding it
+    // before it is drawn.
+    void WhenPictureLoaded(std::function<void(const std::shared_ptr<const Image>&)> loaded)
+    {
+        m_pictureLoaded = std::move(loaded);
+    }
+
     // Lets go of the picture of a resource path ("Sprite/Role/阿明"), or of every picture below a
     // folder ("Sprite/Role"), so that the next LoadPicture reads the file again: an author has
     // saved it. Objects still holding the old picture keep it until they let go.
@@ -78,6 +86,7 @@ private:
     Log& m_log;
     std::map<std::string, std::shared_ptr<const Image>, std::less<>> m_pictures;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> m_clips;
+    std::function<void(const std::shared_ptr<const Image>&)> m_pictureLoaded;
 };
 
 // Width and height from a PNG or JPEG header, without decoding the picture.

@@ -255,6 +255,7 @@ int main(int argc, char** argv)
     frontendOptions.bundledFontFolder = sdl::web::kFontFolder;
 #endif
     frontendOptions.offscreenRendering = options.headless && options.screenshot.has_value();
+    frontendOptions.decodePicturesAhead = !options.headless;
     auto frontend = sdl::Frontend::Create(frontendOptions, log);
     if (!frontend)
         return Fail(frontend.ErrorMessage());
@@ -263,6 +264,8 @@ int main(int argc, char** argv)
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
     std::unique_ptr<rt::Scene> scene =
         LoadPlayScreen(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer()});
+    // The cards' pictures are decoded ahead from when the tables name them.
+    resources.WhenPictureLoaded([&frontend](const std::shared_ptr<const rt::Image>& image) { (*frontend)->DecodeAhead(image); });
     const float frameTime = 1.0f / float(scene->TargetFrameRate() > 0 ? scene->TargetFrameRate() : 60);
     if (options.story) {
         // The first frame reads the tables; the story can be entered only then.
@@ -272,6 +275,9 @@ int main(int argc, char** argv)
         if (auto warped = WarpTo(*scene, StoryPlace{*options.story, options.chapter, options.line}); !warped)
             return Fail(warped.ErrorMessage());
     }
+    // The first frame's pictures (the title's, or the chapter's started at) are inflated beside
+    // the rest of start-up, the other screens' after it.
+    (*frontend)->DecodeAhead(*scene);
 
 #ifdef __EMSCRIPTEN__
     // The browser calls the frames; main's objects stay alive because the call never returns.
@@ -311,8 +317,10 @@ int main(int argc, char** argv)
     rt::FixedStepPacer pacer(realClock, frameTime, kMostStepsAtOnce);
     for (long frame = 0; !platform.IsQuitRequested() && !(frames && frame >= *frames);) {
         if (watcher) {
-            if (SavedContent saved = SavedContentOf(watcher->Poll(), resources.Root()); !saved.IsEmpty())
+            if (SavedContent saved = SavedContentOf(watcher->Poll(), resources.Root()); !saved.IsEmpty()) {
                 ReloadPlayScreen(scene, saved, frameTime);
+                (*frontend)->DecodeAhead(*scene);
+            }
             if (stopAsked)
                 platform.RequestQuit();
         }

@@ -7,12 +7,14 @@
 #include <chrono>
 #include <future>
 #include <optional>
+#include <vector>
 
 #include <SDL.h>
 
 #include "platform/sdl/AudioMirror.h"
 #include "platform/sdl/EventTranslation.h"
 #include "platform/sdl/LogicalScreen.h"
+#include "platform/sdl/PictureDecoder.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/PointerHider.h"
 #include "platform/sdl/RenderTarget.h"
@@ -87,8 +89,10 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
         if (!*target)
             return rt::Error{target->ErrorMessage()};
         frontend->m_target = std::move(target->Value());
-        frontend->m_renderer =
-            std::make_unique<SceneRenderer>(frontend->m_target->Renderer(), *frontend->m_measurer, log);
+        // Two workers: the title's two large pictures are inflated side by side.
+        frontend->m_decoder = std::make_unique<PictureDecoder>(options.decodePicturesAhead ? 2 : 0);
+        frontend->m_renderer = std::make_unique<SceneRenderer>(frontend->m_target->Renderer(), *frontend->m_measurer,
+                                                               log, frontend->m_decoder.get());
         if (!options.iconFile.empty())
             if (auto icon = frontend->m_target->SetIcon(options.iconFile); !icon)
                 log.Info(icon.ErrorMessage());   // content of its own may come without an icon
@@ -107,6 +111,29 @@ Frontend::~Frontend() = default;
 rt::TextMeasurer& Frontend::Measurer()
 {
     return *m_measurer;
+}
+
+void Frontend::DecodeAhead(rt::Scene& scene)
+{
+    if (!m_decoder || !m_decoder->DecodesAhead())
+        return;
+    ScenePictures pictures = PicturesToDecode(scene);
+    for (const auto& image : pictures.shown)
+        m_decoder->Ahead(image, PictureDecoder::Need::NextFrame);
+    for (const auto& image : pictures.hidden)
+        DecodeAhead(image);
+}
+
+void Frontend::DecodeAhead(const std::shared_ptr<const rt::Image>& image)
+{
+    if (!m_decoder || !m_decoder->DecodesAhead() || !image || image->backendData)
+        return;
+    // Until the title is on the screen its pictures have the workers to themselves, and what
+    // the first frame does not show does not add to the memory it is shown with.
+    if (m_renderer->DrawnCount() == 0)
+        m_afterFirstFrame.push_back(image);
+    else
+        m_decoder->Ahead(image);
 }
 
 void Frontend::PollEvents(rt::Scene& scene, rt::Platform& platform)
@@ -186,6 +213,9 @@ bool Frontend::Draw(rt::Scene& scene)
     if (m_target->IsWindow() && m_renderer->DrawIfChanged(scene)) {
         m_target->Present();
         shown = true;
+        for (const auto& image : m_afterFirstFrame)
+            m_decoder->Ahead(image);
+        m_afterFirstFrame.clear();
         if (!m_options.headless && !m_audio && !m_audioOpening.valid())
             m_audioOpening = std::async(kBeside, [log = m_log] {
                 auto audio = AudioMirror::Open(*log);
@@ -194,6 +224,16 @@ bool Frontend::Draw(rt::Scene& scene)
                 return audio;
             });
     }
+#ifdef __GLIBC__
+    // Text, rows and scene objects of many lifetimes are made and freed on the main heap all
+    // through a play; the pages left free between the live ones stay resident until they are
+    // handed back, and the heap's top is seldom free enough for glibc to do that by itself.
+    // Every ten seconds, in a frame with nothing to draw, the free pages go back.
+    if (!m_options.headless && !shown && ++m_framesSinceTrim >= kFramesBetweenTrims) {
+        malloc_trim(0);
+        m_framesSinceTrim = 0;
+    }
+#endif
     m_lastDrawnRoot = scene.Root().Ref();
     return shown;
 }

@@ -10,12 +10,14 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sdl/PixelImage.h"
 #include "runtime/Result.h"
 #include "runtime/ScreenObject.h"
 
 namespace rt {
+struct Image;
 class Log;
 class Platform;
 class Scene;
@@ -25,6 +27,7 @@ class TextMeasurer;
 namespace sdl {
 
 class AudioMirror;
+class PictureDecoder;
 class PointerHider;
 class RenderTarget;
 class SceneRenderer;
@@ -43,6 +46,10 @@ struct FrontendOptions {
     std::filesystem::path bundledFontFolder = {};
     // Draw into an offscreen frame even when headless, so that a screenshot can be taken.
     bool offscreenRendering = false;
+    // Decode the pictures DecodeAhead names on worker threads, before they are first drawn (a
+    // window wants it; headless a picture is decoded only for a screenshot, in the frame that
+    // draws it, and a page without threads always decodes so).
+    bool decodePicturesAhead = false;
 };
 
 class Frontend {
@@ -55,6 +62,12 @@ public:
 
     // --- Services for the scene
     rt::TextMeasurer& Measurer();
+
+    // Starts decoding the pictures of the scene's objects: those shown now first, then the
+    // rest, in the order of the tree. Nothing happens unless decodePicturesAhead was set.
+    void DecodeAhead(rt::Scene& scene);
+    // One picture, after those asked for before it (a picture read from a table, for example).
+    void DecodeAhead(const std::shared_ptr<const rt::Image>& image);
 
     // --- One frame
     // Writes what the player did since the last frame into the scene's input; the window's
@@ -94,7 +107,9 @@ private:
     // sounds go before their renderer and mixer, and the fonts last.
     std::unique_ptr<TtfTextMeasurer> m_measurer;
     std::unique_ptr<RenderTarget> m_target;
+    std::unique_ptr<PictureDecoder> m_decoder;   // before the renderer that takes from it
     std::unique_ptr<SceneRenderer> m_renderer;
+    std::vector<std::shared_ptr<const rt::Image>> m_afterFirstFrame;   // decoded once it is shown
     std::unique_ptr<AudioMirror> m_audio;
     // Finding no sound card, or waking a sound server, takes SDL longer than opening the window
     // and drawing the title: the device is opened beside the game once the first frame is on
@@ -106,6 +121,8 @@ private:
     std::unique_ptr<PointerHider> m_pointerHider;
     std::string m_title;
     uint64_t m_nextFrameDue = 0;
+    static constexpr int kFramesBetweenTrims = 600;
+    int m_framesSinceTrim = 0;
 };
 
 } // namespace sdl

@@ -17,7 +17,10 @@ class ObjectProjection;
 
 class PictureDrawer {
 public:
-    PictureDrawer(SDL_Renderer* renderer, rt::Log& log) : m_renderer(renderer), m_textures(renderer, log) {}
+    PictureDrawer(SDL_Renderer* renderer, rt::Log& log, PictureDecoder* decoder = nullptr)
+        : m_renderer(renderer), m_textures(renderer, log, decoder)
+    {
+    }
 
     void Draw(DrawList& list, const rt::Picture& picture, const ObjectProjection& projection, VertexColour colour);
 

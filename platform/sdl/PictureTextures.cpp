@@ -1,7 +1,6 @@
 #include "platform/sdl/PictureTextures.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <string>
 
@@ -17,7 +16,10 @@ void DestroyTexture(void* texture)
 }
 } // namespace
 
-PictureTextures::PictureTextures(SDL_Renderer* renderer, rt::Log& log) : m_renderer(renderer), m_log(log) {}
+PictureTextures::PictureTextures(SDL_Renderer* renderer, rt::Log& log, PictureDecoder* decoder)
+    : m_renderer(renderer), m_log(log), m_decoder(decoder)
+{
+}
 
 PictureTextures::~PictureTextures()
 {
@@ -38,17 +40,21 @@ SDL_Texture* PictureTextures::TextureOf(const rt::Image& image)
 
     SDL_Texture* texture = nullptr;
     size_t bytes = 0;
-    if (SDL_Surface* surface = IMG_Load(image.file.c_str())) {
-        texture = SDL_CreateTextureFromSurface(m_renderer, surface);
-        bytes = size_t(surface->w) * size_t(surface->h) * 4;
-        SDL_FreeSurface(surface);
+    DecodedPicture decoded = m_decoder ? m_decoder->Take(image) : DecodePictureFile(image);
+    if (decoded.surface) {
+        texture = SDL_CreateTextureFromSurface(m_renderer, decoded.surface.get());
+        bytes = size_t(decoded.surface->w) * size_t(decoded.surface->h) * 4;
+        if (!texture)
+            decoded.problem = SDL_GetError();
+        // The texture holds its own copy of the pixels.
+        decoded.surface.reset();
     }
     if (texture) {
         // Opaque files (JPEG) come without blending, yet fades and tints still need it.
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else {
         m_log.Error("The picture " + image.name + " could not be drawn from " + image.file.string() + ": " +
-                    SDL_GetError());
+                    decoded.problem);
     }
     ++m_made;
     m_handles.Store(image.backendData, texture, &DestroyTexture);

@@ -1,7 +1,8 @@
 #pragma once
 
-// The textures of the game's pictures: a picture file is decoded the first time it is drawn and
-// its texture kept in the picture's backendData. The renderer keeps a texture's pixels in main
+// The textures of the game's pictures: a picture's texture is made the first time it is drawn
+// (from the pixels its decoder may have read ahead, or from its file then) and kept in the
+// picture's backendData. The renderer keeps a texture's pixels in main
 // memory, and over a whole game every picture is drawn once: beyond kMostBytes the textures drawn
 // longest ago go (never one the frame being drawn uses), and are decoded again when next drawn.
 
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "platform/sdl/BackendHandles.h"
+#include "platform/sdl/PictureDecoder.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -24,7 +26,8 @@ namespace sdl {
 
 class PictureTextures {
 public:
-    PictureTextures(SDL_Renderer* renderer, rt::Log& log);
+    // Without a decoder each file is decoded when its picture is first drawn.
+    PictureTextures(SDL_Renderer* renderer, rt::Log& log, PictureDecoder* decoder = nullptr);
     ~PictureTextures();
     PictureTextures(const PictureTextures&) = delete;
     PictureTextures& operator=(const PictureTextures&) = delete;
@@ -49,6 +52,7 @@ private:
 
     SDL_Renderer* m_renderer;   // not owned
     rt::Log& m_log;
+    PictureDecoder* m_decoder;   // not owned; may be nullptr
     BackendHandleOwner m_handles;
     uint64_t m_made = 0;
     std::list<Kept> m_kept;   // most recently drawn first

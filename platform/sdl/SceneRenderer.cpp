@@ -43,8 +43,8 @@ rt::Colour LightOf(rt::Scene& scene)
 
 } // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TtfTextMeasurer& measurer, rt::Log& log)
-    : m_renderer(renderer), m_pictures(renderer, log), m_labels(renderer, measurer), m_list(renderer)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TtfTextMeasurer& measurer, rt::Log& log, PictureDecoder* decoder)
+    : m_renderer(renderer), m_pictures(renderer, log, decoder), m_labels(renderer, measurer), m_list(renderer)
 {
 }
 

@@ -63,15 +63,20 @@ int TtfFontCache::PixelSize(float fontSize)
 
 TTF_Font* TtfFontCache::Font(rt::TextLanguage language, float fontSize, bool bold, bool italic)
 {
-    Key key{FaceSlot(language), PixelSize(fontSize), bold, italic};
+    Key key{FaceSlot(language), bold, italic};
+    const int pixelSize = PixelSize(fontSize);
     auto found = m_fonts.find(key);
     if (found == m_fonts.end()) {
-        TTF_Font* font = OpenFont(key);
+        TTF_Font* font = OpenFont(key, pixelSize);
         if (!font)
             return nullptr;
         if (m_fonts.size() >= kMostOpenFonts)
             EvictLeastRecentlyUsed();
-        found = m_fonts.emplace(key, Entry{font, 0}).first;
+        found = m_fonts.emplace(key, Entry{font, pixelSize, 0}).first;
+    } else if (found->second.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(found->second.font, pixelSize) != 0)
+            return nullptr;
+        found->second.pixelSize = pixelSize;
     }
     found->second.lastUse = ++m_uses;
     return found->second.font;
@@ -107,15 +112,15 @@ const TtfFontCache::MappedFile& TtfFontCache::MappingOf(const std::filesystem::p
     return *found->second;
 }
 
-TTF_Font* TtfFontCache::OpenFont(const Key& key)
+TTF_Font* TtfFontCache::OpenFont(const Key& key, int pixelSize)
 {
     const FontFiles& files = m_slots[key.slot];
     const FontFace& face = key.bold && files.bold ? *files.bold : files.regular;
     const MappedFile& mapping = MappingOf(face.file);
     // A file that cannot be mapped (a pipe, a special file system) is still read the slow way.
     SDL_RWops* bytes = mapping.Data() ? SDL_RWFromConstMem(mapping.Data(), int(mapping.Size())) : nullptr;
-    TTF_Font* font = bytes ? TTF_OpenFontIndexRW(bytes, 1, key.pixelSize, face.index)
-                           : TTF_OpenFontIndex(face.file.c_str(), key.pixelSize, face.index);
+    TTF_Font* font = bytes ? TTF_OpenFontIndexRW(bytes, 1, pixelSize, face.index)
+                           : TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
     if (!font)
         return nullptr;
     int style = TTF_STYLE_NORMAL;

@@ -1,7 +1,9 @@
 #pragma once
 
-// The open fonts of the front end, one per face, pixel size and style, opened the first time a
-// size is asked for. Needs no window: measuring text headless uses the same fonts as drawing it.
+// The open fonts of the front end, one per face and style, set to the size asked for each time
+// it changes. Each open font holds its own parse of the face (the CJK faces' tables are large,
+// more than a megabyte) and its own glyph cache, so a font per size as well held most of the
+// text's memory; changing an open font's size costs less than a glyph's rasterising. Needs no window: measuring text headless uses the same fonts as drawing it.
 // Languages that share a face (English and Simplified Chinese) share its open fonts.
 //
 // Each font file is mapped into memory once and every size opens from that mapping. Opened from
@@ -34,7 +36,8 @@ public:
     TtfFontCache& operator=(const TtfFontCache&) = delete;
 
     // The font for a size in logical pixels (rounded to whole pixels, at least 1); nullptr only
-    // when the file cannot be opened at that size. Valid until the next call.
+    // when the file cannot be opened at that size. Valid until the next call, which may set the
+    // same font to another size.
     TTF_Font* Font(rt::TextLanguage language, float fontSize, bool bold, bool italic);
     static int PixelSize(float fontSize);
     // Languages drawn with the same files give the same number.
@@ -44,10 +47,8 @@ public:
     // The font files mapped so far: each once, however many sizes and styles are open.
     size_t MappedFileCount() const { return m_mappings.size(); }
     size_t OpenCount() const { return m_fonts.size(); }
-    // Sizes in use at one time are few (the layout's text styles and the steps of the fitting
-    // loops); a tween of a font size would open a new font every frame. Each open font holds
-    // its own parse of the face (the CJK faces' tables are large) and its own glyph cache, about
-    // a megabyte, so only the fonts used last stay open.
+    // Faces and styles are few (four languages, bold and italic); the fonts used last stay open
+    // should a content's fonts be more.
     static constexpr size_t kMostOpenFonts = 16;
 
 private:
@@ -55,13 +56,13 @@ private:
 
     struct Key {
         size_t slot;
-        int pixelSize;
         bool bold;
         bool italic;
         friend auto operator<=>(const Key&, const Key&) = default;
     };
     struct Entry {
         TTF_Font* font = nullptr;
+        int pixelSize = 0;   // the size it is set to now
         uint64_t lastUse = 0;
     };
     // A font file's bytes, mapped read-only for the life of the cache.
@@ -78,7 +79,7 @@ private:
         void* m_data = nullptr;   // nullptr when the file could not be mapped
         size_t m_size = 0;
     };
-    TTF_Font* OpenFont(const Key& key);
+    TTF_Font* OpenFont(const Key& key, int pixelSize);
     const MappedFile& MappingOf(const std::filesystem::path& file);
     void EvictLeastRecentlyUsed();
 

@@ -141,3 +141,25 @@ TEST_F(TtfTextMeasurerTest, EachFontFileIsMappedOnceForEverySizeAndStyle)
 }
 
 } // namespace
+
+namespace {
+
+// Each open font holds its own parse of the face, over a megabyte for a CJK face: the sizes of
+// one face and style share one font, set to each size in turn, and measure as fonts of their own.
+TEST_F(TtfTextMeasurerTest, EverySizeOfAFaceAndStyleSharesOneOpenFont)
+{
+    const size_t openAtStart = measurer->Fonts().OpenCount();
+    std::vector<float> advances;
+    for (float size : {12.0f, 48.0f, 24.0f, 12.0f, 36.0f})
+        advances.push_back(Advance("中文字", size));
+    EXPECT_EQ(measurer->Fonts().OpenCount(), openAtStart) << "a size opened a font of its own";
+    EXPECT_NEAR(advances[0], 3 * 12.0f, 1.0f);
+    EXPECT_NEAR(advances[1], 3 * 48.0f, 3.0f);
+    EXPECT_NEAR(advances[2], 3 * 24.0f, 2.0f);
+    EXPECT_EQ(advances[3], advances[0]);
+    EXPECT_NEAR(advances[4], 3 * 36.0f, 2.0f);
+    // A line's height follows the size the font was set to last, not the one it was opened at.
+    EXPECT_LT(measurer->Metrics().LineHeight(12), measurer->Metrics().LineHeight(48));
+}
+
+} // namespace

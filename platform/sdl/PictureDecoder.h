@@ -1,0 +1,109 @@
+#pragma once
+
+// Pictures decoded from their files into SDL surfaces before they are first drawn. Inflating a
+// screen-sized PNG takes longer than a frame, and a screen's pictures are all known when it is
+// built: worker threads decode them in the order asked (what is shown first, first), and the
+// draw path takes a picture's surface when it needs it, waiting only for one still being decoded
+// and decoding one not started yet itself. Only the surface is made here; its texture belongs
+// to the renderer's thread.
+//
+// Without threads (a page built without them, or a decoder made with none) nothing is decoded
+// ahead and Take decodes in the frame, as drawing did before.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace rt {
+struct Image;
+class Scene;
+} // namespace rt
+
+namespace sdl {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const;
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// A picture's pixels, or why its file could not be read (SDL_image's reason).
+struct DecodedPicture {
+    SurfacePtr surface;
+    std::string problem;
+};
+
+// Decodes a file on the calling thread.
+DecodedPicture DecodePictureFile(const rt::Image& image);
+
+// The pictures of a scene's objects that have no texture yet (nor are known to be broken), in
+// the order of the tree: those of objects shown now, and the rest.
+struct ScenePictures {
+    std::vector<std::shared_ptr<const rt::Image>> shown;
+    std::vector<std::shared_ptr<const rt::Image>> hidden;
+};
+ScenePictures PicturesToDecode(rt::Scene& scene);
+
+class PictureDecoder {
+public:
+    // threads == 0 decodes nothing ahead.
+    explicit PictureDecoder(int threads);
+    ~PictureDecoder();
+    PictureDecoder(const PictureDecoder&) = delete;
+    PictureDecoder& operator=(const PictureDecoder&) = delete;
+
+    // Decode this picture when a worker is free; asking again for one already asked changes
+    // nothing. A picture let go of before it is decoded is skipped. One the next frame draws
+    // (the title's) is decoded past the bound below: it waits no longer than that frame.
+    enum class Need { Later, NextFrame };
+    void Ahead(const std::shared_ptr<const rt::Image>& image, Need need = Need::Later);
+    // The picture's pixels, now: decoded ahead, waited for while a worker decodes it, or decoded
+    // here. Each decoding is handed out once; a picture taken again is decoded again.
+    DecodedPicture Take(const rt::Image& image);
+
+    // Surfaces decoded and not yet taken hold at most this many bytes, one screen's worth (a
+    // picture needed next frame, or one when none is held, may go over it): a picture of a
+    // screen never opened would hold its pixels for the whole game, and a screen's pictures
+    // are decoded faster than it is opened.
+    static constexpr size_t kMostWaitingBytes = size_t(1920) * 1080 * 4;
+    size_t WaitingBytes() const;
+    // Returns once the workers have nothing left that they may start (the queue is empty or the
+    // waiting surfaces are at their bound).
+    void WaitUntilIdle() const;
+    bool DecodesAhead() const { return !m_workers.empty(); }
+
+private:
+    enum class State { Queued, Decoding, Ready };
+    struct Entry {
+        std::weak_ptr<const rt::Image> image;
+        std::filesystem::path file;
+        State state = State::Queued;
+        size_t bytes = 0;   // from the picture's header, until decoded
+        Need need = Need::Later;
+        DecodedPicture decoded;
+    };
+    void Work();
+    // The next queued picture a worker may start, or nullptr; with m_lock held.
+    Entry* NextToStart();
+    bool MayStart(const Entry& entry) const;
+
+    mutable std::mutex m_lock;
+    std::condition_variable m_wake;           // workers: something to start, or stop
+    mutable std::condition_variable m_done;   // Take and WaitUntilIdle: a decoding finished
+    std::unordered_map<const rt::Image*, Entry> m_entries;
+    std::deque<const rt::Image*> m_queue;   // in the order asked
+    size_t m_waitingBytes = 0;   // Ready and Decoding entries
+    int m_busy = 0;
+    bool m_stopping = false;
+    std::vector<std::thread> m_workers;
+};
+
+} // namespace sdl
