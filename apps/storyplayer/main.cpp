@@ -279,18 +279,22 @@ int main(int argc, char** argv)
     // the rest of start-up, the other screens' after it.
     (*frontend)->DecodeAhead(*scene);
 
+    // What every frame ends with, in the window and in the page: the title screen's own text as
+    // the window's or tab's title (once the tables are read, and again after a language change),
+    // the sound, and the picture when it changed.
+    auto present = [&] {
+        if (std::string title = WindowTitle(); !title.empty())
+            (*frontend)->SetTitle(title);
+        (*frontend)->SyncAudio(*scene);
+        return (*frontend)->Draw(*scene);
+    };
+
 #ifdef __EMSCRIPTEN__
     // The browser calls the frames; main's objects stay alive because the call never returns.
     sdl::web::FrameCallbacks callbacks;
     callbacks.pollInput = [&] { (*frontend)->PollEvents(*scene, platform); };
     callbacks.step = [&](float seconds) { scene->Step(seconds); };
-    callbacks.present = [&] {
-        // The tab's title follows the title screen's own text, as the window's does.
-        if (std::string title = WindowTitle(); !title.empty())
-            (*frontend)->SetTitle(title);
-        (*frontend)->SyncAudio(*scene);
-        (*frontend)->Draw(*scene);
-    };
+    callbacks.present = [&] { present(); };
     callbacks.isFinished = [&] { return platform.IsQuitRequested() || platform.Failure().has_value(); };
     callbacks.finish = [&] {
         if (platform.Failure())
@@ -334,11 +338,7 @@ int main(int argc, char** argv)
             scene->Step(frameTime);
             statistics.AddSteps(1);
         }
-        // The title screen's own text, once the tables are read, and again after a language change.
-        if (std::string title = WindowTitle(); !title.empty())
-            (*frontend)->SetTitle(title);
-        (*frontend)->SyncAudio(*scene);
-        const bool drawn = (*frontend)->Draw(*scene);
+        const bool drawn = present();
         if (drawn)
             statistics.FramePresented();
         statistics.AddFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), drawn);

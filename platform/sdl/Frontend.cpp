@@ -238,27 +238,6 @@ bool Frontend::Draw(rt::Scene& scene)
     return shown;
 }
 
-void Frontend::WaitForNextFrame(int framesPerSecond)
-{
-    if (m_options.headless)
-        return;
-    const uint64_t frequency = SDL_GetPerformanceFrequency();
-    const uint64_t period = frequency / static_cast<uint64_t>(framesPerSecond > 0 ? framesPerSecond : 60);
-    uint64_t now = SDL_GetPerformanceCounter();
-    // After a long frame (loading, a dragged window) start afresh rather than rush to catch up.
-    if (m_nextFrameDue == 0 || now > m_nextFrameDue + period) {
-        m_nextFrameDue = now + period;
-        return;
-    }
-    while (now < m_nextFrameDue) {
-        uint64_t remainingMilliseconds = (m_nextFrameDue - now) * 1000 / frequency;
-        // SDL_Delay may oversleep by a millisecond or so; the last stretch is waited out finely.
-        SDL_Delay(remainingMilliseconds > 1 ? static_cast<Uint32>(remainingMilliseconds - 1) : 0);
-        now = SDL_GetPerformanceCounter();
-    }
-    m_nextFrameDue += period;
-}
-
 rt::Result<PixelImage> Frontend::CaptureFrame()
 {
     if (!m_target)

@@ -2,7 +2,8 @@
 
 // The programs' one entry point to the SDL2 front end: a window (or nothing, headless), the
 // fonts, drawing, sound and input of the play screen. The frame loop of a program is
-//   PollEvents, scene.Step, SyncAudio, Draw, WaitForNextFrame
+//   PollEvents, scene.Step, SyncAudio, Draw
+// paced by rt::FixedStepPacer,
 // and the scene knows nothing of any of it.
 
 #include <cstdint>
@@ -80,8 +81,6 @@ public:
     // shown last (or the window lost that frame); true when a frame was shown. Offscreen the
     // frame is drawn when it is captured, and nothing is shown.
     bool Draw(rt::Scene& scene);
-    // Sleeps until the next frame is due at this rate; never when headless.
-    void WaitForNextFrame(int framesPerSecond);
 
     // --- The window (no effect headless)
     void SetTitle(const std::string& title);
@@ -120,7 +119,6 @@ private:
     rt::ObjectRef<rt::ScreenObject> m_lastDrawnRoot;
     std::unique_ptr<PointerHider> m_pointerHider;
     std::string m_title;
-    uint64_t m_nextFrameDue = 0;
     static constexpr int kFramesBetweenTrims = 600;
     int m_framesSinceTrim = 0;
 };

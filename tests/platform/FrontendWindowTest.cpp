@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlatformTestSupport.h"
+#include "WindowFixture.h"
 #include "runtime/Input.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
@@ -29,70 +30,9 @@ sdl::FrontendOptions WindowOptions(int width, int height)
     return options;
 }
 
-class FrontendWindowTest : public ::testing::Test {
+class FrontendWindowTest : public sdl::test::WindowFixture {
 protected:
-    void Open(int width, int height)
-    {
-        SKIP_WITHOUT_CJK_FONT();
-        auto created = sdl::Frontend::Create(WindowOptions(width, height), log);
-        ASSERT_TRUE(created) << created.ErrorMessage();
-        frontend = std::move(created.Value());
-        scene = std::make_unique<rt::Scene>(rt::Services{.log = &log, .textMeasurer = &frontend->Measurer()});
-        scene->Load([](rt::ScreenObject&) {});
-        // The front end's window is the only one this process has open.
-        for (Uint32 id = 1; id < 1000 && !window; ++id)
-            window = SDL_GetWindowFromID(id);
-        ASSERT_NE(window, nullptr);
-        frontend->PollEvents(*scene, platform);   // what opening the window queued
-    }
-
-    // Delivers the events and starts a new frame's input, as the program's loop does.
-    rt::Input& Deliver(std::vector<SDL_Event> events)
-    {
-        scene->GetInput().EndFrame();
-        for (SDL_Event& event : events)
-            SDL_PushEvent(&event);
-        frontend->PollEvents(*scene, platform);
-        return scene->GetInput();
-    }
-
-    SDL_Event Motion(int x, int y) const
-    {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.windowID = SDL_GetWindowID(window);
-        event.motion.x = x;
-        event.motion.y = y;
-        return event;
-    }
-    SDL_Event Button(Uint32 type, Uint8 button, int x, int y) const
-    {
-        SDL_Event event{};
-        event.type = type;
-        event.button.windowID = SDL_GetWindowID(window);
-        event.button.button = button;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = x;
-        event.button.y = y;
-        return event;
-    }
-    static SDL_Event Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0)
-    {
-        SDL_Event event{};
-        event.type = type;
-        event.key.keysym.sym = key;
-        event.key.repeat = repeat;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        return event;
-    }
-
-    sdl::test::ScopedEnvironment videoDriver{"SDL_VIDEODRIVER", "dummy"};
-    sdl::test::ScopedEnvironment audioDriver{"SDL_AUDIODRIVER", "dummy"};
-    rt::Log log;
-    rt::Platform platform{"/tmp", rt::SystemLanguage::English};
-    std::unique_ptr<sdl::Frontend> frontend;
-    std::unique_ptr<rt::Scene> scene;
-    SDL_Window* window = nullptr;
+    void Open(int width, int height) { OpenWindow(WindowOptions(width, height)); }
 };
 
 struct PointerCase {
@@ -193,7 +133,7 @@ TEST_F(FrontendWindowTest, AHeldKeysRepeatsAreNoNewPresses)
 {
     Open(1280, 720);
     Deliver({Key(SDL_KEYDOWN, SDLK_SPACE)});
-    rt::Input& repeated = Deliver({Key(SDL_KEYDOWN, SDLK_SPACE, 1)});
+    rt::Input& repeated = Deliver({Key(SDL_KEYDOWN, SDLK_SPACE, KMOD_NONE, 1)});
     EXPECT_FALSE(repeated.GetKeyDown(rt::Key::Space));
     EXPECT_TRUE(repeated.GetKey(rt::Key::Space));
 }

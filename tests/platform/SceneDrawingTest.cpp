@@ -132,7 +132,6 @@ TEST(HeadlessFrontend, MeasuresButDrawsNothingAndHasNoScreenshot)
     rt::Scene scene(rt::Services{.log = &log, .textMeasurer = &frontend.Measurer()});
     scene.Load([](rt::ScreenObject& root) { AddPicture(AddScreenCanvas(root), {300, 300}, {200, 100}, kRedColour); });
     frontend.Draw(scene);
-    frontend.WaitForNextFrame(60);
     EXPECT_GT(frontend.Measurer().Metrics().Advance("中", 32, false, false), 0);
     auto saved = frontend.SaveScreenshot("/tmp/never-written.png");
     EXPECT_FALSE(saved);

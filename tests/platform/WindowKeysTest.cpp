@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PlatformTestSupport.h"
+#include "WindowFixture.h"
 #include "platform/sdl/Frontend.h"
 #include "platform/sdl/PointerHider.h"
 #include "runtime/Input.h"
@@ -20,68 +21,25 @@ namespace {
 
 constexpr float kFrame = 1 / 60.f;
 
-class WindowKeys : public ::testing::Test {
+class WindowKeys : public sdl::test::WindowFixture {
 protected:
     void Open(sdl::FrontendOptions options = {})
     {
-        SKIP_WITHOUT_CJK_FONT();
         options.windowWidth = 960;
         options.windowHeight = 540;
-        auto created = sdl::Frontend::Create(options, log);
-        ASSERT_TRUE(created) << created.ErrorMessage();
-        frontend = std::move(created.Value());
-        scene = std::make_unique<rt::Scene>(rt::Services{.log = &log, .textMeasurer = &frontend->Measurer()});
-        scene->Load([](rt::ScreenObject&) {});
-        for (Uint32 id = 1; id < 1000 && !window; ++id)
-            window = SDL_GetWindowFromID(id);
-        ASSERT_NE(window, nullptr);
-        frontend->PollEvents(*scene, platform);
-    }
-    rt::Input& Deliver(std::vector<SDL_Event> events)
-    {
-        scene->GetInput().EndFrame();
-        for (SDL_Event& event : events)
-            SDL_PushEvent(&event);
-        frontend->PollEvents(*scene, platform);
-        return scene->GetInput();
+        OpenWindow(options);
     }
     void Frames(int count)
     {
         for (int frame = 0; frame < count; ++frame)
             Deliver({});
     }
-    static SDL_Event Key(Uint32 type, SDL_Keycode key, Uint16 modifiers = KMOD_NONE, Uint8 repeat = 0)
-    {
-        SDL_Event event{};
-        event.type = type;
-        event.key.keysym.sym = key;
-        event.key.keysym.mod = modifiers;
-        event.key.repeat = repeat;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        return event;
-    }
-    SDL_Event Motion(int x, int y) const
-    {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.windowID = SDL_GetWindowID(window);
-        event.motion.x = x;
-        event.motion.y = y;
-        return event;
-    }
 
-    sdl::test::ScopedEnvironment videoDriver{"SDL_VIDEODRIVER", "dummy"};
-    sdl::test::ScopedEnvironment audioDriver{"SDL_AUDIODRIVER", "dummy"};
-    rt::Log log;
     std::shared_ptr<rt::CaptureSink> capture = [this] {
         auto sink = std::make_shared<rt::CaptureSink>();
         log.AddSink(sink);
         return sink;
     }();
-    rt::Platform platform{"/tmp", rt::SystemLanguage::English};
-    std::unique_ptr<sdl::Frontend> frontend;
-    std::unique_ptr<rt::Scene> scene;
-    SDL_Window* window = nullptr;
 };
 
 struct SwitchCase {
