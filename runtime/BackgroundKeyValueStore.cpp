@@ -142,6 +142,11 @@ bool BackgroundKeyValueStore::KeepsProgress() const
     return m_store->KeepsProgress();
 }
 
+bool BackgroundKeyValueStore::MovedSaveAside() const
+{
+    return m_store->MovedSaveAside();
+}
+
 bool BackgroundKeyValueStore::WaitUntilWritten(std::chrono::milliseconds limit)
 {
     std::unique_lock lock(m_mutex);

@@ -39,6 +39,9 @@ public:
     // False when what is written here is lost when the program ends (no file could be used, or
     // the file can only be read), so the player can be told before playing.
     virtual bool KeepsProgress() const { return true; }
+    // True when the save found at launch could not be used and was moved aside, so this store
+    // began empty: the player's progress seems gone and they should be told why.
+    virtual bool MovedSaveAside() const { return false; }
 };
 
 // Groups writes; rolls them back unless Commit() is called.
@@ -103,10 +106,13 @@ struct StoreWriteResult {
 // thrown: the game keeps running with the progress it has.
 class SqliteKeyValueStore final : public KeyValueStore {
 public:
-    // Opens or creates the file (and its folder). A file that is not a readable store is moved
-    // aside (its name gains ".corrupt-<time>") with an error line in the log, and a fresh store
-    // takes its place, so the game starts with empty progress instead of failing. Fails only
-    // when no store can be created at all (for example a folder without write access).
+    // Opens or creates the file (and its folder). The file is taken as coming from anywhere: it
+    // is opened with SQLite's defences for untrusted files, nothing it holds (a trigger, a view)
+    // ever runs, and no statement on it can run without end. A file that is not a readable store
+    // of exactly the game's own schema is moved aside (its name gains ".corrupt-<time>") with an
+    // error line in the log, and a fresh store takes its place, so the game starts with empty
+    // progress instead of failing. Fails only when no store can be created at all (for example a
+    // folder without write access).
     static Result<std::unique_ptr<SqliteKeyValueStore>> Open(const std::filesystem::path& file, Log& log);
     ~SqliteKeyValueStore() override;
 
@@ -118,6 +124,7 @@ public:
     void CommitTransaction() override;
     void RollbackTransaction() override;
     bool KeepsProgress() const override { return !m_readOnly; }
+    bool MovedSaveAside() const override { return m_movedSaveAside; }
 
     // Applies the writes in order as one transaction, waiting at most busyWait for a lock that
     // another program holds. Logs nothing: the caller decides whether to retry or report.
@@ -133,6 +140,7 @@ private:
     std::unique_ptr<Connection> m_connection;
     Log& m_log;
     bool m_readOnly = false;
+    bool m_movedSaveAside = false;
 };
 
 // Writes a SQLite store on a thread of its own, so that a save never holds up a frame: the
@@ -163,6 +171,7 @@ public:
     void CommitTransaction() override;
     void RollbackTransaction() override;
     bool KeepsProgress() const override;
+    bool MovedSaveAside() const override;
 
     // True once every save handed over so far has been written or given up; false when that
     // has not happened within limit.

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <ctime>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -98,6 +102,44 @@ Result<fs::path> MoveAside(const fs::path& file)
     return target;
 }
 
+// The one table the game makes, and its statement as SQLite keeps it in sqlite_schema (without
+// the "IF NOT EXISTS"). Every save this game has written holds that table, the index SQLite makes
+// for its key, and nothing else.
+constexpr const char* kMakeTable = "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr std::string_view kTableStatement = "CREATE TABLE entries(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr std::string_view kKeyIndex = "sqlite_autoindex_entries_1";
+
+// A save holds three numbers in a few pages, and its journals are as small. A file far larger is
+// not one of ours, and the checks that read all of it would hold up the launch.
+constexpr std::uintmax_t kLargestSaveBytes = 4 * 1024 * 1024;
+
+// No statement on a save needs more than some thousands of steps of SQLite's machine; one that
+// runs past ten million is stopped, so nothing in a file can keep the game from going on or ending.
+constexpr int kStepsBetweenChecks = 1000;
+constexpr int kChecksPerStatement = 10'000;
+
+// A name or a statement from the file, fit for one line of the log. The log escapes control
+// characters itself but keeps line breaks, which a statement typed over several lines has and a
+// name could use to write a line of its own.
+std::string Quoted(std::string_view text)
+{
+    constexpr size_t kLongest = 160;
+    size_t cut = std::min(text.size(), kLongest);
+    // Never in the middle of a UTF-8 character.
+    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    std::string shown(text.substr(0, cut));
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    return "\"" + shown + (cut < text.size() ? "...\"" : "\"");
+}
+
+std::string Text(sqlite3_stmt* statement, int column)
+{
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
 } // namespace
 
 struct SqliteKeyValueStore::Connection {
@@ -114,27 +156,73 @@ struct SqliteKeyValueStore::Connection {
     // The open save could not begin or was undone by SQLite after a failed write; its remaining
     // writes are dropped so they cannot reach the file one by one as half a record.
     bool transactionBroken = false;
+    // Counted down by SQLite's progress handler while a statement runs.
+    int checksLeft = kChecksPerStatement;
 
     struct Failure {
         std::string message;
         bool fileUnusable = false;
     };
+    using Check = std::optional<Failure>;  // empty when the check passed
 
+    // Opens the file as a file from anywhere: a save folder may be shared or synced, and what it
+    // holds was not necessarily written by this game.
     static std::unique_ptr<Connection> Open(const fs::path& file, Failure& failure);
 
     std::string Message() const { return sqlite3_errmsg(database.get()); }
     bool SqliteHoldsTransaction() const { return sqlite3_get_autocommit(database.get()) == 0; }
+    // Steps a statement with a fresh allowance of work.
+    int Step(sqlite3_stmt* statement)
+    {
+        checksLeft = kChecksPerStatement;
+        return sqlite3_step(statement);
+    }
     // Runs a statement that gives no rows.
     bool Run(sqlite3_stmt* statement)
     {
         StatementUse use(statement);
-        return sqlite3_step(statement) == SQLITE_DONE;
+        return Step(statement) == SQLITE_DONE;
     }
+
+private:
+    enum class Schema { Empty, Ours };
+
+    static Check CheckSize(const fs::path& file);
+    Check RefuseWhatAFileCouldRun();
+    Check CheckSchema(Schema& schema);
+    Check CheckEveryPage();
+    Check CheckEveryEntryReads();
+    void KeepOneFile();
+    Check PrepareStatements();
+
+    Check Execute(const char* sql);
+    bool Prepare(Statement& statement, const char* sql);
+    Failure SqliteFailure() const;
 };
+
+// Looks at the sizes before SQLite reads any of it.
+SqliteKeyValueStore::Connection::Check SqliteKeyValueStore::Connection::CheckSize(const fs::path& file)
+{
+    for (const char* companion : {"", "-journal", "-wal"}) {
+        fs::path path = file.string() + companion;
+        std::error_code error;
+        std::uintmax_t size = fs::file_size(path, error);
+        if (!error && size > kLargestSaveBytes) {
+            return Failure{path.filename().string() + " is " + std::to_string(size / 1024) +
+                               " KiB, far more than a save of this game ever holds",
+                           true};
+        }
+    }
+    return std::nullopt;
+}
 
 std::unique_ptr<SqliteKeyValueStore::Connection> SqliteKeyValueStore::Connection::Open(const fs::path& file,
                                                                                        Failure& failure)
 {
+    if (auto tooLarge = CheckSize(file)) {
+        failure = *tooLarge;
+        return nullptr;
+    }
     auto connection = std::make_unique<Connection>();
     sqlite3* raw = nullptr;
     int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -143,102 +231,214 @@ std::unique_ptr<SqliteKeyValueStore::Connection> SqliteKeyValueStore::Connection
         failure = {raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(code), false};
         return nullptr;
     }
-    sqlite3* database = raw;
-    sqlite3_extended_result_codes(database, 1);
+    sqlite3_extended_result_codes(raw, 1);
     // Another copy of the game saving at the same moment holds the lock only briefly.
-    sqlite3_busy_timeout(database, 2000);
+    sqlite3_busy_timeout(raw, 2000);
 
-    auto fail = [&](std::string message, bool fileUnusable) {
-        failure = {std::move(message), fileUnusable};
+    Check problem = connection->RefuseWhatAFileCouldRun();
+    // The schema is read before anything looks into the tables: quick_check already evaluates a
+    // table's CHECK constraints, which would be the file's own code.
+    Schema schema = Schema::Empty;
+    if (!problem) {
+        problem = connection->CheckSchema(schema);
+    }
+    if (!problem && schema == Schema::Empty) {
+        problem = connection->Execute(kMakeTable);
+        if (!problem) {
+            problem = connection->CheckSchema(schema);
+        }
+    }
+    if (!problem) {
+        problem = connection->CheckEveryPage();
+    }
+    if (!problem) {
+        problem = connection->CheckEveryEntryReads();
+    }
+    if (!problem) {
+        connection->KeepOneFile();
+        problem = connection->PrepareStatements();
+    }
+    if (problem) {
+        failure = *problem;
         return nullptr;
-    };
-    auto failWithSqlite = [&]() {
-        return fail(sqlite3_errmsg(database), !IsEnvironmentFailure(sqlite3_extended_errcode(database)));
-    };
-    auto prepare = [&](Statement& statement, const char* sql) {
-        sqlite3_stmt* prepared = nullptr;
-        int result = sqlite3_prepare_v2(database, sql, -1, &prepared, nullptr);
-        statement.reset(prepared);
-        return result == SQLITE_OK;
-    };
-
-    // quick_check reads every page, so a file broken anywhere is caught now, not in the middle of a save.
-    {
-        Statement check;
-        if (!prepare(check, "PRAGMA quick_check")) {
-            return failWithSqlite();
-        }
-        int result = sqlite3_step(check.get());
-        if (result != SQLITE_ROW) {
-            return failWithSqlite();
-        }
-        const unsigned char* verdictText = sqlite3_column_text(check.get(), 0);
-        std::string verdict = verdictText != nullptr ? reinterpret_cast<const char*>(verdictText) : "no verdict";
-        if (verdict != "ok") {
-            return fail(verdict, true);
-        }
-    }
-
-    if (sqlite3_exec(database, "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
-                     nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return failWithSqlite();
-    }
-
-    // A table of that name made by something else would take our writes in the wrong places.
-    {
-        Statement columns;
-        if (!prepare(columns, "PRAGMA table_info(entries)")) {
-            return failWithSqlite();
-        }
-        std::string found;
-        bool keyColumn = false, valueColumn = false;
-        int count = 0;
-        int result = SQLITE_ROW;
-        while ((result = sqlite3_step(columns.get())) == SQLITE_ROW) {
-            std::string name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1));
-            const unsigned char* typeText = sqlite3_column_text(columns.get(), 2);
-            std::string type = typeText != nullptr ? reinterpret_cast<const char*>(typeText) : "";
-            std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
-            bool notNull = sqlite3_column_int(columns.get(), 3) != 0;
-            bool primaryKey = sqlite3_column_int(columns.get(), 5) != 0;
-            keyColumn = keyColumn || (name == "key" && type == "TEXT" && primaryKey);
-            valueColumn = valueColumn || (name == "value" && type == "INTEGER" && notNull);
-            found += (found.empty() ? "" : ", ") + name + (type.empty() ? "" : " " + type);
-            ++count;
-        }
-        if (result != SQLITE_DONE) {
-            return failWithSqlite();
-        }
-        if (count != 2 || !keyColumn || !valueColumn) {
-            return fail("its table entries has the columns (" + found +
-                            ") instead of (key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
-                        true);
-        }
-    }
-
-    // Reading every entry once proves the records themselves can be read back.
-    {
-        Statement everything;
-        if (!prepare(everything, "SELECT key, value FROM entries")) {
-            return failWithSqlite();
-        }
-        int result = SQLITE_ROW;
-        while ((result = sqlite3_step(everything.get())) == SQLITE_ROW) {
-        }
-        if (result != SQLITE_DONE) {
-            return failWithSqlite();
-        }
-    }
-
-    if (!prepare(connection->select, "SELECT value FROM entries WHERE key = ?1") ||
-        !prepare(connection->upsert,
-                 "INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value") ||
-        !prepare(connection->deleteAll, "DELETE FROM entries") ||
-        !prepare(connection->begin, "BEGIN IMMEDIATE") || !prepare(connection->commit, "COMMIT") ||
-        !prepare(connection->rollback, "ROLLBACK")) {
-        return failWithSqlite();
     }
     return connection;
+}
+
+// SQLite's own advice for database files from elsewhere: defensive mode, a schema that is not
+// trusted to call functions with side effects, no extensions, and (since the game uses none)
+// no triggers and no views at all. Nothing a file holds can then run when the game writes, even
+// should the schema change under the game while it runs. Should SQLite refuse any of these, the
+// file is not opened: that says something about SQLite here, not about the file.
+SqliteKeyValueStore::Connection::Check SqliteKeyValueStore::Connection::RefuseWhatAFileCouldRun()
+{
+    sqlite3* raw = database.get();
+    const std::pair<int, int> settings[] = {
+        {SQLITE_DBCONFIG_DEFENSIVE, 1},
+        {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+        {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
+        {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+        {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+        // A file refused is moved aside as it was found, its -wal beside it, instead of having
+        // the -wal written into it on closing.
+        {SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1},
+    };
+    for (auto [setting, value] : settings) {
+        int now = -1;
+        if (sqlite3_db_config(raw, setting, value, &now) != SQLITE_OK || now != value) {
+            return Failure{"SQLite here cannot open a file with its defences on", false};
+        }
+    }
+    sqlite3_limit(raw, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_progress_handler(
+        raw, kStepsBetweenChecks, [](void* checksLeft) { return --*static_cast<int*>(checksLeft) <= 0 ? 1 : 0; },
+        &checksLeft);
+    if (auto problem = Execute("PRAGMA cell_size_check = ON")) {
+        return problem;
+    }
+    return Execute("PRAGMA mmap_size = 0");
+}
+
+// Accepts exactly what the game makes: its one table, made by the game's own statement, and the
+// index of its key. Anything else (a trigger, a view, another table or index, the table made
+// otherwise) was put there by something else and is refused before any of it can act.
+SqliteKeyValueStore::Connection::Check SqliteKeyValueStore::Connection::CheckSchema(Schema& schema)
+{
+    Statement rows;
+    if (!Prepare(rows, "SELECT type, name, tbl_name, sql FROM sqlite_schema")) {
+        return SqliteFailure();
+    }
+    bool table = false, keyIndex = false;
+    std::vector<std::string> problems;
+    std::vector<std::string> strangers;
+    int result = SQLITE_ROW;
+    while ((result = Step(rows.get())) == SQLITE_ROW) {
+        std::string type = Text(rows.get(), 0), name = Text(rows.get(), 1), tableName = Text(rows.get(), 2);
+        bool hasStatement = sqlite3_column_type(rows.get(), 3) != SQLITE_NULL;
+        std::string statement = Text(rows.get(), 3);
+        if (type == "table" && name == "entries") {
+            table = true;
+            if (statement != kTableStatement) {
+                problems.push_back("its table entries is made as " + Quoted(statement) + " instead of " +
+                                   Quoted(kTableStatement));
+            }
+        } else if (type == "index" && name == kKeyIndex && tableName == "entries" && !hasStatement) {
+            keyIndex = true;
+        } else {
+            strangers.push_back(type + " " + Quoted(name));
+        }
+    }
+    if (result != SQLITE_DONE) {
+        return SqliteFailure();
+    }
+    if (!strangers.empty()) {
+        std::string list;
+        for (const std::string& stranger : strangers) {
+            list += (list.empty() ? "" : ", ") + stranger;
+        }
+        problems.push_back("it holds what the game never makes: " + list);
+    }
+    if (table && !keyIndex && problems.empty()) {
+        problems.push_back("its table entries has no index of its key");
+    }
+    if (!problems.empty()) {
+        std::string message;
+        for (const std::string& problem : problems) {
+            message += (message.empty() ? "" : "; ") + problem;
+        }
+        return Failure{message, true};
+    }
+    schema = table ? Schema::Ours : Schema::Empty;
+    return std::nullopt;
+}
+
+// quick_check reads every page, so a file broken anywhere is caught now, not in the middle of a save.
+SqliteKeyValueStore::Connection::Check SqliteKeyValueStore::Connection::CheckEveryPage()
+{
+    Statement check;
+    if (!Prepare(check, "PRAGMA quick_check")) {
+        return SqliteFailure();
+    }
+    if (Step(check.get()) != SQLITE_ROW) {
+        return SqliteFailure();
+    }
+    bool hasVerdict = sqlite3_column_type(check.get(), 0) != SQLITE_NULL;
+    std::string verdict = hasVerdict ? Text(check.get(), 0) : "no verdict";
+    if (verdict != "ok") {
+        return Failure{verdict, true};
+    }
+    return std::nullopt;
+}
+
+// Reading every entry once proves the records themselves can be read back.
+SqliteKeyValueStore::Connection::Check SqliteKeyValueStore::Connection::CheckEveryEntryReads()
+{
+    Statement everything;
+    if (!Prepare(everything, "SELECT key, value FROM entries")) {
+        return SqliteFailure();
+    }
+    int result = SQLITE_ROW;
+    while ((result = Step(everything.get())) == SQLITE_ROW) {
+    }
+    if (result != SQLITE_DONE) {
+        return SqliteFailure();
+    }
+    return std::nullopt;
+}
+
+// The game writes with a rollback journal, so a save is one file that a copy or a sync takes
+// whole. A save of ours that another program switched to write-ahead logging is switched back,
+// which also writes what its -wal holds into the file itself. Should that fail (another program
+// holding it open), the save still works as it is.
+void SqliteKeyValueStore::Connection::KeepOneFile()
+{
+    Statement mode;
+    if (!Prepare(mode, "PRAGMA journal_mode")) {
+        return;
+    }
+    bool writeAhead = Step(mode.get()) == SQLITE_ROW && Text(mode.get(), 0) == "wal";
+    mode.reset();
+    if (writeAhead) {
+        Execute("PRAGMA journal_mode = DELETE");
+    }
+}
+
+SqliteKeyValueStore::Connection::Check SqliteKeyValueStore::Connection::PrepareStatements()
+{
+    if (!Prepare(select, "SELECT value FROM entries WHERE key = ?1") ||
+        !Prepare(upsert,
+                 "INSERT INTO entries(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value") ||
+        !Prepare(deleteAll, "DELETE FROM entries") || !Prepare(begin, "BEGIN IMMEDIATE") ||
+        !Prepare(commit, "COMMIT") || !Prepare(rollback, "ROLLBACK")) {
+        return SqliteFailure();
+    }
+    return std::nullopt;
+}
+
+SqliteKeyValueStore::Connection::Check SqliteKeyValueStore::Connection::Execute(const char* sql)
+{
+    checksLeft = kChecksPerStatement;
+    if (sqlite3_exec(database.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return SqliteFailure();
+    }
+    return std::nullopt;
+}
+
+bool SqliteKeyValueStore::Connection::Prepare(Statement& statement, const char* sql)
+{
+    sqlite3_stmt* prepared = nullptr;
+    int result = sqlite3_prepare_v2(database.get(), sql, -1, &prepared, nullptr);
+    statement.reset(prepared);
+    return result == SQLITE_OK;
+}
+
+SqliteKeyValueStore::Connection::Failure SqliteKeyValueStore::Connection::SqliteFailure() const
+{
+    int code = sqlite3_extended_errcode(database.get());
+    if (code == SQLITE_INTERRUPT) {
+        return {"reading it took more work than a save of this game ever needs", true};
+    }
+    return {Message(), !IsEnvironmentFailure(code)};
 }
 
 Result<std::unique_ptr<SqliteKeyValueStore>> SqliteKeyValueStore::Open(const fs::path& file, Log& log)
@@ -255,6 +455,7 @@ Result<std::unique_ptr<SqliteKeyValueStore>> SqliteKeyValueStore::Open(const fs:
     bool existedBefore = fs::exists(fs::symlink_status(file, error));
     Connection::Failure failure;
     auto connection = Connection::Open(file, failure);
+    bool movedAside = false;
     if (!connection && failure.fileUnusable) {
         auto movedTo = MoveAside(file);
         if (!movedTo) {
@@ -263,6 +464,7 @@ Result<std::unique_ptr<SqliteKeyValueStore>> SqliteKeyValueStore::Open(const fs:
         }
         log.Error("Saved progress at " + file.string() + " could not be read (" + failure.message + "); moved it to " +
                   movedTo->string() + " and starting with empty progress.");
+        movedAside = true;
         connection = Connection::Open(file, failure);
     }
     if (!connection) {
@@ -281,6 +483,7 @@ Result<std::unique_ptr<SqliteKeyValueStore>> SqliteKeyValueStore::Open(const fs:
     }
     auto store = std::unique_ptr<SqliteKeyValueStore>(new SqliteKeyValueStore(file, std::move(connection), log));
     store->m_readOnly = readOnly;
+    store->m_movedSaveAside = movedAside;
     return store;
 }
 
@@ -297,7 +500,7 @@ int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue)
     sqlite3_stmt* select = m_connection->select.get();
     StatementUse use(select);
     sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int result = sqlite3_step(select);
+    int result = m_connection->Step(select);
     if (result == SQLITE_ROW) {
         sqlite3_int64 value = sqlite3_column_int64(select, 0);
         return static_cast<int>(std::clamp<sqlite3_int64>(value, INT_MIN, INT_MAX));
@@ -314,7 +517,7 @@ bool SqliteKeyValueStore::HasKey(std::string_view key)
     sqlite3_stmt* select = m_connection->select.get();
     StatementUse use(select);
     sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int result = sqlite3_step(select);
+    int result = m_connection->Step(select);
     if (result != SQLITE_ROW && result != SQLITE_DONE) {
         m_log.Error("Saved progress at " + m_file.string() + ": could not read \"" + std::string(key) + "\" (" +
                     m_connection->Message() + ")");

@@ -32,7 +32,8 @@ constexpr rt::Rect kBookTitle{190, 229, 270, 22};
 constexpr float kBookTitleFontSize = 15;
 constexpr float kBookTitleSlope = 1.4f;   // degrees
 constexpr rt::Colour kPressedTint{0.88f, 0.84f, 0.80f, 1};
-constexpr rt::Rect kProgressNotKept{kWallGapLeft - 160, kTopButtonY - kButtonStep * 4 - 80, kWallGapWidth + 320, 48};
+// The notes about the save share one place: a launch shows one of them at most.
+constexpr rt::Rect kSaveNote{kWallGapLeft - 160, kTopButtonY - kButtonStep * 4 - 80, kWallGapWidth + 320, 48};
 constexpr float kNoteFontSize = 28;
 
 // A caption button: its face takes the pointer, the hover frame over it is shown by
@@ -79,8 +80,11 @@ rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface)
     title.exit = &AddCaptionButton(column, "Quit", 4, interface_text::Quit);
 
     // Under the column, small: the player can still play, but should know before starting.
-    rt::ScreenObject& note = layout::Area(screen, "ProgressNotKept", kProgressNotKept);
-    layout::AddInterfaceLabel(note, interface_text::ProgressNotKept, kNoteFontSize, palette::Ink);
-    title.progressNotKept = &note;
+    rt::ScreenObject& notKept = layout::Area(screen, "ProgressNotKept", kSaveNote);
+    layout::AddInterfaceLabel(notKept, interface_text::ProgressNotKept, kNoteFontSize, palette::Ink);
+    title.progressNotKept = &notKept;
+    rt::ScreenObject& movedAside = layout::Area(screen, "SaveMovedAside", kSaveNote);
+    layout::AddInterfaceLabel(movedAside, interface_text::SaveMovedAside, kNoteFontSize, palette::Ink);
+    title.saveMovedAside = &movedAside;
     return screen;
 }

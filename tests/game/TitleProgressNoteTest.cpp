@@ -1,7 +1,9 @@
-// The title screen's small line for a launch whose progress cannot be saved, on the real play
-// screen over the shipped content.
+// The title screen's small lines for a launch whose progress cannot be saved, and for one whose
+// save could not be read and was put aside, on the real play screen over the shipped content.
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "runtime/widgets/Label.h"
 #include "runtime/pointer/PointerRouter.h"
 #include "runtime/text/TextMeasurer.h"
+#include "runtime/TemporaryFolder.h"
 
 namespace {
 
@@ -57,6 +60,36 @@ TEST(TitleProgressNote, IsShownOnlyWhenProgressWillNotBeKept)
         rt::MemoryKeyValueStore kept;
         TitleLaunch launch(kept);
         EXPECT_FALSE(launch.title->progressNotKept->IsShownInHierarchy());
+        ASSERT_NE(launch.title->saveMovedAside, nullptr);
+        EXPECT_FALSE(launch.title->saveMovedAside->IsShownInHierarchy());
+    }
+}
+
+TEST(TitleSaveMovedAsideNote, IsShownOnlyOnTheLaunchThatPutTheSaveAside)
+{
+    rt::test::TemporaryFolder folder;
+    std::filesystem::path file = folder.Path() / "progress.sqlite3";
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database,
+                           "CREATE TABLE entries(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                           "CREATE TRIGGER drop_every_save BEFORE INSERT ON entries BEGIN SELECT RAISE(IGNORE); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+    rt::Log quiet;
+
+    for (bool firstLaunch : {true, false}) {
+        SCOPED_TRACE(firstLaunch ? "the launch that found the file" : "the launch after it");
+        auto store = rt::OpenProgressStore(file, quiet);
+        TitleLaunch launch(*store);
+        EXPECT_EQ(launch.title->saveMovedAside->IsShownInHierarchy(), firstLaunch);
+        EXPECT_FALSE(launch.title->progressNotKept->IsShownInHierarchy()) << "this launch saves";
+        if (firstLaunch) {
+            auto* label = launch.title->saveMovedAside->FindInDescendants<rt::Label>(true);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text, "Your saved progress could not be read and was put aside.");
+        }
     }
 }
 

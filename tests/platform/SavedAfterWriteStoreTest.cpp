@@ -82,6 +82,20 @@ TEST(SavedAfterWriteStore, KeepsProgressExactlyWhenTheStoreItWrapsDoes)
     EXPECT_TRUE(kept.KeepsProgress());
 }
 
+// Nor that the save found at launch was put aside.
+TEST(SavedAfterWriteStore, SaysTheSaveWasMovedAsideExactlyWhenTheStoreItWrapsDid)
+{
+    rt::test::TemporaryFolder folder;
+    folder.Write("progress.sqlite3", "no database at all, the page's storage went wrong");
+    rt::Log log;
+    for (bool movedAside : {true, false}) {
+        auto opened = rt::SqliteKeyValueStore::Open(folder.Path() / "progress.sqlite3", log);
+        ASSERT_TRUE(opened) << opened.ErrorMessage();
+        SavedAfterWriteStore store(std::move(opened).Value(), [] {});
+        EXPECT_EQ(store.MovedSaveAside(), movedAside);
+    }
+}
+
 TEST(SavedAfterWriteStore, TheFileHoldsTheWholeSaveWhenTheSignalComes)
 {
     rt::test::TemporaryFolder folder;

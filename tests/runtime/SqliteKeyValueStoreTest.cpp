@@ -55,8 +55,9 @@ protected:
     {
         std::vector<fs::path> moved;
         for (const auto& entry : fs::directory_iterator(file.parent_path())) {
-            if (entry.path().filename().string().starts_with("progress.db.corrupt-") &&
-                !entry.path().string().ends_with("-journal")) {
+            std::string name = entry.path().filename().string();
+            if (name.starts_with("progress.db.corrupt-") && !name.ends_with("-journal") && !name.ends_with("-wal") &&
+                !name.ends_with("-shm")) {
                 moved.push_back(entry.path());
             }
         }
@@ -193,6 +194,37 @@ TEST_F(SqliteStoreTest, ErrorsAfterOpeningAreLoggedAndTheGameGoesOn)
     }
 }
 
+// Should another program put a trigger into the file while the game has it open, the game's
+// writes still go in as written and nothing of the trigger runs.
+TEST_F(SqliteStoreTest, TriggerAddedWhileTheGameRunsNeverRuns)
+{
+    auto store = Open();
+    store->SetInt("story", 1);
+    RunSql(file, "CREATE TABLE copies(key TEXT);"
+                 "CREATE TRIGGER copy_every_save AFTER UPDATE ON entries BEGIN INSERT INTO copies VALUES(new.key); END;"
+                 "CREATE TRIGGER drop_every_save BEFORE INSERT ON entries BEGIN SELECT RAISE(IGNORE); END;");
+
+    {
+        SaveTransaction save(*store);
+        store->SetInt("story", 2);
+        store->SetInt("chapter", 3);
+        save.Commit();
+    }
+    EXPECT_EQ(store->GetInt("story"), 2);
+    EXPECT_EQ(store->GetInt("chapter"), 3);
+    EXPECT_TRUE(capture->Lines().empty()) << testing::PrintToString(capture->Texts());
+    store.reset();
+
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT count(*) FROM copies", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+}
+
 // A real store with enough entries to span several pages, so cutting it leaves a header that
 // promises more pages than the file holds.
 std::string TruncatedDatabase(const fs::path& scratch)
@@ -206,9 +238,42 @@ std::string TruncatedDatabase(const fs::path& scratch)
     return bytes.substr(0, bytes.size() / 2);
 }
 
+// What a save folder holds: the file, and the write-ahead log left beside it (none when empty).
+struct SaveBytes {
+    SaveBytes(std::string database, std::string wal = {}) : database(std::move(database)), wal(std::move(wal)) {}
+    std::string database;
+    std::string wal;
+};
+
+// A file of the shape the SQL makes.
+SaveBytes Made(const fs::path& scratch, const std::string& sql)
+{
+    RunSql(scratch, sql);
+    return ReadWholeFile(scratch);
+}
+
+// A file that another program left in write-ahead logging with the changes of walSql still in its
+// -wal, as a copy or a sync of the folder takes it while that program has it open.
+SaveBytes LeftInWriteAheadLog(const fs::path& scratch, const std::string& sql, const std::string& walSql)
+{
+    RunSql(scratch, sql);
+    sqlite3* database = nullptr;
+    EXPECT_EQ(sqlite3_open(scratch.c_str(), &database), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(database, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(database, walSql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
+    SaveBytes bytes{ReadWholeFile(scratch), ReadWholeFile(scratch.string() + "-wal")};
+    sqlite3_close(database);
+    EXPECT_FALSE(bytes.wal.empty());
+    return bytes;
+}
+
+const std::string kOurTable = "CREATE TABLE entries(key TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+const std::string kOurRecord = "INSERT INTO entries VALUES('storyIndex', 2);";
+
 struct UnreadableCase {
     std::string name;
-    std::function<std::string(const fs::path& scratch)> makeBytes;
+    std::function<SaveBytes(const fs::path& scratch)> makeBytes;
     std::string reason;  // what SQLite or the shape check says about it
     // Test output names the row instead of dumping its bytes.
     friend std::ostream& operator<<(std::ostream& out, const UnreadableCase& row) { return out << '"' << row.name << '"'; }
@@ -218,28 +283,47 @@ class UnreadableSave : public SqliteStoreTest, public testing::WithParamInterfac
 
 TEST_P(UnreadableSave, IsMovedAsideWithOneLineAndTheStoreStartsEmpty)
 {
-    std::string bytes = GetParam().makeBytes(folder.Path() / "scratch.db");
-    folder.Write("save/progress.db", bytes);
+    SaveBytes bytes = GetParam().makeBytes(folder.Path() / "scratch.db");
+    folder.Write("save/progress.db", bytes.database);
+    if (!bytes.wal.empty()) {
+        folder.Write("save/progress.db-wal", bytes.wal);
+    }
 
     auto store = Open();
     ASSERT_NE(store, nullptr);
 
     std::vector<fs::path> moved = MovedAsideFiles();
     ASSERT_EQ(moved.size(), 1u);
-    EXPECT_EQ(ReadWholeFile(moved[0]), bytes);  // nothing of the old file is lost
-    ASSERT_EQ(capture->Lines().size(), 1u);
+    // Nothing of the old file is lost, nor changed. (Compared as a whole: their bytes say nothing
+    // in the test's output.)
+    EXPECT_TRUE(ReadWholeFile(moved[0]) == bytes.database);
+    if (!bytes.wal.empty()) {
+        EXPECT_TRUE(ReadWholeFile(moved[0].string() + "-wal") == bytes.wal);
+    }
+    ASSERT_EQ(capture->Lines().size(), 1u) << testing::PrintToString(capture->Texts());
     const LogLine& line = capture->Lines()[0];
     EXPECT_EQ(line.level, LogLevel::Error);
     EXPECT_TRUE(line.text.starts_with("Saved progress at " + file.string() + " could not be read (")) << line.text;
     EXPECT_NE(line.text.find(GetParam().reason), std::string::npos) << line.text;
     EXPECT_TRUE(line.text.ends_with("); moved it to " + moved[0].string() + " and starting with empty progress."))
         << line.text;
+    EXPECT_TRUE(store->MovedSaveAside()) << "the title tells the player";
+    EXPECT_TRUE(store->KeepsProgress());
 
     EXPECT_FALSE(store->HasKey("key number 1"));
-    store->SetInt("story", 1);
+    {
+        SaveTransaction save(*store);
+        store->SetInt("story", 1);
+        store->SetInt("chapter", 2);
+        save.Commit();
+    }
     store.reset();
-    EXPECT_EQ(Open()->GetInt("story"), 1);
+    store = Open();
+    EXPECT_EQ(store->GetInt("story"), 1);
+    EXPECT_EQ(store->GetInt("chapter"), 2);
+    EXPECT_FALSE(store->MovedSaveAside());
     EXPECT_EQ(capture->Lines().size(), 1u);  // the fresh store opens without complaint
+    EXPECT_EQ(MovedAsideFiles().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,17 +335,154 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"TruncatedDatabase", TruncatedDatabase, "malformed"},
         UnreadableCase{"TableOfAnotherShape",
                        [](const fs::path& scratch) {
-                           RunSql(scratch, "CREATE TABLE entries(name TEXT, amount REAL); INSERT INTO entries VALUES('a', 1.5)");
-                           return ReadWholeFile(scratch);
+                           return Made(scratch, "CREATE TABLE entries(name TEXT, amount REAL);"
+                                                "INSERT INTO entries VALUES('a', 1.5)");
                        },
-                       "its table entries has the columns (name TEXT, amount REAL) instead of (key TEXT PRIMARY KEY, "
-                       "value INTEGER NOT NULL)"},
+                       "its table entries is made as \"CREATE TABLE entries(name TEXT, amount REAL)\" instead of "
+                       "\"CREATE TABLE entries(key TEXT PRIMARY KEY, value INTEGER NOT NULL)\""},
         UnreadableCase{"ValueMayBeNull",
                        [](const fs::path& scratch) {
-                           RunSql(scratch, "CREATE TABLE entries(key TEXT PRIMARY KEY, value INTEGER)");
-                           return ReadWholeFile(scratch);
+                           return Made(scratch, "CREATE TABLE entries(key TEXT PRIMARY KEY, value INTEGER)");
                        },
-                       "(key TEXT, value INTEGER)"}),
+                       "made as \"CREATE TABLE entries(key TEXT PRIMARY KEY, value INTEGER)\""},
+        UnreadableCase{"ACheckOfItsOwnOnTheValues",
+                       [](const fs::path& scratch) {
+                           return Made(scratch, "CREATE TABLE entries(key TEXT PRIMARY KEY,\n"
+                                                "                      value INTEGER NOT NULL CHECK (value < 100))");
+                       },
+                       "made as \"CREATE TABLE entries(key TEXT PRIMARY KEY,                       value INTEGER NOT NULL "
+                       "CHECK (value < 100))\""},
+        UnreadableCase{"AVirtualTableInItsPlace",
+                       [](const fs::path& scratch) { return Made(scratch, "CREATE VIRTUAL TABLE entries USING fts5(key, value)"); },
+                       "made as \"CREATE VIRTUAL TABLE entries USING fts5(key, value)\""},
+        // Each save would be copied elsewhere, a row at a time.
+        UnreadableCase{"TriggerAfterInsertIntoASideTable",
+                       [](const fs::path& scratch) {
+                           return Made(scratch, kOurTable + "CREATE TABLE copies(key TEXT, value INTEGER);"
+                                                            "CREATE TRIGGER copy_every_save AFTER INSERT ON entries BEGIN "
+                                                            "INSERT INTO copies VALUES(new.key, new.value); END;");
+                       },
+                       "it holds what the game never makes: table \"copies\", trigger \"copy_every_save\""},
+        // Each save would vanish with nothing in the log.
+        UnreadableCase{"TriggerThatDropsEverySave",
+                       [](const fs::path& scratch) {
+                           return Made(scratch, kOurTable + "CREATE TRIGGER drop_every_save BEFORE INSERT ON entries BEGIN "
+                                                            "SELECT RAISE(IGNORE); END;");
+                       },
+                       "it holds what the game never makes: trigger \"drop_every_save\""},
+        // Each save would never end, and neither would the game.
+        UnreadableCase{"TriggerOverAViewThatNeverEnds",
+                       [](const fs::path& scratch) {
+                           return Made(scratch, kOurTable +
+                                                    "CREATE VIEW count_up AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                                    "SELECT i + 1 FROM n) SELECT i FROM n;"
+                                                    "CREATE TRIGGER count_for_ever BEFORE INSERT ON entries BEGIN "
+                                                    "SELECT count(*) FROM count_up; END;");
+                       },
+                       "it holds what the game never makes: view \"count_up\", trigger \"count_for_ever\""},
+        UnreadableCase{"AnotherTable",
+                       [](const fs::path& scratch) { return Made(scratch, kOurTable + "CREATE TABLE notes(text TEXT);"); },
+                       "it holds what the game never makes: table \"notes\""},
+        UnreadableCase{"AView",
+                       [](const fs::path& scratch) {
+                           return Made(scratch, kOurTable + "CREATE VIEW everything AS SELECT * FROM entries;");
+                       },
+                       "it holds what the game never makes: view \"everything\""},
+        UnreadableCase{"AnIndexOnTheValues",
+                       [](const fs::path& scratch) {
+                           return Made(scratch, kOurTable + "CREATE INDEX by_value ON entries(value);");
+                       },
+                       "it holds what the game never makes: index \"by_value\""},
+        // A name may not write a log line of its own.
+        UnreadableCase{"ATriggerNamedOverTwoLines",
+                       [](const fs::path& scratch) {
+                           return Made(scratch,
+                                       kOurTable + "CREATE TRIGGER \"a\nb\" AFTER DELETE ON entries BEGIN SELECT 1; END;");
+                       },
+                       "trigger \"a b\""},
+        UnreadableCase{"AnotherProgramsDatabase",
+                       [](const fs::path& scratch) {
+                           return Made(scratch, "CREATE TABLE moz_places(id INTEGER PRIMARY KEY, url TEXT);"
+                                                "CREATE INDEX url_index ON moz_places(url);");
+                       },
+                       "it holds what the game never makes: table \"moz_places\", index \"url_index\""},
+        // The file itself is clean; what a sync copied beside it is not.
+        UnreadableCase{"TriggerInALeftoverWriteAheadLog",
+                       [](const fs::path& scratch) {
+                           return LeftInWriteAheadLog(scratch, kOurTable,
+                                                      "CREATE TRIGGER drop_every_save BEFORE INSERT ON entries BEGIN "
+                                                      "SELECT RAISE(IGNORE); END;");
+                       },
+                       "it holds what the game never makes: trigger \"drop_every_save\""},
+        UnreadableCase{"FarLargerThanASave",
+                       [](const fs::path& scratch) {
+                           return Made(scratch, kOurTable + "INSERT INTO entries VALUES('padding', zeroblob(5 * 1024 * 1024));");
+                       },
+                       "progress.db is 5"}),
+    [](const auto& row) { return row.param.name; });
+
+// Saves of the game's own schema that SQLite reads as they are, however another SQLite wrote
+// their pages, open with their progress and nothing said.
+struct OwnSaveCase {
+    std::string name;
+    std::function<SaveBytes(const fs::path& scratch)> makeBytes;
+    friend std::ostream& operator<<(std::ostream& out, const OwnSaveCase& row) { return out << '"' << row.name << '"'; }
+};
+
+class OwnSave : public SqliteStoreTest, public testing::WithParamInterface<OwnSaveCase> {};
+
+TEST_P(OwnSave, OpensWithItsProgressAndStaysOneFile)
+{
+    SaveBytes bytes = GetParam().makeBytes(folder.Path() / "scratch.db");
+    folder.Write("save/progress.db", bytes.database);
+    if (!bytes.wal.empty()) {
+        folder.Write("save/progress.db-wal", bytes.wal);
+    }
+
+    auto store = Open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("storyIndex"), 2);
+    EXPECT_FALSE(store->MovedSaveAside());
+    store->SetInt("chapterIndex", 3);
+    store.reset();
+
+    EXPECT_TRUE(capture->Lines().empty()) << testing::PrintToString(capture->Texts());
+    EXPECT_TRUE(MovedAsideFiles().empty());
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"progress.db"}) << "what the -wal held is in the file itself";
+    store = Open();
+    EXPECT_EQ(store->GetInt("storyIndex"), 2);
+    EXPECT_EQ(store->GetInt("chapterIndex"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SqliteStore, OwnSave,
+    testing::Values(
+        // Every earlier version of the game made its table with this very statement.
+        OwnSaveCase{"MadeByTheGame",
+                    [](const fs::path& scratch) {
+                        return Made(scratch, "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                                             "INSERT INTO entries VALUES('storyIndex', 2);");
+                    }},
+        OwnSaveCase{"SmallestPages",
+                    [](const fs::path& scratch) {
+                        return Made(scratch, "PRAGMA page_size = 512;" + kOurTable + kOurRecord);
+                    }},
+        OwnSaveCase{"LargestPages",
+                    [](const fs::path& scratch) {
+                        return Made(scratch, "PRAGMA page_size = 65536;" + kOurTable + kOurRecord);
+                    }},
+        OwnSaveCase{"TextInUtf16",
+                    [](const fs::path& scratch) {
+                        return Made(scratch, "PRAGMA encoding = 'UTF-16le';" + kOurTable + kOurRecord);
+                    }},
+        OwnSaveCase{"LastSaveStillInItsWriteAheadLog",
+                    [](const fs::path& scratch) {
+                        return LeftInWriteAheadLog(scratch, kOurTable, kOurRecord);
+                    }}),
     [](const auto& row) { return row.param.name; });
 
 TEST_F(SqliteStoreTest, MovedAsideNameGainsACounterWhenTakenAlready)

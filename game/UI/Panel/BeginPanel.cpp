@@ -29,10 +29,12 @@ void BeginPanel::EnableStep()
     // only passed through neither starts the theme song nor offers continue.
     StartRoutine(PlayMusic_Delay());
     StartRoutine(ShowContinueButton());
-    if (progressNotKept != nullptr) {
-        const rt::KeyValueStore* store = GetScene().GetServices().store;
-        progressNotKept->SetShown(store == nullptr || !store->KeepsProgress());
-    }
+    const rt::KeyValueStore* store = GetScene().GetServices().store;
+    bool kept = store != nullptr && store->KeepsProgress();
+    if (progressNotKept != nullptr)
+        progressNotKept->SetShown(!kept);
+    if (saveMovedAside != nullptr)
+        saveMovedAside->SetShown(kept && store->MovedSaveAside());
 }
 
 void BeginPanel::StartStep()

@@ -24,6 +24,9 @@ public:
     rt::Button* exit = nullptr;
     // A small line shown only while progress cannot be saved.
     rt::ScreenObject* progressNotKept = nullptr;
+    // A small line shown when the save found at launch could not be read and was put aside, so
+    // the player knows why their progress is not there, and that it is not lost.
+    rt::ScreenObject* saveMovedAside = nullptr;
 
     void Start_OnClick();
     void Continue_OnClick();

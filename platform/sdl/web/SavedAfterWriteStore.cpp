@@ -57,4 +57,9 @@ bool SavedAfterWriteStore::KeepsProgress() const
     return m_store->KeepsProgress();
 }
 
+bool SavedAfterWriteStore::MovedSaveAside() const
+{
+    return m_store->MovedSaveAside();
+}
+
 } // namespace sdl::web

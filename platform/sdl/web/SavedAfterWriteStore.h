@@ -24,6 +24,7 @@ public:
     void CommitTransaction() override;
     void RollbackTransaction() override;
     bool KeepsProgress() const override;
+    bool MovedSaveAside() const override;
 
 private:
     std::unique_ptr<rt::KeyValueStore> m_store;
