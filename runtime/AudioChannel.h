@@ -37,6 +37,9 @@ public:
     // playing on.
     unsigned PlayCount() const { return m_playCount; }
 
+    // A looping channel is music: the front end streams it from its file as it plays, one such
+    // channel at a time, and goes from the loop's end back to its start without a seam. A
+    // one-shot channel's clip is a sound, decoded whole before it plays, so it must be short.
     bool loop = false;
     // Music continues across frames; a one-shot channel's front end clears `playing` when the
     // clip has ended.

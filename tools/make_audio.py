@@ -10,7 +10,14 @@ fitting: music by its mood words, a sound by its words or else a soft chime.
 
 Loops are seamless: notes that ring past the end of the loop are folded onto its start, and
 the reverb is run over two copies of the loop and the second copy kept, so its tail also
-wraps round.
+wraps round. The encoder keeps them so. A Vorbis stream decodes with a small error that differs
+from place to place, largest at the stream's two ends, so a loop from the file's last sample back
+to its first would jump between two unrelated errors: a click. Instead the file holds the loop
+and then its first LOOP_LEAD + LOOP_TAIL samples once more, and its LOOPSTART and LOOPLENGTH
+comments (SDL_mixer's loop tags) send the player from the end of the second time round back to
+LOOP_LEAD. As the loop is a whole number of the encoder's long blocks, every period is coded
+alike and the two sides of that jump decode to the same samples; the generator decodes each
+file and checks that they do.
 
 Everything is deterministic: seeds come from the clip names, sox runs in repeatable mode
 without dither, and oggenc gets a fixed stream serial and writes no date.
@@ -33,6 +40,9 @@ import numpy as np
 
 RATE = 22050
 QUALITY = "1.5"  # Vorbis quality: soft synthesized timbres stay clean at this rate
+VORBIS_BLOCK = 2048  # the encoder's long block at this rate and quality
+LOOP_LEAD = 4096  # where a music file's loop starts: the encoder has settled by then
+LOOP_TAIL = 4096  # what follows the loop's end, so that the stream's last block lies beyond it
 
 DEFAULT_MUSIC = ["主题", "早晨", "校园", "家", "黄昏", "夜晚"]  # the title theme and one piece per time of day
 DEFAULT_SOUNDS = ["铃声", "敲门", "脚步", "翻书", "雨声"]
@@ -345,10 +355,12 @@ def compose_melody(piece, rng):
 def render_music(name):
     piece = piece_for(name)
     rng = np.random.RandomState(seed_of(name))
-    beat_seconds = 60.0 / piece.tempo
     bars = len(piece.progression)
     total_beats = bars * piece.meter
-    length = int(round(total_beats * beat_seconds * RATE))
+    # A whole number of the encoder's long blocks (see make_music); the tempo gives way by a
+    # few hundredths of a percent so that the loop stays a whole number of bars.
+    length = VORBIS_BLOCK * max(1, int(round(total_beats * 60.0 / piece.tempo * RATE / VORBIS_BLOCK)))
+    beat_seconds = length / RATE / total_beats
     loop = np.zeros(length)
 
     def add(sound, start_seconds, gain):
@@ -655,7 +667,7 @@ def sox_effects(signal, folder, effects):
     return np.fromfile(target, dtype="<f4").astype(np.float64)
 
 
-def encode(signal, path, serial, folder):
+def encode(signal, path, serial, folder, comments=()):
     pcm = np.clip(np.round(signal * 32767.0), -32768, 32767).astype("<i2")
     wav_path = os.path.join(folder, "clip.wav")
     with wave.open(wav_path, "wb") as file:
@@ -664,7 +676,28 @@ def encode(signal, path, serial, folder):
         file.setframerate(RATE)
         file.writeframes(pcm.tobytes())
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    run(["oggenc", "-Q", "-q", QUALITY, "--serial", str(serial), "-o", path, wav_path])
+    tags = [argument for comment in comments for argument in ("-c", comment)]
+    run(["oggenc", "-Q", "-q", QUALITY, "--serial", str(serial)] + tags + ["-o", path, wav_path])
+
+
+def decode(path, folder):
+    wav_path = os.path.join(folder, "decoded.wav")
+    run(["oggdec", "-Q", "-o", wav_path, path])
+    with wave.open(wav_path, "rb") as file:
+        return np.frombuffer(file.readframes(file.getnframes()), dtype="<i2")
+
+
+def check_loop(name, path, length, folder):
+    """The samples the player jumps to at the loop's end must be those the stream would go on
+    with: the same moment of the loop, coded the same way."""
+    decoded = decode(path, folder)
+    span = VORBIS_BLOCK
+    first = decoded[LOOP_LEAD - span:LOOP_LEAD + span].astype(np.int32)
+    again = decoded[LOOP_LEAD + length - span:LOOP_LEAD + length + span].astype(np.int32)
+    if first.size != 2 * span or again.size != 2 * span or not np.array_equal(first, again):
+        worst = int(np.abs(first - again).max()) if first.size == again.size else -1
+        sys.exit(f"make_audio: Audio/BGM/{name}.ogg: the loop's two sides decode apart (by up to {worst}); "
+                 f"the encoder did not code its periods alike: try another LOOP_LEAD or VORBIS_BLOCK")
 
 
 def make_music(name, path, folder):
@@ -679,7 +712,10 @@ def make_music(name, path, folder):
     peak = float(np.abs(result).max())
     if peak > 0.89:
         result *= 0.89 / peak
-    encode(result, path, seed_of("BGM/" + name) & 0x7FFFFFFF, folder)
+    stream = np.concatenate([result, result[:LOOP_LEAD + LOOP_TAIL]])
+    encode(stream, path, seed_of("BGM/" + name) & 0x7FFFFFFF, folder,
+           [f"LOOPSTART={LOOP_LEAD}", f"LOOPLENGTH={length}"])
+    check_loop(name, path, length, folder)
     return length / RATE
 
 
@@ -722,7 +758,7 @@ def main():
     parser.add_argument("--story", default=os.path.join(resources, "Story", "Story.json"))
     parser.add_argument("--out", default=resources, help="the Resources folder to write Audio/ into")
     arguments = parser.parse_args()
-    for tool in ("sox", "oggenc"):
+    for tool in ("sox", "oggenc", "oggdec"):
         if shutil.which(tool) is None:
             sys.exit(f"make_audio: {tool} is missing; install sox and vorbis-tools")
     table = read_table(arguments.story)

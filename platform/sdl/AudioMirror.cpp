@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <unordered_set>
 
 #include "runtime/Log.h"
@@ -59,7 +61,8 @@ AudioMirror::~AudioMirror()
         return;
     for (auto& [address, mirrored] : m_channels)
         Mix_HaltChannel(mirrored.mixerChannel);
-    // Samples go before the mixer they were converted for.
+    // Samples and the music's decoder go before the mixer they were made for.
+    m_music.Halt();
     m_chunks.FreeAll();
     Mix_CloseAudio();
     // Other front ends of the process may still have the mixer open.
@@ -79,13 +82,17 @@ void AudioMirror::Sync(rt::Scene& scene)
         SyncChannel(*channel, Track(*channel));
 }
 
+bool AudioMirror::IsStreaming(const rt::AudioChannel& channel) const
+{
+    auto found = m_channels.find(&channel);
+    return found != m_channels.end() && &found->second == m_musicPlayer;
+}
+
 void AudioMirror::SyncChannel(rt::AudioChannel& channel, Mirrored& mirrored)
 {
     int volume = static_cast<int>(std::lround(channel.Volume() * MIX_MAX_VOLUME));
-    if (volume != mirrored.volume) {
-        Mix_Volume(mirrored.mixerChannel, volume);
-        mirrored.volume = volume;
-    }
+    if (volume != mirrored.volume)
+        SetVolume(mirrored, volume);
 
     if (channel.PlayCount() != mirrored.playCount) {
         // Played again since the last frame, perhaps more than once: from the beginning.
@@ -102,36 +109,80 @@ void AudioMirror::SyncChannel(rt::AudioChannel& channel, Mirrored& mirrored)
         Halt(mirrored);
         return;
     }
-    if (Mix_Playing(mirrored.mixerChannel) == 0) {
+    if (!IsSounding(mirrored)) {
         mirrored.playing = false;
         if (!mirrored.looping)
             channel.ClipEnded();
     }
 }
 
+void AudioMirror::SetVolume(Mirrored& mirrored, int volume)
+{
+    mirrored.volume = volume;
+    // The music stream has one volume; it is the volume of the channel it plays for.
+    if (&mirrored == m_musicPlayer)
+        m_music.SetVolume(volume);
+    else
+        Mix_Volume(mirrored.mixerChannel, volume);
+}
+
 void AudioMirror::Start(rt::AudioChannel& channel, Mirrored& mirrored)
 {
     const rt::AudioClip& clip = *channel.Clip();
+    Halt(mirrored);
     mirrored.clip = &clip;
     mirrored.looping = channel.loop;
-    auto* chunk = static_cast<Mix_Chunk*>(ChunkOf(clip));
-    if (chunk && Mix_PlayChannel(mirrored.mixerChannel, chunk, channel.loop ? -1 : 0) != -1) {
-        mirrored.playing = true;
-        return;
-    }
-    if (chunk)
-        m_log.Error("The sound " + clip.name + " could not be played: " + Mix_GetError());
+    mirrored.playing = channel.loop ? StartMusic(clip, mirrored) : StartSound(clip, mirrored);
     // A clip that cannot sound is over at once, so that whatever waits for its end goes on.
-    Mix_HaltChannel(mirrored.mixerChannel);
-    mirrored.playing = false;
-    if (!channel.loop)
+    if (!mirrored.playing && !channel.loop)
         channel.ClipEnded();
+}
+
+bool AudioMirror::StartMusic(const rt::AudioClip& clip, Mirrored& mirrored)
+{
+    if (m_musicPlayer && m_musicPlayer->playing) {
+        m_log.Info("Audio: the music " + clip.name + " takes the music stream from " + m_musicPlayer->clip->name);
+        m_musicPlayer->playing = false;
+    }
+    m_musicPlayer = &mirrored;
+    // Before it plays, so that its first samples already have the channel's volume.
+    m_music.SetVolume(mirrored.volume);
+    rt::Status played = m_music.Play(clip.file, mirrored.looping);
+    if (played)
+        return true;
+    m_musicPlayer = nullptr;
+    m_log.Error("The music " + clip.name + " could not be played from " + clip.file.string() + ": " +
+                OneLine(played.ErrorMessage()));
+    return false;
+}
+
+bool AudioMirror::StartSound(const rt::AudioClip& clip, Mirrored& mirrored)
+{
+    auto* chunk = static_cast<Mix_Chunk*>(ChunkOf(clip));
+    if (!chunk)
+        return false;
+    if (Mix_PlayChannel(mirrored.mixerChannel, chunk, 0) != -1)
+        return true;
+    m_log.Error("The sound " + clip.name + " could not be played: " + Mix_GetError());
+    Mix_HaltChannel(mirrored.mixerChannel);
+    return false;
+}
+
+bool AudioMirror::IsSounding(const Mirrored& mirrored) const
+{
+    if (&mirrored == m_musicPlayer)
+        return m_music.IsPlaying();
+    return Mix_Playing(mirrored.mixerChannel) != 0;
 }
 
 void AudioMirror::Halt(Mirrored& mirrored)
 {
-    if (mirrored.playing)
+    if (&mirrored == m_musicPlayer) {
+        m_music.Halt();
+        m_musicPlayer = nullptr;
+    } else if (mirrored.playing) {
         Mix_HaltChannel(mirrored.mixerChannel);
+    }
     mirrored.playing = false;
     mirrored.clip = nullptr;
 }
@@ -146,6 +197,7 @@ void AudioMirror::ForgetGoneChannels(const std::vector<rt::AudioChannel*>& prese
             ++entry;
             continue;
         }
+        Halt(entry->second);
         Mix_HaltChannel(entry->second.mixerChannel);
         m_freeMixerChannels.push_back(entry->second.mixerChannel);
         entry = m_channels.erase(entry);
@@ -180,12 +232,42 @@ void* AudioMirror::ChunkOf(const rt::AudioClip& clip)
 {
     if (BackendHandle* handle = m_chunks.Find(clip.backendData))
         return handle->Data();
-    Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
-    if (!chunk)
+    Mix_Chunk* chunk = nullptr;
+    // Refused or not, the verdict is kept: the log has it once and the file is not read again.
+    if (std::optional<std::string> tooLong = WhyTooLongForASound(clip))
+        m_log.Error("The sound " + clip.name + " is not played: " + *tooLong);
+    else if (!(chunk = Mix_LoadWAV(clip.file.c_str())))
         m_log.Error("The sound " + clip.name + " could not be loaded from " + clip.file.string() + ": " +
-                    Mix_GetError());
+                    OneLine(Mix_GetError()));
     m_chunks.Store(clip.backendData, chunk, &FreeChunk);
     return chunk;
+}
+
+std::optional<std::string> AudioMirror::WhyTooLongForASound(const rt::AudioClip& clip)
+{
+    // Opened as music, a file gives its length from its headers, before anything is decoded.
+    Mix_Music* probe = Mix_LoadMUS(clip.file.c_str());
+    if (!probe)
+        return std::nullopt;   // then it does not decode as a sound either, and says why there
+    const double seconds = Mix_MusicDuration(probe);
+    Mix_FreeMusic(probe);
+    if (seconds > kLongestSoundSeconds) {
+        char length[32];
+        std::snprintf(length, sizeof length, "%.1f", seconds);
+        return "it lasts " + std::string(length) + " s, and a sound may last " +
+               std::to_string(static_cast<int>(kLongestSoundSeconds)) + " s at most";
+    }
+    if (seconds < 0) {
+        // A format that does not tell its length: no compressed sound that short is larger
+        // than its samples would be uncompressed.
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(clip.file, error);
+        if (!error && bytes > kLongestSoundSeconds * kFrequency * kOutputChannels * 2)
+            return "its length is not told, and at " + std::to_string(bytes / 1024) +
+                   " KB it is longer than the " + std::to_string(static_cast<int>(kLongestSoundSeconds)) +
+                   " s a sound may last";
+    }
+    return std::nullopt;
 }
 
 } // namespace sdl

@@ -7,9 +7,17 @@
 
 #include <SDL2/SDL_mixer.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's allocator counts for itself; g++ ships its library without the header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,8 +30,9 @@
 
 namespace {
 
-// A mono 16-bit WAV file of a quiet tone.
-std::string WavBytes(double seconds)
+// A mono 16-bit WAV file of a quiet tone, written a block at a time: a long one is larger than
+// any buffer a test should hold.
+std::filesystem::path WriteTone(const std::filesystem::path& file, double seconds)
 {
     constexpr uint32_t kRate = 22050;
     const uint32_t samples = static_cast<uint32_t>(seconds * kRate);
@@ -49,10 +58,32 @@ std::string WavBytes(double seconds)
     put16(16);          // bits per sample
     bytes += "data";
     put32(dataBytes);
-    for (uint32_t sample = 0; sample < samples; ++sample)
+    std::ofstream output(file, std::ios::binary | std::ios::trunc);
+    for (uint32_t sample = 0; sample < samples; ++sample) {
         put16(static_cast<uint16_t>(sample % 64 < 32 ? 1000 : -1000));
-    return bytes;
+        if (bytes.size() >= 1 << 16 || sample + 1 == samples) {
+            output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            bytes.clear();
+        }
+    }
+    output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file;
 }
+
+// The heap in use, as the allocator of this build counts it (AddressSanitizer has its own).
+long long HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
+}
+
+// What holding a clip as it plays may cost: decoders, buffers, never the samples of ten minutes
+// (106 MB at the mixer's rate).
+constexpr long long kPlayingCostBound = 4 << 20;
 
 // Plays that the mixer finished or cut short, counted from its own callback.
 std::atomic<int> finishedPlays{0};
@@ -79,11 +110,12 @@ protected:
         ASSERT_TRUE(mirror->HasDevice()) << ::testing::PrintToString(capture->Texts());
         Mix_ChannelFinished(&CountFinished);
         finishedPlays = 0;
-        longClip = Clip("Long", WavBytes(30));
-        shortClip = Clip("Short", WavBytes(0.05));
+        longClip = Tone("Long", 9);
+        shortClip = Tone("Short", 0.05);
         scene.Load([this](rt::ScreenObject& root) {
             music = &root.CreateChild("Music").Add<rt::AudioChannel>();
             sound = &root.CreateChild("Sound").Add<rt::AudioChannel>();
+            ambience = &root.CreateChild("Ambience").Add<rt::AudioChannel>();
         });
     }
     void TearDown() override
@@ -97,6 +129,13 @@ protected:
         auto clip = std::make_shared<rt::AudioClip>();
         clip->name = "Audio/Sound/" + name;
         clip->file = folder.Write(name + ".wav", bytes);
+        return clip;
+    }
+    std::shared_ptr<const rt::AudioClip> Tone(const std::string& name, double seconds)
+    {
+        auto clip = std::make_shared<rt::AudioClip>();
+        clip->name = "Audio/Sound/" + name;
+        clip->file = WriteTone(folder.Path() / (name + ".wav"), seconds);
         return clip;
     }
 
@@ -123,9 +162,10 @@ protected:
     std::shared_ptr<const rt::AudioClip> longClip, shortClip;
     rt::AudioChannel* music = nullptr;
     rt::AudioChannel* sound = nullptr;
+    rt::AudioChannel* ambience = nullptr;
 };
 
-TEST_F(AudioMirrorTest, PlayStartsTheClipOnAChannelOfItsOwnAndStopHaltsIt)
+TEST_F(AudioMirrorTest, PlayStartsTheClipAndStopHaltsIt)
 {
     music->SetClip(longClip);
     music->loop = true;
@@ -133,14 +173,74 @@ TEST_F(AudioMirrorTest, PlayStartsTheClipOnAChannelOfItsOwnAndStopHaltsIt)
     sound->SetClip(longClip);
     sound->Play();
     mirror->Sync(scene);
-    EXPECT_EQ(SoundingMixerChannels().size(), 2u);
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "a looping channel plays on the music stream";
+    EXPECT_EQ(SoundingMixerChannels().size(), 1u) << "a one-shot channel on a mixer channel of its own";
 
     music->Stop();
     mirror->Sync(scene);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(SoundingMixerChannels().size(), 1u);
     sound->Stop();
     mirror->Sync(scene);
     EXPECT_TRUE(SoundingMixerChannels().empty());
+}
+
+TEST_F(AudioMirrorTest, AMusicIsStreamedFromItsFileSoATenMinutePieceCostsWhatATwoSecondOneDoes)
+{
+    music->loop = true;
+    std::vector<long long> cost;
+    for (double seconds : {2.0, 600.0}) {
+        SCOPED_TRACE(std::to_string(seconds) + " s");
+        music->SetClip(Tone("Music" + std::to_string(cost.size()), seconds));
+        const long long before = HeapInUse();
+        music->Play();
+        mirror->Sync(scene);
+        cost.push_back(HeapInUse() - before);
+        EXPECT_TRUE(mirror->IsStreaming(*music));
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_TRUE(SoundingMixerChannels().empty()) << "no decoded samples on a mixer channel";
+        EXPECT_LT(cost.back(), kPlayingCostBound);
+    }
+    EXPECT_LT(cost[1] - cost[0], 256 << 10) << "2 s: " << cost[0] << " bytes, 10 min: " << cost[1] << " bytes";
+}
+
+TEST_F(AudioMirrorTest, TheMusicStreamsVolumeFollowsTheLoopingChannelsVolume)
+{
+    music->SetClip(longClip);
+    music->loop = true;
+    music->SetVolume(0.5f);
+    music->Play();
+    mirror->Sync(scene);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2) << "from its first samples";
+
+    music->SetVolume(0);
+    mirror->Sync(scene);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "silent, but still playing on";
+}
+
+TEST_F(AudioMirrorTest, TheLoopingChannelStartedLastHasTheOneMusicStream)
+{
+    rt::AudioChannel& other = *ambience;
+    music->SetClip(longClip);
+    music->loop = true;
+    music->SetVolume(0.25f);
+    music->Play();
+    mirror->Sync(scene);
+    other.SetClip(shortClip);
+    other.loop = true;
+    other.SetVolume(0.75f);
+    other.Play();
+    mirror->Sync(scene);
+
+    EXPECT_TRUE(mirror->IsStreaming(other));
+    EXPECT_FALSE(mirror->IsStreaming(*music));
+    EXPECT_EQ(Mix_VolumeMusic(-1), 96);
+    EXPECT_TRUE(capture->ContainsPrefix("Audio: the music Audio/Sound/Short takes the music stream from Audio/Sound/Long"))
+        << ::testing::PrintToString(capture->Texts());
+    music->SetVolume(1);
+    mirror->Sync(scene);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 96) << "the channel that lost the stream no longer sets its volume";
 }
 
 TEST_F(AudioMirrorTest, TheMixerVolumeFollowsTheChannelVolume)
@@ -202,7 +302,8 @@ TEST_F(AudioMirrorTest, AOneShotClipThatEndsIsReportedAndALoopingOneGoesOn)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     mirror->Sync(scene);
     EXPECT_TRUE(music->IsPlaying());
-    EXPECT_EQ(SoundingMixerChannels().size(), 1u);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_TRUE(SoundingMixerChannels().empty());
 }
 
 TEST_F(AudioMirrorTest, AChannelWhoseObjectIsDestroyedFallsSilent)
@@ -216,16 +317,75 @@ TEST_F(AudioMirrorTest, AChannelWhoseObjectIsDestroyedFallsSilent)
     EXPECT_TRUE(SoundingMixerChannels().empty());
 }
 
-TEST_F(AudioMirrorTest, AClipThatCannotBeDecodedIsReportedAndEndsAtOnce)
+struct BrokenClip {
+    const char* name;
+    bool loop;
+    bool playingAfter;   // a looping channel never ends by itself; a one-shot is over at once
+};
+
+class AudioMirrorBrokenClipTest : public AudioMirrorTest, public ::testing::WithParamInterface<BrokenClip> {};
+
+TEST_P(AudioMirrorBrokenClipTest, IsReportedOnceNamingTheClip)
 {
-    sound->SetClip(Clip("Broken", "RIFF but nothing after it"));
+    rt::AudioChannel& channel = GetParam().loop ? *music : *sound;
+    channel.loop = GetParam().loop;
+    channel.SetClip(Clip("Broken", "RIFF but nothing after it"));
+    channel.Play();
+    mirror->Sync(scene);
+    EXPECT_EQ(channel.IsPlaying(), GetParam().playingAfter);
+    EXPECT_FALSE(mirror->IsStreaming(channel));
+    ASSERT_EQ(capture->Lines().size(), 1u) << ::testing::PrintToString(capture->Texts());
+    EXPECT_EQ(capture->Lines()[0].level, rt::LogLevel::Error);
+    EXPECT_NE(capture->Lines()[0].text.find("Audio/Sound/Broken"), std::string::npos) << capture->Lines()[0].text;
+    EXPECT_EQ(capture->Lines()[0].text.find('\n'), std::string::npos) << capture->Lines()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AudioMirrorBrokenClipTest,
+                         ::testing::Values(BrokenClip{"Sound", false, false}, BrokenClip{"Music", true, true}),
+                         [](const ::testing::TestParamInfo<BrokenClip>& row) { return std::string(row.param.name); });
+
+// A sound is decoded whole, on the frame that first plays it; a long one must not be.
+struct SoundLength {
+    const char* name;
+    double seconds;
+    bool refused;
+};
+
+class AudioMirrorSoundLengthTest : public AudioMirrorTest, public ::testing::WithParamInterface<SoundLength> {};
+
+TEST_P(AudioMirrorSoundLengthTest, ASoundLongerThanASoundMayLastIsRefusedWithOneLine)
+{
+    sound->SetClip(Tone("Sound", GetParam().seconds));
+    const long long before = HeapInUse();
+    sound->Play();
+    mirror->Sync(scene);
+    if (GetParam().refused) {
+        EXPECT_LT(HeapInUse() - before, kPlayingCostBound) << "refused before it was decoded";
+    }
+    EXPECT_EQ(sound->IsPlaying(), !GetParam().refused) << "a refused sound is over at once";
+    EXPECT_EQ(SoundingMixerChannels().size(), GetParam().refused ? 0u : 1u);
+    if (!GetParam().refused) {
+        EXPECT_TRUE(capture->Lines().empty()) << ::testing::PrintToString(capture->Texts());
+        return;
+    }
+    ASSERT_EQ(capture->Lines().size(), 1u) << ::testing::PrintToString(capture->Texts());
+    EXPECT_EQ(capture->Lines()[0].level, rt::LogLevel::Error);
+    EXPECT_TRUE(capture->ContainsPrefix("The sound Audio/Sound/Sound is not played: it lasts "))
+        << capture->Lines()[0].text;
+    EXPECT_NE(capture->Lines()[0].text.find(", and a sound may last 10 s at most"), std::string::npos)
+        << capture->Lines()[0].text;
+
     sound->Play();
     mirror->Sync(scene);
     EXPECT_FALSE(sound->IsPlaying());
-    ASSERT_EQ(capture->Lines().size(), 1u);
-    EXPECT_EQ(capture->Lines()[0].level, rt::LogLevel::Error);
-    EXPECT_NE(capture->Lines()[0].text.find("Audio/Sound/Broken"), std::string::npos) << capture->Lines()[0].text;
+    EXPECT_EQ(capture->Lines().size(), 1u) << "the verdict is kept, not logged at every play";
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, AudioMirrorSoundLengthTest,
+                         ::testing::Values(SoundLength{"ThreeSeconds", 3, false}, SoundLength{"NineSeconds", 9.9, false},
+                                           SoundLength{"ElevenSeconds", 11, true},
+                                           SoundLength{"TenMinutes", 600, true}),
+                         [](const ::testing::TestParamInfo<SoundLength>& row) { return std::string(row.param.name); });
 
 TEST(AudioMirrorWithoutDevice, LogsOneLineAndLeavesTheChannelsAsTheyAre)
 {

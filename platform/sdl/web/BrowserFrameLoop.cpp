@@ -33,9 +33,12 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
         return EM_FALSE;
     g_loop->hidden = event->hidden;
     if (event->hidden) {
+        // The sounds' channels and the music stream pause apart.
         Mix_Pause(-1);
+        Mix_PauseMusic();
     } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
         // The time spent in the background is not the game's: it resumes where it stood.
         g_loop->pacer.Restart();
     }
@@ -55,6 +58,7 @@ void RunFrame()
     if (loop.callbacks.isFinished()) {
         emscripten_cancel_main_loop();
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         loop.callbacks.finish();
         // A page cannot close itself; it says that the game has ended instead of freezing.
         EM_ASM({
