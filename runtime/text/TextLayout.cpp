@@ -1,6 +1,8 @@
 #include "runtime/text/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "runtime/text/TextBreakRules.h"
@@ -13,21 +15,37 @@ namespace {
 // Rounding of the advances must not push a text that fits exactly onto a second line.
 constexpr float kFitTolerance = 1e-3f;
 
+// What a set of breaks costs, in units of a whole empty line squared: an unfilled line costs
+// the square of the part of the width it leaves empty, so two half lines cost less than a full
+// one and an empty one. The last line counts less the more lines the paragraph has: a line or
+// two of dialogue reads best balanced, a long paragraph as a book sets it, full lines and a
+// shorter last one.
+constexpr double kLoneLastLine = 2.0;       // a lone last word or fragment: worse than any raggedness
+constexpr double kWideSpaceBreak = -1.5;    // a break at a heading's wide space: taken wherever it can be
+constexpr double kBreakBeforeNumber = 0.6;  // "September / 15th": a date kept together where it can be
+
+// Past this many break opportunities in one paragraph the lines are filled one by one: the
+// choice costs the square of the opportunities on a line times their count, and a text that long
+// is no heading or line of dialogue.
+constexpr size_t kMostSegmentsToBalance = 4000;
+
 // Lays out one text: splits it into paragraphs at '\n', each paragraph into lines that fit the
 // width, then each line into runs of one style.
 class LineBreaker {
 public:
-    LineBreaker(const StyledText& styled, const TextStyle& style, float width, GlyphMetrics& metrics)
-        : m_characters(styled.characters), m_styles(styled.styles), m_style(style), m_width(width), m_metrics(metrics)
+    LineBreaker(const StyledText& styled, const TextStyle& style, float width, GlyphMetrics& metrics,
+                LineBreaking breaking, size_t shownCharacters)
+        : m_characters(styled.characters), m_styles(styled.styles), m_style(style), m_width(width), m_metrics(metrics),
+          m_breaking(breaking), m_shown(shownCharacters)
     {
     }
 
     TextLayoutResult Run()
     {
         const size_t count = m_characters.size();
-        if (count == 0)
+        if (count == 0 || m_shown == 0)
             return {};
-        for (size_t paragraphStart = 0;;) {
+        for (size_t paragraphStart = 0; paragraphStart <= m_shown;) {
             size_t paragraphEnd = paragraphStart;
             while (paragraphEnd < count && m_characters[paragraphEnd].codePoint != U'\n')
                 ++paragraphEnd;
@@ -59,11 +77,33 @@ private:
         char32_t previous = CodePoint(index - 1);
         if (IsSpace(index))
             return false;
-        if (IsSpace(index - 1))
-            return true;
+        if (IsSpace(index - 1)) {
+            // Not inside brackets' spaces: "( a )" keeps its brackets on the lines of their words.
+            size_t spaceStart = index - 1;
+            while (spaceStart > 0 && IsSpace(spaceStart - 1))
+                --spaceStart;
+            bool afterOpening = spaceStart > 0 && IsOpeningPunctuation(CodePoint(spaceStart - 1));
+            return !afterOpening && !IsClosingPunctuation(current);
+        }
         if (IsClosingPunctuation(current) || IsOpeningPunctuation(previous))
             return false;
+        if (IsDigit(previous) && (IsDigit(current) || !IsOpeningPunctuation(current)))
+            return false;
         return IsCjk(previous) || IsCjk(current);
+    }
+
+    // How much a break before the character at index is wanted, as a cost of the breaks.
+    double BreakCost(size_t index) const
+    {
+        size_t spaces = 0;
+        while (spaces < index && IsSpace(index - 1 - spaces))
+            ++spaces;
+        if (spaces >= 2 || CodePoint(index - 1) == kIdeographicSpace)
+            return kWideSpaceBreak;
+        if (spaces == 1 && IsDigit(CodePoint(index)) && index >= 2 && !IsDigit(CodePoint(index - 2)) &&
+            !IsClosingPunctuation(CodePoint(index - 2)))
+            return kBreakBeforeNumber;
+        return 0;
     }
 
     std::vector<Segment> Segments(size_t begin, size_t end) const
@@ -130,18 +170,134 @@ private:
 
     void BreakParagraph(size_t begin, size_t end, size_t emptyLineStyle)
     {
-        if (m_width <= 0 || begin == end) {
-            EmitLine(begin, end, emptyLineStyle);
+        if (m_width <= 0 || begin == end || begin >= m_shown) {
+            // A paragraph the typewriter has just reached shows as the empty line it starts.
+            EmitLine(begin, begin >= m_shown ? begin : end, emptyLineStyle);
             return;
         }
+        std::vector<Segment> segments = Segments(begin, end);
+        // Each segment is measured once up to where its line may end; both ways of breaking use it.
+        std::vector<float> fits(segments.size());
+        bool everySegmentFits = true;
+        for (size_t index = 0; index < segments.size(); ++index) {
+            fits[index] = Measure(segments[index].begin, segments[index].fitEnd);
+            everySegmentFits = everySegmentFits && Fits(fits[index]);
+        }
+        // A word wider than the line is cut where it overflows, which only filling the lines one
+        // by one does; a single segment has only one way to be set.
+        if (m_breaking == LineBreaking::Balanced && everySegmentFits && segments.size() > 1 &&
+            segments.size() <= kMostSegmentsToBalance)
+            BreakBalanced(segments, fits, end, emptyLineStyle);
+        else
+            BreakGreedily(segments, fits, begin, end, emptyLineStyle);
+    }
+
+    struct MeasuredSegment {
+        float fit;        // up to where the line may end
+        float content;    // its visible part, hanging punctuation included
+        float whole;      // with the spaces after it
+    };
+
+    struct Choice {
+        size_t lines = std::numeric_limits<size_t>::max();
+        double cost = 0;
+        size_t lineStart = 0;   // the segment the last line of the best choice starts at
+
+        bool BetterThan(const Choice& other) const
+        {
+            return lines != other.lines ? lines < other.lines : cost < other.cost - 1e-9;
+        }
+    };
+
+    // Chooses the breaks of the whole paragraph (a shortest path over the break opportunities:
+    // fewest lines first, then the least cost) and emits its lines.
+    void BreakBalanced(const std::vector<Segment>& segments, const std::vector<float>& fits, size_t end,
+                       size_t emptyLineStyle)
+    {
+        const size_t count = segments.size();
+        std::vector<MeasuredSegment> measured(count);
+        std::vector<double> before(count + 1, 0);   // the whole widths of the segments before each
+        for (size_t index = 0; index < count; ++index) {
+            const Segment& segment = segments[index];
+            const float fit = fits[index];
+            float content = segment.fitEnd == segment.contentEnd ? fit : Measure(segment.begin, segment.contentEnd);
+            measured[index] = {fit, content, content + Measure(segment.contentEnd, segment.end)};
+            before[index + 1] = before[index] + measured[index].whole;
+        }
+
+        std::vector<Choice> best(count + 1);
+        best[0].lines = 0;
+        for (size_t lineEnd = 1; lineEnd <= count; ++lineEnd) {
+            const bool last = lineEnd == count;
+            for (size_t lineStart = lineEnd; lineStart-- > 0;) {
+                const size_t last_ = lineEnd - 1;
+                const float summed = float(before[last_] - before[lineStart]) + measured[last_].fit;
+                const int pieces = int(lineEnd - lineStart);
+                if (lineStart != last_ && !LineFits(segments[lineStart].begin, segments[last_].fitEnd, summed, pieces)) {
+                    // Every earlier start makes the line longer still, far enough from the edge.
+                    if (!Fits(summed - 2.0f * float(pieces + 1)))
+                        break;
+                    continue;
+                }
+                if (best[lineStart].lines == std::numeric_limits<size_t>::max())
+                    continue;
+                Choice choice;
+                choice.lines = best[lineStart].lines + 1;
+                choice.lineStart = lineStart;
+                const double visible = double(before[last_] - before[lineStart]) + measured[last_].content;
+                const double empty = std::max(0.0, double(m_width) - visible) / double(m_width);
+                choice.cost = best[lineStart].cost;
+                if (!last) {
+                    choice.cost += empty * empty + BreakCost(segments[lineEnd].begin);
+                } else {
+                    choice.cost += empty * empty / double(choice.lines);
+                    if (choice.lines > 1 && IsLone(segments, lineStart, count))
+                        choice.cost += kLoneLastLine;
+                }
+                if (choice.BetterThan(best[lineEnd]))
+                    best[lineEnd] = choice;
+            }
+        }
+
+        std::vector<size_t> starts;
+        for (size_t lineEnd = count; lineEnd > 0; lineEnd = best[lineEnd].lineStart)
+            starts.push_back(best[lineEnd].lineStart);
+        std::reverse(starts.begin(), starts.end());
+        for (size_t line = 0; line < starts.size(); ++line) {
+            const bool lastLine = line + 1 == starts.size();
+            const size_t lineEnd = lastLine ? count : starts[line + 1];
+            EmitLine(segments[starts[line]].begin, lastLine ? end : segments[lineEnd - 1].contentEnd, emptyLineStyle);
+        }
+    }
+
+    // A last line that holds one word alone, or at most two CJK characters beside its punctuation.
+    bool IsLone(const std::vector<Segment>& segments, size_t lineStart, size_t count) const
+    {
+        if (count - lineStart == 1 && !IsCjk(CodePoint(segments[lineStart].begin)))
+            return true;
+        size_t characters = 0;
+        for (size_t index = segments[lineStart].begin; index < segments[count - 1].contentEnd; ++index) {
+            char32_t codePoint = CodePoint(index);
+            if (!IsCjk(codePoint) || IsDigit(codePoint))
+                return false;
+            if (!IsClosingPunctuation(codePoint) && !IsOpeningPunctuation(codePoint) && ++characters > 2)
+                return false;
+        }
+        return true;
+    }
+
+    void BreakGreedily(const std::vector<Segment>& segments, const std::vector<float>& fits, size_t begin, size_t end,
+                       size_t emptyLineStyle)
+    {
         size_t lineStart = begin;
         size_t lineContentEnd = begin;
         float lineWidth = 0;   // including the spaces after its last word
         bool lineHasWords = false;
         int piecesOnLine = 0;
-        for (const Segment& segment : Segments(begin, end)) {
+        for (size_t index = 0; index < segments.size(); ++index) {
+            const Segment& segment = segments[index];
             size_t wordStart = segment.begin;
-            float fitWidth = Measure(wordStart, segment.fitEnd);
+            float fitWidth = fits[index];
             if (lineHasWords && !LineFits(lineStart, segment.fitEnd, lineWidth + fitWidth, piecesOnLine + 1)) {
                 EmitLine(lineStart, lineContentEnd, emptyLineStyle);
                 lineStart = wordStart;
@@ -205,6 +361,11 @@ private:
 
     void EmitLine(size_t begin, size_t end, size_t emptyLineStyle)
     {
+        // A line the typewriter has not reached yet is not there; one it has reached shows what
+        // has been typed of it.
+        if (begin >= m_shown && begin != end)
+            return;
+        end = std::min(end, m_shown);
         TextLine line;
         float largestSize = begin == end ? m_styles[emptyLineStyle].fontSize : 0;
         for (size_t runStart = begin; runStart < end;) {
@@ -239,15 +400,23 @@ private:
     const TextStyle& m_style;
     float m_width;
     GlyphMetrics& m_metrics;
+    LineBreaking m_breaking;
+    size_t m_shown;   // characters
     TextLayoutResult m_result;
 };
 
 } // namespace
 
-TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float width, GlyphMetrics& metrics)
+TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float width, GlyphMetrics& metrics,
+                            const LayoutOptions& options)
 {
     StyledText styled = ParseStyledText(text, style);
-    return LineBreaker(styled, style, width, metrics).Run();
+    size_t shown = styled.characters.size();
+    if (options.shownBytes < text.size())
+        shown = size_t(std::partition_point(styled.characters.begin(), styled.characters.end(),
+                                            [&](const StyledCharacter& character) { return character.sourceEnd <= options.shownBytes; }) -
+                       styled.characters.begin());
+    return LineBreaker(styled, style, width, metrics, options.breaking, shown).Run();
 }
 
 } // namespace rt

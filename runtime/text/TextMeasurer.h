@@ -17,13 +17,13 @@ public:
     virtual ~TextMeasurer() = default;
     virtual GlyphMetrics& Metrics() = 0;
 
-    TextLayoutResult Layout(std::string_view text, const TextStyle& style, float width)
+    TextLayoutResult Layout(std::string_view text, const TextStyle& style, float width, const LayoutOptions& options = {})
     {
-        return LayoutText(text, style, width, Metrics());
+        return LayoutText(text, style, width, Metrics(), options);
     }
-    float PreferredHeight(std::string_view text, const TextStyle& style, float width)
+    float PreferredHeight(std::string_view text, const TextStyle& style, float width, const LayoutOptions& options = {})
     {
-        return Layout(text, style, width).height;
+        return Layout(text, style, width, options).height;
     }
 
     // --- The language of the texts
