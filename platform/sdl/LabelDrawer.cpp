@@ -164,7 +164,7 @@ const rt::TextLayoutResult& LabelDrawer::LayoutOf(const rt::Label& label, float 
 
     ++m_layoutsMade;
     CachedLayout made{std::string(text), options.shownBytes, style, width, language,
-                      rt::LayoutText(text, style, width, m_measurer.Metrics(), options)};
+                      m_measurer.Layout(text, style, width, options)};
     return m_layouts.emplace(&label, std::move(made)).first->second.layout;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "runtime/text/PhraseModel.h"
 #include "runtime/text/TextBreakRules.h"
 #include "runtime/text/TextMarkup.h"
 
@@ -23,6 +24,7 @@ constexpr float kFitTolerance = 1e-3f;
 constexpr double kLoneLastLine = 2.0;       // a lone last word or fragment: worse than any raggedness
 constexpr double kWideSpaceBreak = -1.5;    // a break at a heading's wide space: taken wherever it can be
 constexpr double kBreakBeforeNumber = 0.6;  // "September / 15th": a date kept together where it can be
+constexpr double kBreakInsidePhrase = 0.4;  // "くも / り": a Japanese phrase kept whole where it can be
 
 // Past this many break opportunities in one paragraph the lines are filled one by one: the
 // choice costs the square of the opportunities on a line times their count, and a text that long
@@ -34,9 +36,9 @@ constexpr size_t kMostSegmentsToBalance = 4000;
 class LineBreaker {
 public:
     LineBreaker(const StyledText& styled, const TextStyle& style, float width, GlyphMetrics& metrics,
-                LineBreaking breaking, size_t shownCharacters)
+                const LayoutOptions& options, size_t shownCharacters)
         : m_characters(styled.characters), m_styles(styled.styles), m_style(style), m_width(width), m_metrics(metrics),
-          m_breaking(breaking), m_shown(shownCharacters)
+          m_breaking(options.breaking), m_phrases(options.phrases), m_shown(shownCharacters)
     {
     }
 
@@ -103,6 +105,8 @@ private:
         if (spaces == 1 && IsDigit(CodePoint(index)) && index >= 2 && !IsDigit(CodePoint(index - 2)) &&
             !IsClosingPunctuation(CodePoint(index - 2)))
             return kBreakBeforeNumber;
+        if (spaces == 0 && !m_phraseStarts.empty() && !m_phraseStarts[index - m_paragraphBegin])
+            return kBreakInsidePhrase;
         return 0;
     }
 
@@ -186,9 +190,10 @@ private:
         // A word wider than the line is cut where it overflows, which only filling the lines one
         // by one does; a single segment has only one way to be set.
         if (m_breaking == LineBreaking::Balanced && everySegmentFits && segments.size() > 1 &&
-            segments.size() <= kMostSegmentsToBalance)
+            segments.size() <= kMostSegmentsToBalance) {
+            FindPhrases(begin, end);
             BreakBalanced(segments, fits, end, emptyLineStyle);
-        else
+        } else
             BreakGreedily(segments, fits, begin, end, emptyLineStyle);
     }
 
@@ -268,6 +273,18 @@ private:
             const size_t lineEnd = lastLine ? count : starts[line + 1];
             EmitLine(segments[starts[line]].begin, lastLine ? end : segments[lineEnd - 1].contentEnd, emptyLineStyle);
         }
+    }
+
+    void FindPhrases(size_t begin, size_t end)
+    {
+        m_paragraphBegin = begin;
+        m_phraseStarts.clear();
+        if (m_phrases == nullptr)
+            return;
+        std::u32string text;
+        for (size_t index = begin; index < end; ++index)
+            text += CodePoint(index);
+        m_phraseStarts = m_phrases->PhraseStarts(text);
     }
 
     // A last line that holds one word alone, or at most two CJK characters beside its punctuation.
@@ -401,7 +418,11 @@ private:
     float m_width;
     GlyphMetrics& m_metrics;
     LineBreaking m_breaking;
+    const PhraseModel* m_phrases;
     size_t m_shown;   // characters
+    // Of the paragraph being broken, by character from its beginning; empty without a model.
+    size_t m_paragraphBegin = 0;
+    std::vector<bool> m_phraseStarts;
     TextLayoutResult m_result;
 };
 
@@ -416,7 +437,7 @@ TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float
         shown = size_t(std::partition_point(styled.characters.begin(), styled.characters.end(),
                                             [&](const StyledCharacter& character) { return character.sourceEnd <= options.shownBytes; }) -
                        styled.characters.begin());
-    return LineBreaker(styled, style, width, metrics, options.breaking, shown).Run();
+    return LineBreaker(styled, style, width, metrics, options, shown).Run();
 }
 
 } // namespace rt

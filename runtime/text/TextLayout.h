@@ -11,7 +11,8 @@
 // lines as filling each line in turn would, and among the ways to set it in that many lines the
 // one whose lines are the most even, whose last line is not a lone word or a one- or
 // two-character fragment, and which breaks at a wide space (two spaces or more, or an
-// ideographic space: a heading's title and date) where the text has one.
+// ideographic space: a heading's title and date) where the text has one, and Japanese between
+// its phrases (PhraseModel.h).
 
 #include <cstddef>
 #include <string>
@@ -70,8 +71,13 @@ enum class LineBreaking {
     Greedy,     // each line as full as it goes: the measure the balanced breaks are held to
 };
 
+class PhraseModel;
+
 struct LayoutOptions {
     LineBreaking breaking = LineBreaking::Balanced;
+    // Where there is a choice, CJK text is broken between the phrases this model finds rather
+    // than inside one (Japanese); none: any two characters part as well.
+    const PhraseModel* phrases = nullptr;
     // Only the characters that the first shownBytes bytes of the text hold are laid out into
     // lines, but the lines break where the whole text's do: a typewriter typing the text shows
     // each word where it will stand, and never moves a half-typed word to the next line.
