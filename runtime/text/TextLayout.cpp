@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "runtime/text/PhraseModel.h"
@@ -30,6 +32,8 @@ constexpr double kBreakInsidePhrase = 0.4;  // "くも / り": a Japanese phrase
 // choice costs the square of the opportunities on a line times their count, and a text that long
 // is no heading or line of dialogue.
 constexpr size_t kMostSegmentsToBalance = 4000;
+// Each attempt rules out the chosen lines that measured whole do not fit after all.
+constexpr int kMostAttemptsToBalance = 8;
 
 // Lays out one text: splits it into paragraphs at '\n', each paragraph into lines that fit the
 // width, then each line into runs of one style.
@@ -40,6 +44,19 @@ public:
         : m_characters(styled.characters), m_styles(styled.styles), m_style(style), m_width(width), m_metrics(metrics),
           m_breaking(options.breaking), m_phrases(options.phrases), m_shown(shownCharacters)
     {
+        // The characters' texts end to end, and where each style's stretch ends: choosing breaks
+        // measures many pieces of the same lines, and a piece is then a view, not a new string.
+        const size_t count = m_characters.size();
+        m_textOffset.resize(count + 1, 0);
+        for (size_t index = 0; index < count; ++index) {
+            m_text += m_characters[index].text;
+            m_textOffset[index + 1] = m_text.size();
+        }
+        m_styleRunEnd.resize(count);
+        for (size_t index = count; index-- > 0;)
+            m_styleRunEnd[index] = index + 1 < count && m_characters[index + 1].style == m_characters[index].style
+                                       ? m_styleRunEnd[index + 1]
+                                       : index + 1;
     }
 
     TextLayoutResult Run()
@@ -146,11 +163,9 @@ private:
     {
         float width = 0;
         for (size_t runStart = begin; runStart < end;) {
-            size_t runEnd = runStart;
-            std::string text;
-            while (runEnd < end && m_characters[runEnd].style == m_characters[runStart].style)
-                text += m_characters[runEnd++].text;
+            const size_t runEnd = std::min(end, m_styleRunEnd[runStart]);
             const CharacterStyle& style = m_styles[m_characters[runStart].style];
+            const std::string_view text(m_text.data() + m_textOffset[runStart], m_textOffset[runEnd] - m_textOffset[runStart]);
             width += m_metrics.Advance(text, style.fontSize, style.bold, style.italic);
             runStart = runEnd;
         }
@@ -164,7 +179,7 @@ private:
     // edge the whole line is measured, so that what is drawn never runs past the width.
     bool LineFits(size_t lineStart, size_t end, float summedWidth, int pieces) const
     {
-        const float uncertainty = 2.0f * static_cast<float>(pieces + 1);
+        const float uncertainty = Uncertainty(pieces);
         if (!Fits(summedWidth - uncertainty))
             return false;
         if (Fits(summedWidth + uncertainty))
@@ -230,30 +245,68 @@ private:
             before[index + 1] = before[index] + measured[index].whole;
         }
 
+        // Lines near the edge are chosen on their summed widths and measured whole only once
+        // they are chosen: one that then does not fit is ruled out and the choice made again,
+        // which is rare. Measuring every candidate near the edge whole would cost a few whole
+        // lines for every break opportunity of the paragraph.
+        std::set<std::pair<size_t, size_t>> overflowing;
+        for (int attempt = 0; attempt < kMostAttemptsToBalance; ++attempt) {
+            std::vector<size_t> starts = ChooseLineStarts(segments, measured, before, overflowing);
+            bool allFit = true;
+            for (size_t line = 0; line < starts.size(); ++line) {
+                const size_t lineEnd = line + 1 == starts.size() ? count : starts[line + 1];
+                const int pieces = int(lineEnd - starts[line]);
+                const float summed = float(before[lineEnd - 1] - before[starts[line]]) + measured[lineEnd - 1].fit;
+                if (pieces > 1 && !Fits(summed + Uncertainty(pieces)) &&
+                    !Fits(Measure(segments[starts[line]].begin, segments[lineEnd - 1].fitEnd))) {
+                    overflowing.insert({starts[line], lineEnd});
+                    allFit = false;
+                }
+            }
+            if (!allFit)
+                continue;
+            for (size_t line = 0; line < starts.size(); ++line) {
+                const bool lastLine = line + 1 == starts.size();
+                const size_t lineEnd = lastLine ? count : starts[line + 1];
+                EmitLine(segments[starts[line]].begin, lastLine ? end : segments[lineEnd - 1].contentEnd, emptyLineStyle);
+            }
+            return;
+        }
+        BreakGreedily(segments, fits, segments.front().begin, end, emptyLineStyle);
+    }
+
+    static float Uncertainty(int pieces) { return 2.0f * static_cast<float>(pieces + 1); }
+
+    // The starts of the lines (as segment indexes) of the best set of breaks: a shortest path
+    // over the break opportunities, fewest lines first, then the least cost.
+    std::vector<size_t> ChooseLineStarts(const std::vector<Segment>& segments, const std::vector<MeasuredSegment>& measured,
+                                         const std::vector<double>& before,
+                                         const std::set<std::pair<size_t, size_t>>& overflowing) const
+    {
+        const size_t count = segments.size();
         std::vector<Choice> best(count + 1);
         best[0].lines = 0;
         for (size_t lineEnd = 1; lineEnd <= count; ++lineEnd) {
             const bool last = lineEnd == count;
+            const size_t lastSegment = lineEnd - 1;
+            const double breakCost = last ? 0 : BreakCost(segments[lineEnd].begin);
             for (size_t lineStart = lineEnd; lineStart-- > 0;) {
-                const size_t last_ = lineEnd - 1;
-                const float summed = float(before[last_] - before[lineStart]) + measured[last_].fit;
-                const int pieces = int(lineEnd - lineStart);
-                if (lineStart != last_ && !LineFits(segments[lineStart].begin, segments[last_].fitEnd, summed, pieces)) {
-                    // Every earlier start makes the line longer still, far enough from the edge.
-                    if (!Fits(summed - 2.0f * float(pieces + 1)))
-                        break;
-                    continue;
-                }
-                if (best[lineStart].lines == std::numeric_limits<size_t>::max())
+                const float summed = float(before[lastSegment] - before[lineStart]) + measured[lastSegment].fit;
+                // A line whose pieces add up to more than the width is not taken even where the
+                // font would set it a little narrower whole: every earlier start makes it longer.
+                if (lineStart != lastSegment && !Fits(summed))
+                    break;
+                if (best[lineStart].lines == std::numeric_limits<size_t>::max() ||
+                    (lineStart != lastSegment && overflowing.contains({lineStart, lineEnd})))
                     continue;
                 Choice choice;
                 choice.lines = best[lineStart].lines + 1;
                 choice.lineStart = lineStart;
-                const double visible = double(before[last_] - before[lineStart]) + measured[last_].content;
+                const double visible = double(before[lastSegment] - before[lineStart]) + measured[lastSegment].content;
                 const double empty = std::max(0.0, double(m_width) - visible) / double(m_width);
                 choice.cost = best[lineStart].cost;
                 if (!last) {
-                    choice.cost += empty * empty + BreakCost(segments[lineEnd].begin);
+                    choice.cost += empty * empty + breakCost;
                 } else {
                     choice.cost += empty * empty / double(choice.lines);
                     if (choice.lines > 1 && IsLone(segments, lineStart, count))
@@ -263,16 +316,11 @@ private:
                     best[lineEnd] = choice;
             }
         }
-
         std::vector<size_t> starts;
         for (size_t lineEnd = count; lineEnd > 0; lineEnd = best[lineEnd].lineStart)
             starts.push_back(best[lineEnd].lineStart);
         std::reverse(starts.begin(), starts.end());
-        for (size_t line = 0; line < starts.size(); ++line) {
-            const bool lastLine = line + 1 == starts.size();
-            const size_t lineEnd = lastLine ? count : starts[line + 1];
-            EmitLine(segments[starts[line]].begin, lastLine ? end : segments[lineEnd - 1].contentEnd, emptyLineStyle);
-        }
+        return starts;
     }
 
     void FindPhrases(size_t begin, size_t end)
@@ -420,6 +468,9 @@ private:
     LineBreaking m_breaking;
     const PhraseModel* m_phrases;
     size_t m_shown;   // characters
+    std::string m_text;
+    std::vector<size_t> m_textOffset;    // by character, and one past the last
+    std::vector<size_t> m_styleRunEnd;   // by character
     // Of the paragraph being broken, by character from its beginning; empty without a model.
     size_t m_paragraphBegin = 0;
     std::vector<bool> m_phraseStarts;
