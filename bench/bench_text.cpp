@@ -1,4 +1,5 @@
-// What laying text out costs: a story line that wraps over a few lines, and a text with no break
+// What laying text out costs: a story line that wraps over a few lines, a paragraph of a few
+// hundred units whose breaks are chosen together or line by line, and a text with no break
 // opportunity at all, whose cost must grow with its length and not with the square of it.
 
 #include <benchmark/benchmark.h>
@@ -23,6 +24,23 @@ void LayoutOfAStoryLine(benchmark::State& state)
         benchmark::DoNotOptimize(measurer.Layout(line, kStyle, kWidth));
 }
 BENCHMARK(LayoutOfAStoryLine);
+
+// About 300 units of Japanese in the dialogue box's column: the balanced
+// breaks against filling each line in turn.
+void LayoutOfAParagraph(benchmark::State& state)
+{
+    rt::FixedWidthTextMeasurer measurer;
+    measurer.SetLanguage(rt::TextLanguage::Japanese);
+    std::string text;
+    for (int count = 0; count < 10; ++count)
+        text += "お母さんは夜勤なので、わたしはひとりで晩ごはんを食べた。";
+    rt::LayoutOptions options;
+    options.breaking = state.range(0) == 0 ? rt::LineBreaking::Balanced : rt::LineBreaking::Greedy;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(measurer.Layout(text, kStyle, 1100, options));
+    state.SetLabel(state.range(0) == 0 ? "balanced" : "greedy");
+}
+BENCHMARK(LayoutOfAParagraph)->Arg(0)->Arg(1);
 
 void LayoutOfAnUnbrokenText(benchmark::State& state)
 {

@@ -1,8 +1,12 @@
 #include "game/LanguageMgr.h"
 
+#include <memory>
+
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
+#include "runtime/Resources.h"
 #include "runtime/Scene.h"
+#include "runtime/text/PhraseModel.h"
 #include "runtime/text/TextMeasurer.h"
 
 namespace {
@@ -40,12 +44,34 @@ rt::TextLanguage TextLanguageFor(int languageIndex)
     }
 }
 
+// Japanese lines break between their phrases. The model comes with the content; a screen built
+// from content without it (a test's small tables) breaks between any two characters, as
+// Chinese does.
+constexpr std::string_view kJapanesePhraseModel = "Text/PhraseModel_ja";
+
+void LoadJapanesePhrases(rt::Resources& resources, rt::TextMeasurer& measurer, rt::Log& log)
+{
+    auto text = resources.LoadText(kJapanesePhraseModel);
+    if (!text)
+        return;
+    auto model = rt::PhraseModel::Parse(text.Value());
+    if (!model) {
+        log.Error(std::string(kJapanesePhraseModel) + ": " + model.ErrorMessage());
+        return;
+    }
+    measurer.SetPhrases(rt::TextLanguage::Japanese, std::make_shared<const rt::PhraseModel>(std::move(model).Value()));
+}
+
 } // namespace
 
 void LanguageMgr::OnCreated()
 {
-    if (rt::TextMeasurer* measurer = GetScene().GetServices().textMeasurer)
+    const rt::Services& services = GetScene().GetServices();
+    if (rt::TextMeasurer* measurer = services.textMeasurer) {
         measurer->FollowLanguage(this, [this] { return TextLanguageFor(languageIndex); });
+        if (services.resources != nullptr)
+            LoadJapanesePhrases(*services.resources, *measurer, GetLog());
+    }
 }
 
 void LanguageMgr::OnDestroyed()

@@ -45,7 +45,8 @@ TextOverflow OverflowOf(const rt::Label& label)
     if (measurer == nullptr || !object.HasRect() || label.text.empty())
         return overflow;
     const rt::Vec2 size = object.Size();
-    rt::TextLayoutResult layout = measurer->Layout(label.text, label.Style(), label.wrap ? size.x : 0);
+    rt::TextLayoutResult layout =
+        measurer->Layout(label.LaidOutText(), label.Style(), label.wrap ? size.x : 0, label.LaidOutOptions());
     overflow.bottom = std::max(0.0f, layout.height - size.y);
     for (const rt::TextLine& line : layout.lines)
         overflow.right = std::max(overflow.right, line.width - HangingWidth(line, *measurer) - size.x);

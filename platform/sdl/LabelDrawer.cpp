@@ -148,9 +148,11 @@ const rt::TextLayoutResult& LabelDrawer::LayoutOf(const rt::Label& label, float 
 {
     const rt::TextStyle style = label.Style();
     const rt::TextLanguage language = m_measurer.CurrentLanguage();
+    const std::string_view text = label.LaidOutText();
+    const rt::LayoutOptions options = label.LaidOutOptions();
     auto holds = [&](const CachedLayout& cached) {
         return cached.width == width && cached.language == language && SameStyle(cached.style, style) &&
-               cached.text == label.text;
+               cached.shownBytes == options.shownBytes && cached.text == text;
     };
     if (auto current = m_layouts.find(&label); current != m_layouts.end()) {
         if (holds(current->second))
@@ -161,7 +163,8 @@ const rt::TextLayoutResult& LabelDrawer::LayoutOf(const rt::Label& label, float 
         return m_layouts.emplace(&label, std::move(previous->second)).first->second.layout;
 
     ++m_layoutsMade;
-    CachedLayout made{label.text, style, width, language, rt::LayoutText(label.text, style, width, m_measurer.Metrics())};
+    CachedLayout made{std::string(text), options.shownBytes, style, width, language,
+                      m_measurer.Layout(text, style, width, options)};
     return m_layouts.emplace(&label, std::move(made)).first->second.layout;
 }
 

@@ -53,6 +53,7 @@ private:
     // labels show the same text frame after frame.
     struct CachedLayout {
         std::string text;
+        size_t shownBytes = 0;
         rt::TextStyle style;
         float width = 0;
         rt::TextLanguage language = rt::TextLanguage::SimplifiedChinese;

@@ -95,4 +95,9 @@ bool IsJoiningMark(char32_t codePoint)
     return codePoint >= 0x0300 && InRanges(kJoiningRanges, codePoint);
 }
 
+bool IsDigit(char32_t codePoint)
+{
+    return (codePoint >= U'0' && codePoint <= U'9') || (codePoint >= U'０' && codePoint <= U'９');
+}
+
 } // namespace rt

@@ -1,8 +1,13 @@
 #include "runtime/text/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
 #include <vector>
 
+#include "runtime/text/PhraseModel.h"
 #include "runtime/text/TextBreakRules.h"
 #include "runtime/text/TextMarkup.h"
 
@@ -13,21 +18,53 @@ namespace {
 // Rounding of the advances must not push a text that fits exactly onto a second line.
 constexpr float kFitTolerance = 1e-3f;
 
+// What a set of breaks costs, in units of a whole empty line squared: an unfilled line costs
+// the square of the part of the width it leaves empty, so two half lines cost less than a full
+// one and an empty one. The last line counts less the more lines the paragraph has: a line or
+// two of dialogue reads best balanced, a long paragraph as a book sets it, full lines and a
+// shorter last one.
+constexpr double kLoneLastLine = 2.0;       // a lone last word or fragment: worse than any raggedness
+constexpr double kWideSpaceBreak = -1.5;    // a break at a heading's wide space: taken wherever it can be
+constexpr double kBreakBeforeNumber = 0.6;  // "September / 15th": a date kept together where it can be
+constexpr double kBreakInsidePhrase = 0.4;  // "くも / り": a Japanese phrase kept whole where it can be
+
+// Past this many break opportunities in one paragraph the lines are filled one by one: the
+// choice costs the square of the opportunities on a line times their count, and a text that long
+// is no heading or line of dialogue.
+constexpr size_t kMostSegmentsToBalance = 4000;
+// Each attempt rules out the chosen lines that measured whole do not fit after all.
+constexpr int kMostAttemptsToBalance = 8;
+
 // Lays out one text: splits it into paragraphs at '\n', each paragraph into lines that fit the
 // width, then each line into runs of one style.
 class LineBreaker {
 public:
-    LineBreaker(const StyledText& styled, const TextStyle& style, float width, GlyphMetrics& metrics)
-        : m_characters(styled.characters), m_styles(styled.styles), m_style(style), m_width(width), m_metrics(metrics)
+    LineBreaker(const StyledText& styled, const TextStyle& style, float width, GlyphMetrics& metrics,
+                const LayoutOptions& options, size_t shownCharacters)
+        : m_characters(styled.characters), m_styles(styled.styles), m_style(style), m_width(width), m_metrics(metrics),
+          m_breaking(options.breaking), m_phrases(options.phrases), m_shown(shownCharacters)
     {
+        // The characters' texts end to end, and where each style's stretch ends: choosing breaks
+        // measures many pieces of the same lines, and a piece is then a view, not a new string.
+        const size_t count = m_characters.size();
+        m_textOffset.resize(count + 1, 0);
+        for (size_t index = 0; index < count; ++index) {
+            m_text += m_characters[index].text;
+            m_textOffset[index + 1] = m_text.size();
+        }
+        m_styleRunEnd.resize(count);
+        for (size_t index = count; index-- > 0;)
+            m_styleRunEnd[index] = index + 1 < count && m_characters[index + 1].style == m_characters[index].style
+                                       ? m_styleRunEnd[index + 1]
+                                       : index + 1;
     }
 
     TextLayoutResult Run()
     {
         const size_t count = m_characters.size();
-        if (count == 0)
+        if (count == 0 || m_shown == 0)
             return {};
-        for (size_t paragraphStart = 0;;) {
+        for (size_t paragraphStart = 0; paragraphStart <= m_shown;) {
             size_t paragraphEnd = paragraphStart;
             while (paragraphEnd < count && m_characters[paragraphEnd].codePoint != U'\n')
                 ++paragraphEnd;
@@ -59,11 +96,35 @@ private:
         char32_t previous = CodePoint(index - 1);
         if (IsSpace(index))
             return false;
-        if (IsSpace(index - 1))
-            return true;
+        if (IsSpace(index - 1)) {
+            // Not inside brackets' spaces: "( a )" keeps its brackets on the lines of their words.
+            size_t spaceStart = index - 1;
+            while (spaceStart > 0 && IsSpace(spaceStart - 1))
+                --spaceStart;
+            bool afterOpening = spaceStart > 0 && IsOpeningPunctuation(CodePoint(spaceStart - 1));
+            return !afterOpening && !IsClosingPunctuation(current);
+        }
         if (IsClosingPunctuation(current) || IsOpeningPunctuation(previous))
             return false;
+        if (IsDigit(previous) && (IsDigit(current) || !IsOpeningPunctuation(current)))
+            return false;
         return IsCjk(previous) || IsCjk(current);
+    }
+
+    // How much a break before the character at index is wanted, as a cost of the breaks.
+    double BreakCost(size_t index) const
+    {
+        size_t spaces = 0;
+        while (spaces < index && IsSpace(index - 1 - spaces))
+            ++spaces;
+        if (spaces >= 2 || CodePoint(index - 1) == kIdeographicSpace)
+            return kWideSpaceBreak;
+        if (spaces == 1 && IsDigit(CodePoint(index)) && index >= 2 && !IsDigit(CodePoint(index - 2)) &&
+            !IsClosingPunctuation(CodePoint(index - 2)))
+            return kBreakBeforeNumber;
+        if (spaces == 0 && !m_phraseStarts.empty() && !m_phraseStarts[index - m_paragraphBegin])
+            return kBreakInsidePhrase;
+        return 0;
     }
 
     std::vector<Segment> Segments(size_t begin, size_t end) const
@@ -102,11 +163,9 @@ private:
     {
         float width = 0;
         for (size_t runStart = begin; runStart < end;) {
-            size_t runEnd = runStart;
-            std::string text;
-            while (runEnd < end && m_characters[runEnd].style == m_characters[runStart].style)
-                text += m_characters[runEnd++].text;
+            const size_t runEnd = std::min(end, m_styleRunEnd[runStart]);
             const CharacterStyle& style = m_styles[m_characters[runStart].style];
+            const std::string_view text(m_text.data() + m_textOffset[runStart], m_textOffset[runEnd] - m_textOffset[runStart]);
             width += m_metrics.Advance(text, style.fontSize, style.bold, style.italic);
             runStart = runEnd;
         }
@@ -120,7 +179,7 @@ private:
     // edge the whole line is measured, so that what is drawn never runs past the width.
     bool LineFits(size_t lineStart, size_t end, float summedWidth, int pieces) const
     {
-        const float uncertainty = 2.0f * static_cast<float>(pieces + 1);
+        const float uncertainty = Uncertainty(pieces);
         if (!Fits(summedWidth - uncertainty))
             return false;
         if (Fits(summedWidth + uncertainty))
@@ -130,18 +189,180 @@ private:
 
     void BreakParagraph(size_t begin, size_t end, size_t emptyLineStyle)
     {
-        if (m_width <= 0 || begin == end) {
-            EmitLine(begin, end, emptyLineStyle);
+        if (m_width <= 0 || begin == end || begin >= m_shown) {
+            // A paragraph the typewriter has just reached shows as the empty line it starts.
+            EmitLine(begin, begin >= m_shown ? begin : end, emptyLineStyle);
             return;
         }
+        std::vector<Segment> segments = Segments(begin, end);
+        // Each segment is measured once up to where its line may end; both ways of breaking use it.
+        std::vector<float> fits(segments.size());
+        bool everySegmentFits = true;
+        for (size_t index = 0; index < segments.size(); ++index) {
+            fits[index] = Measure(segments[index].begin, segments[index].fitEnd);
+            everySegmentFits = everySegmentFits && Fits(fits[index]);
+        }
+        // A word wider than the line is cut where it overflows, which only filling the lines one
+        // by one does; a single segment has only one way to be set.
+        if (m_breaking == LineBreaking::Balanced && everySegmentFits && segments.size() > 1 &&
+            segments.size() <= kMostSegmentsToBalance) {
+            FindPhrases(begin, end);
+            BreakBalanced(segments, fits, end, emptyLineStyle);
+        } else
+            BreakGreedily(segments, fits, begin, end, emptyLineStyle);
+    }
+
+    struct MeasuredSegment {
+        float fit;        // up to where the line may end
+        float content;    // its visible part, hanging punctuation included
+        float whole;      // with the spaces after it
+    };
+
+    struct Choice {
+        size_t lines = std::numeric_limits<size_t>::max();
+        double cost = 0;
+        size_t lineStart = 0;   // the segment the last line of the best choice starts at
+
+        bool BetterThan(const Choice& other) const
+        {
+            return lines != other.lines ? lines < other.lines : cost < other.cost - 1e-9;
+        }
+    };
+
+    // Chooses the breaks of the whole paragraph (a shortest path over the break opportunities:
+    // fewest lines first, then the least cost) and emits its lines.
+    void BreakBalanced(const std::vector<Segment>& segments, const std::vector<float>& fits, size_t end,
+                       size_t emptyLineStyle)
+    {
+        const size_t count = segments.size();
+        std::vector<MeasuredSegment> measured(count);
+        std::vector<double> before(count + 1, 0);   // the whole widths of the segments before each
+        for (size_t index = 0; index < count; ++index) {
+            const Segment& segment = segments[index];
+            const float fit = fits[index];
+            float content = segment.fitEnd == segment.contentEnd ? fit : Measure(segment.begin, segment.contentEnd);
+            measured[index] = {fit, content, content + Measure(segment.contentEnd, segment.end)};
+            before[index + 1] = before[index] + measured[index].whole;
+        }
+
+        // Lines near the edge are chosen on their summed widths and measured whole only once
+        // they are chosen: one that then does not fit is ruled out and the choice made again,
+        // which is rare. Measuring every candidate near the edge whole would cost a few whole
+        // lines for every break opportunity of the paragraph.
+        std::set<std::pair<size_t, size_t>> overflowing;
+        for (int attempt = 0; attempt < kMostAttemptsToBalance; ++attempt) {
+            std::vector<size_t> starts = ChooseLineStarts(segments, measured, before, overflowing);
+            bool allFit = true;
+            for (size_t line = 0; line < starts.size(); ++line) {
+                const size_t lineEnd = line + 1 == starts.size() ? count : starts[line + 1];
+                const int pieces = int(lineEnd - starts[line]);
+                const float summed = float(before[lineEnd - 1] - before[starts[line]]) + measured[lineEnd - 1].fit;
+                if (pieces > 1 && !Fits(summed + Uncertainty(pieces)) &&
+                    !Fits(Measure(segments[starts[line]].begin, segments[lineEnd - 1].fitEnd))) {
+                    overflowing.insert({starts[line], lineEnd});
+                    allFit = false;
+                }
+            }
+            if (!allFit)
+                continue;
+            for (size_t line = 0; line < starts.size(); ++line) {
+                const bool lastLine = line + 1 == starts.size();
+                const size_t lineEnd = lastLine ? count : starts[line + 1];
+                EmitLine(segments[starts[line]].begin, lastLine ? end : segments[lineEnd - 1].contentEnd, emptyLineStyle);
+            }
+            return;
+        }
+        BreakGreedily(segments, fits, segments.front().begin, end, emptyLineStyle);
+    }
+
+    static float Uncertainty(int pieces) { return 2.0f * static_cast<float>(pieces + 1); }
+
+    // The starts of the lines (as segment indexes) of the best set of breaks: a shortest path
+    // over the break opportunities, fewest lines first, then the least cost.
+    std::vector<size_t> ChooseLineStarts(const std::vector<Segment>& segments, const std::vector<MeasuredSegment>& measured,
+                                         const std::vector<double>& before,
+                                         const std::set<std::pair<size_t, size_t>>& overflowing) const
+    {
+        const size_t count = segments.size();
+        std::vector<Choice> best(count + 1);
+        best[0].lines = 0;
+        for (size_t lineEnd = 1; lineEnd <= count; ++lineEnd) {
+            const bool last = lineEnd == count;
+            const size_t lastSegment = lineEnd - 1;
+            const double breakCost = last ? 0 : BreakCost(segments[lineEnd].begin);
+            for (size_t lineStart = lineEnd; lineStart-- > 0;) {
+                const float summed = float(before[lastSegment] - before[lineStart]) + measured[lastSegment].fit;
+                // A line whose pieces add up to more than the width is not taken even where the
+                // font would set it a little narrower whole: every earlier start makes it longer.
+                if (lineStart != lastSegment && !Fits(summed))
+                    break;
+                if (best[lineStart].lines == std::numeric_limits<size_t>::max() ||
+                    (lineStart != lastSegment && overflowing.contains({lineStart, lineEnd})))
+                    continue;
+                Choice choice;
+                choice.lines = best[lineStart].lines + 1;
+                choice.lineStart = lineStart;
+                const double visible = double(before[lastSegment] - before[lineStart]) + measured[lastSegment].content;
+                const double empty = std::max(0.0, double(m_width) - visible) / double(m_width);
+                choice.cost = best[lineStart].cost;
+                if (!last) {
+                    choice.cost += empty * empty + breakCost;
+                } else {
+                    choice.cost += empty * empty / double(choice.lines);
+                    if (choice.lines > 1 && IsLone(segments, lineStart, count))
+                        choice.cost += kLoneLastLine;
+                }
+                if (choice.BetterThan(best[lineEnd]))
+                    best[lineEnd] = choice;
+            }
+        }
+        std::vector<size_t> starts;
+        for (size_t lineEnd = count; lineEnd > 0; lineEnd = best[lineEnd].lineStart)
+            starts.push_back(best[lineEnd].lineStart);
+        std::reverse(starts.begin(), starts.end());
+        return starts;
+    }
+
+    void FindPhrases(size_t begin, size_t end)
+    {
+        m_paragraphBegin = begin;
+        m_phraseStarts.clear();
+        if (m_phrases == nullptr)
+            return;
+        std::u32string text;
+        for (size_t index = begin; index < end; ++index)
+            text += CodePoint(index);
+        m_phraseStarts = m_phrases->PhraseStarts(text);
+    }
+
+    // A last line that holds one word alone, or at most two CJK characters beside its punctuation.
+    bool IsLone(const std::vector<Segment>& segments, size_t lineStart, size_t count) const
+    {
+        if (count - lineStart == 1 && !IsCjk(CodePoint(segments[lineStart].begin)))
+            return true;
+        size_t characters = 0;
+        for (size_t index = segments[lineStart].begin; index < segments[count - 1].contentEnd; ++index) {
+            char32_t codePoint = CodePoint(index);
+            if (!IsCjk(codePoint) || IsDigit(codePoint))
+                return false;
+            if (!IsClosingPunctuation(codePoint) && !IsOpeningPunctuation(codePoint) && ++characters > 2)
+                return false;
+        }
+        return true;
+    }
+
+    void BreakGreedily(const std::vector<Segment>& segments, const std::vector<float>& fits, size_t begin, size_t end,
+                       size_t emptyLineStyle)
+    {
         size_t lineStart = begin;
         size_t lineContentEnd = begin;
         float lineWidth = 0;   // including the spaces after its last word
         bool lineHasWords = false;
         int piecesOnLine = 0;
-        for (const Segment& segment : Segments(begin, end)) {
+        for (size_t index = 0; index < segments.size(); ++index) {
+            const Segment& segment = segments[index];
             size_t wordStart = segment.begin;
-            float fitWidth = Measure(wordStart, segment.fitEnd);
+            float fitWidth = fits[index];
             if (lineHasWords && !LineFits(lineStart, segment.fitEnd, lineWidth + fitWidth, piecesOnLine + 1)) {
                 EmitLine(lineStart, lineContentEnd, emptyLineStyle);
                 lineStart = wordStart;
@@ -205,6 +426,11 @@ private:
 
     void EmitLine(size_t begin, size_t end, size_t emptyLineStyle)
     {
+        // A line the typewriter has not reached yet is not there; one it has reached shows what
+        // has been typed of it.
+        if (begin >= m_shown && begin != end)
+            return;
+        end = std::min(end, m_shown);
         TextLine line;
         float largestSize = begin == end ? m_styles[emptyLineStyle].fontSize : 0;
         for (size_t runStart = begin; runStart < end;) {
@@ -239,15 +465,30 @@ private:
     const TextStyle& m_style;
     float m_width;
     GlyphMetrics& m_metrics;
+    LineBreaking m_breaking;
+    const PhraseModel* m_phrases;
+    size_t m_shown;   // characters
+    std::string m_text;
+    std::vector<size_t> m_textOffset;    // by character, and one past the last
+    std::vector<size_t> m_styleRunEnd;   // by character
+    // Of the paragraph being broken, by character from its beginning; empty without a model.
+    size_t m_paragraphBegin = 0;
+    std::vector<bool> m_phraseStarts;
     TextLayoutResult m_result;
 };
 
 } // namespace
 
-TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float width, GlyphMetrics& metrics)
+TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float width, GlyphMetrics& metrics,
+                            const LayoutOptions& options)
 {
     StyledText styled = ParseStyledText(text, style);
-    return LineBreaker(styled, style, width, metrics).Run();
+    size_t shown = styled.characters.size();
+    if (options.shownBytes < text.size())
+        shown = size_t(std::partition_point(styled.characters.begin(), styled.characters.end(),
+                                            [&](const StyledCharacter& character) { return character.sourceEnd <= options.shownBytes; }) -
+                       styled.characters.begin());
+    return LineBreaker(styled, style, width, metrics, options, shown).Run();
 }
 
 } // namespace rt

@@ -4,9 +4,17 @@
 // drawing, so that what fits when measured is what is drawn. Rich text understands <b>, </b>,
 // <i>, </i>, <color=#rrggbb[aa]> or <color=name>, </color>, <size=N>, </size>; anything else
 // between angle brackets is ordinary text. Plain text takes every character literally. Lines
-// break at '\n', at spaces, and between any two CJK characters; a word longer than the width is
-// broken where it overflows.
+// break at '\n', at spaces, and between any two CJK characters (TextBreakRules.h says where
+// not); a word longer than the width is broken where it overflows.
+//
+// A paragraph's breaks are chosen together, as a typesetter sets a paragraph: it takes as few
+// lines as filling each line in turn would, and among the ways to set it in that many lines the
+// one whose lines are the most even, whose last line is not a lone word or a one- or
+// two-character fragment, and which breaks at a wide space (two spaces or more, or an
+// ideographic space: a heading's title and date) where the text has one, and Japanese between
+// its phrases (PhraseModel.h).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +66,26 @@ public:
     virtual float Ascent(float fontSize) = 0;
 };
 
+enum class LineBreaking {
+    Balanced,   // the paragraph's breaks chosen together (above)
+    Greedy,     // each line as full as it goes: the measure the balanced breaks are held to
+};
+
+class PhraseModel;
+
+struct LayoutOptions {
+    LineBreaking breaking = LineBreaking::Balanced;
+    // Where there is a choice, CJK text is broken between the phrases this model finds rather
+    // than inside one (Japanese); none: any two characters part as well.
+    const PhraseModel* phrases = nullptr;
+    // Only the characters that the first shownBytes bytes of the text hold are laid out into
+    // lines, but the lines break where the whole text's do: a typewriter typing the text shows
+    // each word where it will stand, and never moves a half-typed word to the next line.
+    size_t shownBytes = std::string_view::npos;
+};
+
 // width <= 0 means no wrapping.
-TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float width, GlyphMetrics& metrics);
+TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, float width, GlyphMetrics& metrics,
+                            const LayoutOptions& options = {});
 
 } // namespace rt

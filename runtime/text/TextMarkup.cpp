@@ -190,11 +190,13 @@ StyledText ParseStyledText(std::string_view text, const TextStyle& style)
                              (IsJoiningMark(codePoint) || previous == 0x200D);
         if (joinsPrevious) {
             AppendUtf8(characters.back().text, codePoint);
+            characters.back().sourceEnd = offset;
         } else {
             StyledCharacter character;
             AppendUtf8(character.text, codePoint);
             character.codePoint = codePoint;
             character.style = currentStyle;
+            character.sourceEnd = offset;
             characters.push_back(std::move(character));
         }
         previous = codePoint;

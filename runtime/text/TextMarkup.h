@@ -28,6 +28,7 @@ struct StyledCharacter {
     std::string text;       // UTF-8: the code point and the marks that join it
     char32_t codePoint = 0; // the first code point
     size_t style = 0;       // index into StyledText::styles
+    size_t sourceEnd = 0;   // the byte of the source text after the character (and its marks)
 };
 
 struct StyledText {

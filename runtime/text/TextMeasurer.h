@@ -3,10 +3,13 @@
 // How much room a text needs. The front end measures with the real font; unit tests use the
 // fixed-width measurer, whose numbers are easy to reason about.
 
+#include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string_view>
 
+#include "runtime/text/PhraseModel.h"
 #include "runtime/text/TextLanguage.h"
 #include "runtime/text/TextLayout.h"
 
@@ -17,13 +20,16 @@ public:
     virtual ~TextMeasurer() = default;
     virtual GlyphMetrics& Metrics() = 0;
 
-    TextLayoutResult Layout(std::string_view text, const TextStyle& style, float width)
+    // Lays out with the phrases of the current language, unless the options name a model.
+    TextLayoutResult Layout(std::string_view text, const TextStyle& style, float width, LayoutOptions options = {})
     {
-        return LayoutText(text, style, width, Metrics());
+        if (options.phrases == nullptr)
+            options.phrases = PhrasesOf(CurrentLanguage());
+        return LayoutText(text, style, width, Metrics(), options);
     }
-    float PreferredHeight(std::string_view text, const TextStyle& style, float width)
+    float PreferredHeight(std::string_view text, const TextStyle& style, float width, const LayoutOptions& options = {})
     {
-        return Layout(text, style, width).height;
+        return Layout(text, style, width, options).height;
     }
 
     // --- The language of the texts
@@ -49,7 +55,15 @@ public:
     void SetLanguage(TextLanguage language) { m_language = language; }
     TextLanguage CurrentLanguage() const { return m_source ? m_source() : m_language; }
 
+    // --- Where each language's texts break best (PhraseModel.h); none for most.
+    void SetPhrases(TextLanguage language, std::shared_ptr<const PhraseModel> phrases)
+    {
+        m_phrases[size_t(language)] = std::move(phrases);
+    }
+    const PhraseModel* PhrasesOf(TextLanguage language) const { return m_phrases[size_t(language)].get(); }
+
 private:
+    std::array<std::shared_ptr<const PhraseModel>, std::size(kTextLanguages)> m_phrases;
     const void* m_follower = nullptr;
     LanguageSource m_source;
     TextLanguage m_language = TextLanguage::SimplifiedChinese;

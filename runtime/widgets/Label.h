@@ -4,6 +4,7 @@
 // (richText = true) understands the markup of TextLayout.h.
 
 #include <string>
+#include <string_view>
 
 #include "runtime/widgets/Graphic.h"
 #include "runtime/text/TextLayout.h"
@@ -17,6 +18,10 @@ public:
     Label() { raycastTarget = false; }
 
     std::string text;
+    // The whole text a typewriter is typing into the label. While the label's text is a
+    // beginning of it, its lines break where the whole text's will: a word being typed stands
+    // where it stays, it never jumps to the next line when the words after it arrive.
+    std::string typedTowards;
     float fontSize = 32;
     bool bold = false;
     bool richText = false;
@@ -30,8 +35,11 @@ public:
     void SetFontSize(float size) { fontSize = size; }
 
     TextStyle Style() const { return {fontSize, bold, false, richText, lineSpacing}; }
-    // The height the whole text needs at the current font size and the rectangle's width,
-    // measured by the scene's text measurer (0 without one).
+    // What is laid out: the text, or the whole text being typed with only the text shown.
+    std::string_view LaidOutText() const;
+    LayoutOptions LaidOutOptions() const;
+    // The height the text needs, as it is shown, at the current font size and the rectangle's
+    // width, measured by the scene's text measurer (0 without one).
     float PreferredHeight() const;
 };
 

@@ -297,10 +297,12 @@ TEST(OverLength, LongTextShrinksByFiveForEachUnitTypedWhileItOverflows)
     std::vector<float> sizes = FontSizeAfterEachUnit(world, 160);
 
     // The rectangle is 600 x 130: at 50 it holds 2 lines of 12, at 45 2 of 13, at 40 2 of 15, at
-    // 35 3 of 17, at 30 3 of 20, at 25 4 of 24, at 20 5 of 30.
+    // 35 3 of 17, at 30 3 of 20, at 25 4 of 24, at 20 5 of 30. The typed text stands where the
+    // whole line's breaks put it: at 25 the 160 units are set in seven even lines of about 23,
+    // so the fifth line, which overflows, begins at unit 95.
     const std::vector<std::pair<int, float>> sizeAfterUnit = {{1, 50},  {24, 50}, {25, 45}, {26, 45}, {27, 40},
                                                               {30, 40}, {31, 35}, {51, 35}, {52, 30}, {60, 30},
-                                                              {61, 25}, {96, 25}, {97, 20}, {160, 20}};
+                                                              {61, 25}, {94, 25}, {95, 20}, {160, 20}};
     for (const auto& [unit, size] : sizeAfterUnit)
         EXPECT_FLOAT_EQ(sizes[size_t(unit - 1)], size) << "after unit " << unit;
 }

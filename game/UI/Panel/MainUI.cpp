@@ -367,8 +367,10 @@ rt::Picture* MainUI::AutoPlayFace() const
 
 void MainUI::StartTypewriter(std::string text)
 {
-    if (dialogue != nullptr)
+    if (dialogue != nullptr) {
         dialogue->text.clear();
+        dialogue->typedTowards = text;
+    }
     // A stopped run never reaches its release or its readiness, so the old line cannot open the
     // gate or let auto-play advance past the new one.
     StopRoutine(dialogueTextAniProcess);
