@@ -12,7 +12,7 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
 	nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
 	xvfb xauth xdotool imagemagick \
-	clang libclang-rt-14-dev gettext libvalijson-dev \
+	clang libclang-rt-14-dev gettext libvalijson-dev python3 \
 	chromium nodejs
 
 # What the browser build needs besides: the WebAssembly compiler, the tools that fetch and unpack

@@ -1,12 +1,16 @@
 #include "authoring/TextProof.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "game/DataPool.h"
 #include "game/LanguageMgr.h"
 #include "game/Layout/PlayScreen.h"
+#include "game/Model/Card.h"
+#include "game/TheatreMgr.h"
 #include "game/UI/FitText.h"
 #include "game/UI/MultilingualismText.h"
 #include "game/UI/Panel/BlackScreenPanel.h"
@@ -114,6 +118,34 @@ class Checker {
 public:
     Checker(ProofReport& report, int languageIndex) : m_report(report), m_languageIndex(languageIndex) {}
 
+    // The screen the texts checked from now on are counted for.
+    void BeginScreen(const std::string& screen)
+    {
+        auto found = std::find_if(m_report.screens.begin(), m_report.screens.end(),
+                                  [&](const ProofScreenCount& count) { return count.screen == screen; });
+        if (found == m_report.screens.end()) {
+            m_report.screens.push_back({screen, 0});
+            found = m_report.screens.end() - 1;
+        }
+        m_screen = static_cast<size_t>(found - m_report.screens.begin());
+    }
+
+    // False, and the field is reported as missing with what goes unchecked without it, when
+    // `field` is null.
+    bool Require(const void* field, const std::string& name, const std::string& uncheckedTexts)
+    {
+        if (field != nullptr)
+            return true;
+        Unchecked(name + " is missing: " + uncheckedTexts + " were not checked");
+        return false;
+    }
+    // Reported once, whichever language found it.
+    void Unchecked(const std::string& what)
+    {
+        if (std::find(m_report.unchecked.begin(), m_report.unchecked.end(), what) == m_report.unchecked.end())
+            m_report.unchecked.push_back(what);
+    }
+
     // Fits the label the way the game does (its FitText, if any) and reports what still does
     // not fit its frame, once per entry and language.
     void Check(rt::Label& label, const std::string& entry, const std::string& frame)
@@ -121,6 +153,8 @@ public:
         if (FitText* fit = label.Object().Get<FitText>())
             fit->Fit();
         ++m_report.textsChecked;
+        if (m_screen < m_report.screens.size())
+            ++m_report.screens[m_screen].texts;
         TextOverflow overflow = OverflowOf(label);
         if (IsScrolled(label))
             overflow.bottom = 0;
@@ -140,6 +174,7 @@ public:
 private:
     ProofReport& m_report;
     int m_languageIndex;
+    size_t m_screen = static_cast<size_t>(-1);
     std::set<std::string> m_reported;
 };
 
@@ -155,18 +190,22 @@ std::string InterfaceEntry(const std::string& text, int languageIndex)
 
 void CheckInterfaceLabels(rt::Scene& scene, Checker& checker)
 {
+    checker.BeginScreen("interface labels");
     const int languageIndex = checker.LanguageIndex();
     for (MultilingualismText* text : scene.FindAll<MultilingualismText>(/*includeHidden=*/true)) {
         rt::Label* label = text->Object().Get<rt::Label>();
-        if (label == nullptr)
+        const std::string path = PathOf(text->Object());
+        if (!checker.Require(label, "the Label beside the interface text at " + path, "its texts"))
             continue;
         const auto& rows = LanguageMgr::I->InterfaceLanguage;
-        for (size_t position = 0; position < rows.size(); ++position)
-            if (rows[position].id == text->id) {
-                label->SetText(Column(rows[position], languageIndex));
-                checker.Check(*label, Entry("Interface", position), "label " + PathOf(label->Object()));
-                break;
-            }
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const Language& candidate) { return candidate.id == text->id; });
+        if (row == rows.end()) {
+            checker.Unchecked("the Interface list has no row with id " + std::to_string(text->id) + ": the label " + path +
+                              " was not checked");
+            continue;
+        }
+        label->SetText(Column(*row, languageIndex));
+        checker.Check(*label, Entry("Interface", size_t(row - rows.begin())), "label " + path);
     }
 }
 
@@ -185,22 +224,25 @@ void TypeLine(MainUI& dialogue, const std::string& text)
 
 void CheckDialogue(Checker& checker)
 {
+    checker.BeginScreen("dialogue screen");
     MainUI* dialogue = MainUI::I;
-    if (dialogue == nullptr || dialogue->dialogue == nullptr)
+    if (!checker.Require(dialogue, "MainUI", "the dialogue screen's texts"))
         return;
-    for (auto& [storyNumber, lines] : LanguageMgr::I->StoryLanguages)
-        for (size_t position = 0; position < lines.size(); ++position) {
-            std::string text = Column(lines[position], checker.LanguageIndex());
-            if (text.empty())
-                continue;
-            TypeLine(*dialogue, text);
-            checker.Check(*dialogue->dialogue, Entry(StoryArray(storyNumber), position), "dialogue box");
-        }
-    dialogue->dialogue->text.clear();
-    dialogue->RefreshDialogueLength();
+    if (checker.Require(dialogue->dialogue, "MainUI.dialogue", "the lines in the dialogue box")) {
+        for (auto& [storyNumber, lines] : LanguageMgr::I->StoryLanguages)
+            for (size_t position = 0; position < lines.size(); ++position) {
+                std::string text = Column(lines[position], checker.LanguageIndex());
+                if (text.empty())
+                    continue;
+                TypeLine(*dialogue, text);
+                checker.Check(*dialogue->dialogue, Entry(StoryArray(storyNumber), position), "dialogue box");
+            }
+        dialogue->dialogue->text.clear();
+        dialogue->RefreshDialogueLength();
+    }
     // The name tags over the box: a role's name or a place's.
-    for (auto [type, label] : {std::pair{1, dialogue->talker}, std::pair{3, dialogue->placeName}}) {
-        if (label == nullptr)
+    for (auto [type, label, field] : {std::tuple{1, dialogue->talker, "MainUI.talker"}, std::tuple{3, dialogue->placeName, "MainUI.placeName"}}) {
+        if (!checker.Require(label, field, std::string("the ") + CardArray(type) + " texts in the name tag"))
             continue;
         const auto& rows = LanguageMgr::I->CardLanguages[type];
         for (size_t position = 0; position < rows.size(); ++position) {
@@ -211,17 +253,48 @@ void CheckDialogue(Checker& checker)
     }
 }
 
+// Every card's name as it lies on the table, on the card templates' own labels: a template is
+// never shown, and each card is built afresh from it.
+void CheckTableCards(Checker& checker)
+{
+    checker.BeginScreen("cards on the table");
+    TheatreMgr* theatre = TheatreMgr::I;
+    if (!checker.Require(theatre, "TheatreMgr", "the cards' names on the table"))
+        return;
+    for (auto [type, cardTemplate, field, frame] :
+         {std::tuple{1, theatre->roleCardTemplate, "TheatreMgr.roleCardTemplate", "role card's name plate"},
+          std::tuple{3, theatre->placeCardTemplate, "TheatreMgr.placeCardTemplate", "place card's ribbon"}}) {
+        const std::string unchecked = std::string("the ") + CardArray(type) + " texts on the cards";
+        if (!checker.Require(cardTemplate, field, unchecked))
+            continue;
+        Card* card = cardTemplate->Get<Card>();
+        if (!checker.Require(card ? card->nameLabel : nullptr, std::string(field) + "'s Card.nameLabel", unchecked))
+            continue;
+        const auto& rows = LanguageMgr::I->CardLanguages[type];
+        for (size_t position = 0; position < rows.size(); ++position) {
+            card->nameLabel->SetText(Column(rows[position], checker.LanguageIndex()));
+            checker.Check(*card->nameLabel, Entry(CardArray(type), position), frame);
+        }
+        card->nameLabel->SetText("");
+    }
+}
+
 void ShowHistoryStyles(rt::Scene& scene, StoryBacktrackPanel& panel, int languageIndex, const ProofSetup& setup);
 
 void CheckHistory(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
 {
+    checker.BeginScreen("history");
+    const std::string unchecked = "the history's rows";
     auto* panelObject = UIManager::I->StoryBacktrackPanel;
     StoryBacktrackPanel* panel = panelObject ? panelObject->FindInDescendants<StoryBacktrackPanel>(true) : nullptr;
-    if (panel == nullptr || panel->storyBacktrackTextTemplate == nullptr || panel->textParent == nullptr)
+    if (!checker.Require(panel, "StoryBacktrackPanel", unchecked) ||
+        !checker.Require(panel->storyBacktrackTextTemplate, "StoryBacktrackPanel.storyBacktrackTextTemplate", unchecked) ||
+        !checker.Require(panel->textParent, "StoryBacktrackPanel.textParent", unchecked))
         return;
     rt::ScreenObject& row = scene.Copy(*panel->storyBacktrackTextTemplate, *panel->textParent);
     StoryBacktrackTextSlip* slip = row.FindInDescendants<StoryBacktrackTextSlip>(true);
-    if (slip == nullptr || slip->dialogue == nullptr) {
+    if (!checker.Require(slip, "the history row template's StoryBacktrackTextSlip", unchecked) ||
+        !checker.Require(slip->dialogue, "StoryBacktrackTextSlip.dialogue", "the lines in the history's rows")) {
         row.Destroy();
         return;
     }
@@ -245,8 +318,9 @@ void CheckHistory(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
             }
         }
     }
-    for (auto [type, label] : {std::pair{1, slip->roleName}, std::pair{3, slip->placeName}}) {
-        if (label == nullptr)
+    for (auto [type, label, field] : {std::tuple{1, slip->roleName, "StoryBacktrackTextSlip.roleName"},
+                                      std::tuple{3, slip->placeName, "StoryBacktrackTextSlip.placeName"}}) {
+        if (!checker.Require(label, field, std::string("the ") + CardArray(type) + " texts in the history's rows"))
             continue;
         const auto& rows = LanguageMgr::I->CardLanguages[type];
         for (size_t position = 0; position < rows.size(); ++position) {
@@ -254,7 +328,7 @@ void CheckHistory(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
             checker.Check(*label, Entry(CardArray(type), position), "history row's name");
         }
     }
-    if (slip->emojiName != nullptr) {
+    if (checker.Require(slip->emojiName, "StoryBacktrackTextSlip.emojiName", "the Emoji texts in the history's rows")) {
         const auto& rows = LanguageMgr::I->EmojiLanguage;
         for (size_t position = 0; position < rows.size(); ++position) {
             slip->emojiName->SetText(Column(rows[position], languageIndex));
@@ -329,9 +403,14 @@ void ShowHistoryStyles(rt::Scene& scene, StoryBacktrackPanel& panel, int languag
 // the story checked last.
 void CheckChapterButtons(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
 {
+    checker.BeginScreen("story selection");
     StoryPanel* selection = scene.FindFirst<StoryPanel>(/*includeHidden=*/true);
-    if (selection == nullptr || selection->chapterButtonsParent == nullptr)
+    if (!checker.Require(selection, "StoryPanel", "the chapter buttons") ||
+        !checker.Require(selection->chapterButtonsParent, "StoryPanel.chapterButtonsParent", "the chapter buttons") ||
+        !checker.Require(selection->chapterButtonTemplate, "StoryPanel.chapterButtonTemplate", "the chapter buttons"))
         return;
+    // A copy of a template takes its name; the list holds the back button too.
+    const std::string& buttonName = selection->chapterButtonTemplate->Name();
     // Shown first: showing the selection goes back to its story buttons.
     if (setup.onTileShown)
         UIManager::I->StoryPanel->Show();
@@ -346,12 +425,18 @@ void CheckChapterButtons(rt::Scene& scene, Checker& checker, const ProofSetup& s
             }
         size_t chapter = 0;
         for (rt::ScreenObject* button : selection->chapterButtonsParent->Children()) {
-            if (button->IsDestroyPending() || chapter >= entries.size())
+            if (button->IsDestroyPending() || button->Name() != buttonName)
                 continue;
-            if (rt::Label* label = button->FindInDescendants<rt::Label>(true))
+            rt::Label* label = button->FindInDescendants<rt::Label>(true);
+            if (chapter < entries.size() &&
+                checker.Require(label, "the Label of the chapter button " + PathOf(*button), "the chapters' titles on it"))
                 checker.Check(*label, entries[chapter], "chapter button");
             ++chapter;
         }
+        if (chapter != entries.size())
+            checker.Unchecked("the story selection built " + std::to_string(chapter) + " chapter buttons for the " +
+                              std::to_string(entries.size()) + " chapters of " + StoryArray(storyNumber) +
+                              ": the chapters' titles were not all checked");
         if (setup.onTileShown) {
             // The buttons of the visit before go at the end of the frame; until then they
             // are only left out of the list.
@@ -373,15 +458,18 @@ void CheckChapterButtons(rt::Scene& scene, Checker& checker, const ProofSetup& s
 
 void CheckCardPanel(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
 {
+    checker.BeginScreen("card panel");
     rt::ScreenObject* object = UIManager::I->CardInfoPanel;
     CardInfoPanel* panel = object ? object->FindInDescendants<CardInfoPanel>(true) : nullptr;
     if (object != nullptr && panel == nullptr)
         panel = object->Get<CardInfoPanel>();
-    if (panel == nullptr)
+    if (!checker.Require(panel, "CardInfoPanel", "the cards' names and descriptions in the card panel"))
         return;
     for (int type : {1, 2, 3, 4}) {
-        rt::Label* label = (type == 1 || type == 3) ? panel->cardName : panel->cardInfo;
-        if (label == nullptr)
+        const bool isName = type == 1 || type == 3;
+        rt::Label* label = isName ? panel->cardName : panel->cardInfo;
+        if (!checker.Require(label, isName ? "CardInfoPanel.cardName" : "CardInfoPanel.cardInfo",
+                             std::string("the ") + CardArray(type) + " texts in the card panel"))
             continue;
         const auto& rows = LanguageMgr::I->CardLanguages[type];
         for (size_t position = 0; position < rows.size(); ++position) {
@@ -414,8 +502,11 @@ void CheckCardPanel(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
 
 void CheckBlackScreen(rt::Scene& scene, Checker& checker)
 {
+    checker.BeginScreen("black screen");
+    const std::string unchecked = "the stories' titles and the closing line";
     BlackScreenPanel* black = scene.FindFirst<BlackScreenPanel>(/*includeHidden=*/true);
-    if (black == nullptr || black->text == nullptr || DataPool::I->recorder == nullptr)
+    if (!checker.Require(black, "BlackScreenPanel", unchecked) || !checker.Require(black->text, "BlackScreenPanel.text", unchecked) ||
+        !checker.Require(DataPool::I->recorder.get(), "DataPool.recorder", unchecked))
         return;
     Recorder& record = *DataPool::I->recorder;
     const int savedStory = record.stotyIndex;
@@ -457,7 +548,7 @@ ProofReport ProofTexts(const ProofSetup& setup)
     rt::MemoryKeyValueStore store;
     rt::Platform platform(setup.contentFolder, rt::SystemLanguage::ChineseSimplified);
     rt::Scene scene(rt::Services{&log, &resources, &store, &platform, setup.measurer});
-    scene.Load(PlayScreenLayout());
+    scene.Load(setup.layout ? setup.layout : PlayScreenLayout());
     scene.Step(kFrameTime);
     if (platform.Failure()) {
         report.failure = *platform.Failure();
@@ -471,12 +562,13 @@ ProofReport ProofTexts(const ProofSetup& setup)
 
         CheckInterfaceLabels(scene, checker);
         CheckDialogue(checker);
+        CheckTableCards(checker);
         CheckCardPanel(scene, checker, setup);
         CheckHistory(scene, checker, setup);
         CheckChapterButtons(scene, checker, setup);
         CheckBlackScreen(scene, checker);
 
-        if (setup.onTileShown && MainUI::I->essayText != nullptr) {
+        if (setup.onTileShown && checker.Require(MainUI::I ? MainUI::I->essayText : nullptr, "MainUI.essayText", "the essay's pages on the contact sheet")) {
             // The essay's whole text over the dialogue screen, from its top.
             Show(UIManager::I->BeginPanel, false);
             Show(UIManager::I->MainUI, true);
@@ -504,4 +596,30 @@ ProofReport ProofTexts(const ProofSetup& setup)
         }
     }
     return report;
+}
+
+int PrintProofReport(const ProofReport& report, std::ostream& output, std::ostream& errors)
+{
+    if (!report.failure.empty()) {
+        errors << "storytool proof: " << report.failure << "\n";
+        return 2;
+    }
+    for (const std::string& problem : report.problems)
+        output << problem << "\n";
+    // What each screen gave, so that a screen that gave nothing, or less than before, shows.
+    for (const ProofScreenCount& screen : report.screens)
+        output << screen.screen << ": " << screen.texts << (screen.texts == 1 ? " text\n" : " texts\n");
+    if (!report.unchecked.empty())
+        output << report.textsChecked << " texts checked, but not every text: the proof is incomplete\n";
+    else if (report.problems.empty())
+        output << "all " << report.textsChecked << " texts fit their frames\n";
+    else
+        output << report.problems.size() << (report.problems.size() == 1 ? " text does" : " texts do") << " not fit of "
+               << report.textsChecked << " checked\n";
+    output.flush();
+    for (const std::string& unchecked : report.unchecked)
+        errors << "storytool proof: " << unchecked << "\n";
+    if (!report.unchecked.empty())
+        return 2;
+    return report.problems.empty() ? 0 : 1;
 }

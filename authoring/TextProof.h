@@ -3,16 +3,23 @@
 // Every text a player can see, laid out on the real play screen with the real fonts and each
 // language's own face, frame by frame: the lines in the dialogue box (with the typewriter's
 // fitting loop), the history rows in each style, the chapter buttons, the card panel, the essay,
-// the black screens' titles and closing line and every interface label on its screen. What
-// does not fit its frame is reported, one line per text and language.
+// the black screens' titles and closing line, every card's name on the table and every
+// interface label on its screen. What does not fit its frame is reported, one line per text and
+// language.
+//
+// The proof finds its frames by the fields of the play screen's objects (MainUI.dialogue, the
+// card templates' name labels ...). A field it reads and does not find is a fault of the proof
+// itself, never a reason to check less and still say that everything fits.
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "runtime/Math.h"
+#include "runtime/ScreenObject.h"
 
 namespace rt {
 class Log;
@@ -26,6 +33,8 @@ struct ProofSetup {
     rt::Log* log = nullptr;                // the diagnostic log of the play screen; may be null
     // 1 to 4 as LanguageMgr counts them; none: all four.
     std::optional<int> languageIndex;
+    // The play screen to proof; the game's own (PlayScreenLayout()) when empty.
+    rt::Builder layout;
     // Called with the play screen showing one text in its frame, for a proofreader's contact
     // sheet: the tile is that frame's area of the 1920x1080 screen. None: no tiles are shown.
     std::function<void(rt::Scene&, const struct ProofTile&)> onTileShown;
@@ -39,13 +48,30 @@ struct ProofTile {
     rt::Rect area;          // screen pixels from the bottom-left corner, y up
 };
 
+// How many texts one screen gave the proof, over every language proofed.
+struct ProofScreenCount {
+    std::string screen;   // "dialogue screen"
+    int texts = 0;
+};
+
 struct ProofReport {
     std::vector<std::string> problems;   // "Story/Multilingualism.json: Story_03[99].English: 38 px past ..."
     int textsChecked = 0;
+    std::vector<ProofScreenCount> screens;   // in the order they were proofed
+    // What the proof could not check, each once: "MainUI.dialogue is missing: the lines in the
+    // dialogue box were not checked". Any of them makes the proof incomplete.
+    std::vector<std::string> unchecked;
     std::string failure;                 // the content could not be read: nothing was checked
 };
 
 ProofReport ProofTexts(const ProofSetup& setup);
+
+// The report as `storytool proof` prints it: on `output` a line for each text that does not
+// fit, a line for each screen with the texts it gave, and the closing count; on `errors` a line
+// for each thing that could not be checked. The exit status: 0 when every text was checked and
+// fits, 1 when some text does not fit, 2 when the content could not be read or something could
+// not be checked.
+int PrintProofReport(const ProofReport& report, std::ostream& output, std::ostream& errors);
 
 // "English" for 3; "" outside 1 to 4.
 std::string LanguageColumnName(int languageIndex);

@@ -164,21 +164,8 @@ int RunProof(const ProofOptions& options)
             std::cerr << "storytool proof: " << saved.ErrorMessage() << "\n";
             ++shotFailures;
         }
-    if (!report.failure.empty()) {
-        std::cerr << "storytool proof: " << report.failure << "\n";
-        return 2;
-    }
-    for (const std::string& problem : report.problems)
-        std::cout << problem << "\n";
-    if (report.problems.empty())
-        std::cout << "all " << report.textsChecked << " texts fit their frames\n";
-    else
-        std::cout << report.problems.size() << (report.problems.size() == 1 ? " text does" : " texts do")
-                  << " not fit of " << report.textsChecked << " checked\n";
-    std::cout.flush();
-    if (shotFailures > 0)
-        return 2;
-    return report.problems.empty() ? 0 : 1;
+    const int status = PrintProofReport(report, std::cout, std::cerr);
+    return shotFailures > 0 ? 2 : status;
 }
 
 } // namespace

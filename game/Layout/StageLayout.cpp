@@ -7,6 +7,7 @@
 #include "game/Model/PlaceCard.h"
 #include "game/Model/RoleCard.h"
 #include "game/TheatreMgr.h"
+#include "game/UI/FitText.h"
 #include "runtime/Camera.h"
 #include "runtime/Light.h"
 #include "runtime/Scene.h"
@@ -35,15 +36,25 @@ constexpr rt::Vec2 kPlaceCardSize{2.8f, 2.0f};    // the places' 560x400
 // The card's name is written on the card itself, so it rises, tilts and takes the light with
 // it. Its label is laid out in pixels of the card's picture: the blank name plate of a portrait
 // (tools/pictures/roles.py) and the blank ribbon of a place (tools/pictures/places.py).
+//
+// The cards lie on the table and the camera sees them from above at a slant, so a name stands
+// far smaller on the screen than in its picture: in the default 1280x720 window, 0.27 to 0.28
+// screen pixels a picture pixel on a role card's plate and 0.26 to 0.27 on a place card's
+// ribbon at the back. A long name shrinks to fit its plate, but no further than the size that still stands
+// 12 px tall there (tests/game/CardNameOnScreenTest.cpp); a name that does not fit even then is
+// reported by `storytool proof`. The boxes are tall enough for a line of the CJK faces (about
+// 1.45 font sizes) at the largest size.
 struct NamePlate {
     rt::Vec2 pictureSize;
     float centreY;          // pixels from the picture's top
     rt::Vec2 size;
     float largestFontSize;
+    float smallestFontSize;
     rt::Colour colour;
 };
-constexpr NamePlate kRoleNamePlate{{400, 560}, 480, {340, 104}, 64, palette::Ink};
-constexpr NamePlate kPlaceNamePlate{{560, 400}, 352, {330, 46}, 34, palette::Paper};
+constexpr NamePlate kRoleNamePlate{{400, 560}, 480, {360, 104}, 64, 44, palette::Ink};
+constexpr NamePlate kPlaceNamePlate{{560, 400}, 344, {440, 72}, 48, 46, palette::Paper};
+constexpr float kNameSizeStep = 2;
 
 // By night the table darkens fully and the cards only by a share, so that the faces on the role
 // cards stay readable; the places, the backdrop of the scene, keep more of the night.
@@ -75,6 +86,10 @@ void BuildCard(rt::ScreenObject& card, rt::Vec2 size, const NamePlate& plate, fl
     name.SetRect(plate.size, {0.5f, 0.5f});
     rt::Label& label = layout::AddLabel(name, "", plate.largestFontSize, plate.colour);
     label.bold = true;
+    FitText& fit = name.Add<FitText>();
+    fit.largestFontSize = plate.largestFontSize;
+    fit.smallestFontSize = plate.smallestFontSize;
+    fit.fontStep = kNameSizeStep;
     kind.nameLabel = &label;
 }
 

@@ -32,8 +32,11 @@ constexpr rt::Rect kBookTitle{190, 229, 270, 22};
 constexpr float kBookTitleFontSize = 15;
 constexpr float kBookTitleSlope = 1.4f;   // degrees
 constexpr rt::Colour kPressedTint{0.88f, 0.84f, 0.80f, 1};
-// The notes about the save share one place: a launch shows one of them at most.
-constexpr rt::Rect kSaveNote{kWallGapLeft - 160, kTopButtonY - kButtonStep * 4 - 80, kWallGapWidth + 320, 48};
+// The notes about the save, over the title on the plain wall: the desk under the column holds
+// the book, its pencil and the star, and a note would be written over them. Two lines of it fit,
+// for the languages whose note is longer than the gap is wide. They share one place: a launch
+// shows one of them at most.
+constexpr rt::Rect kSaveNote{kWallGapLeft + 20, kTitle.y + kTitle.height + 4, kWallGapWidth - 40, 88};
 constexpr float kNoteFontSize = 28;
 
 // A caption button: its face takes the pointer, the hover frame over it is shown by
@@ -79,7 +82,7 @@ rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface)
     title.setting = &AddCaptionButton(column, "Settings", 3, interface_text::Settings);
     title.exit = &AddCaptionButton(column, "Quit", 4, interface_text::Quit);
 
-    // Under the column, small: the player can still play, but should know before starting.
+    // Small, over the title: the player can still play, but should know before starting.
     rt::ScreenObject& notKept = layout::Area(screen, "ProgressNotKept", kSaveNote);
     layout::AddInterfaceLabel(notKept, interface_text::ProgressNotKept, kNoteFontSize, palette::Ink);
     title.progressNotKept = &notKept;

@@ -7,6 +7,7 @@
 #include "game/DataPool.h"
 #include "game/LanguageMgr.h"
 #include "game/TheatreMgr.h"
+#include "game/UI/FitText.h"
 #include "game/UI/Panel/CardInfoPanel.h"
 #include "game/UI/UIManager.h"
 #include "runtime/Camera.h"
@@ -26,10 +27,6 @@ using content::kPlaceInfoText;
 using content::kPlaceNameText;
 using content::kRoleInfoText;
 using content::kRoleNameText;
-
-// The smallest size a long name is shrunk to before it is left to wrap as it will.
-constexpr float kSmallestNameSize = 12.0f;
-constexpr float kNameSizeStep = 2.0f;
 
 CardInfoPanel* InfoPanel()
 {
@@ -67,17 +64,11 @@ void Card::RefreshNameLabel()
     if (nameLabel == nullptr)
         return;
     nameLanguage = LanguageMgr::I->languageIndex;
-    if (largestNameSize <= 0)
-        largestNameSize = nameLabel->fontSize;
     nameLabel->SetText(NameText());
-    // "Grandpa Zhang" needs more room than 张爷爷: the name shrinks until it fits the plate.
-    const float room = nameLabel->Object().LocalRect().height;
-    float size = largestNameSize;
-    nameLabel->SetFontSize(size);
-    while (size > kSmallestNameSize && nameLabel->PreferredHeight() > room) {
-        size = std::max(kSmallestNameSize, size - kNameSizeStep);
-        nameLabel->SetFontSize(size);
-    }
+    // "Grandpa Zhang" needs more room than 张爷爷: the plate's fitting shrinks it, now rather
+    // than at the next frame, so a new card shows its name right from its first.
+    if (FitText* fit = nameLabel->Object().Get<FitText>())
+        fit->Fit();
 }
 
 void Card::FrameStep()

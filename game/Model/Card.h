@@ -23,7 +23,7 @@ public:
     std::string info;
     std::shared_ptr<const rt::Image> icon;
     // Given by the card template: the picture that shows icon, and the label on the card that
-    // shows its name (its font size is the largest the name is written in).
+    // shows its name (fitted to its plate by the FitText beside it, if the template gives one).
     rt::Picture* iconPicture = nullptr;
     rt::Label* nameLabel = nullptr;
 
@@ -49,5 +49,4 @@ private:
     float defaultY = 0.1f;
     float aniTime = 0.5f;
     int nameLanguage = 0;          // the language the label was last written in
-    float largestNameSize = 0;     // the template's font size of the label
 };

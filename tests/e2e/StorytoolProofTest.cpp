@@ -1,9 +1,10 @@
 // The real storytool proof, run as an author would: every text of the shipped content fits in
-// every language, and a copy with three texts made too long gets one line for each, naming the
+// every language, and a copy with four texts made too long gets one line for each, naming the
 // one language that overflows.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -39,13 +40,30 @@ protected:
     e2e::TemporaryFolder folder;
 };
 
+// The lines naming a text that does not fit, in the order printed.
+std::vector<std::string> ProblemLines(const std::string& output)
+{
+    std::vector<std::string> problems;
+    for (const std::string& line : OutputLines(output))
+        if (line.starts_with("Story/"))
+            problems.push_back(line);
+    return problems;
+}
+
 TEST_F(StorytoolProof, EveryShippedTextFitsItsFrameInEveryLanguage)
 {
     ProgramResult result = Proof(e2e::SourceDataFolder());
     EXPECT_EQ(result.exitStatus, 0) << result.output << result.errors;
-    ASSERT_EQ(OutputLines(result.output).size(), 1u) << result.output;
-    EXPECT_TRUE(result.output.starts_with("all ")) << result.output;
-    EXPECT_NE(result.output.find(" texts fit their frames"), std::string::npos) << result.output;
+    std::vector<std::string> lines = OutputLines(result.output);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(ProblemLines(result.output).empty()) << result.output;
+    EXPECT_TRUE(lines.back().starts_with("all ")) << result.output;
+    EXPECT_TRUE(lines.back().ends_with(" texts fit their frames")) << result.output;
+    // Each screen says what it gave, so a screen that gives nothing shows.
+    for (const char* screen : {"interface labels: ", "dialogue screen: ", "cards on the table: ", "card panel: ", "history: ",
+                               "story selection: ", "black screen: "})
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(screen); }))
+            << screen << "is not counted in\n" << result.output;
 }
 
 TEST_F(StorytoolProof, EachTextTooLongForItsFrameGetsOneLineInTheLanguageThatOverflows)
@@ -56,20 +74,24 @@ TEST_F(StorytoolProof, EachTextTooLongForItsFrameGetsOneLineInTheLanguageThatOve
     languages["Story_03"][100]["English"] = Repeated("The lights went out and the whole street was dark. ", 30);
     languages["Chapter"][0]["Japanese"] = Repeated("新しい作文の題", 30);
     languages["RoleInfo"][0]["TraChinese"] = Repeated("我叫林朵朵，三年級二班的女生。", 14);
+    // Short enough for the name tag over the dialogue box, too long for the portrait's plate.
+    languages["RoleName"][8]["English"] = "Grandpa Zhang Li";
     e2e::WriteFile(table, languages.dump(2));
 
     ProgramResult result = Proof(data);
     EXPECT_EQ(result.exitStatus, 1) << result.errors;
-    std::vector<std::string> lines = OutputLines(result.output);
+    std::vector<std::string> lines = ProblemLines(result.output);
     ASSERT_EQ(lines.size(), 4u) << result.output;
     // In the order the languages are proofed: SimChinese, TraChinese, English, Japanese.
     EXPECT_TRUE(lines[0].starts_with("Story/Multilingualism.json: RoleInfo[0].TraChinese: ")) << lines[0];
     EXPECT_TRUE(lines[0].ends_with(" px past the bottom of the card panel")) << lines[0];
     EXPECT_TRUE(lines[1].starts_with("Story/Multilingualism.json: Story_03[100].English: ")) << lines[1];
     EXPECT_TRUE(lines[1].ends_with(" px past the bottom of the dialogue box")) << lines[1];
-    EXPECT_TRUE(lines[2].starts_with("Story/Multilingualism.json: Chapter[0].Japanese: ")) << lines[2];
-    EXPECT_TRUE(lines[2].ends_with(" px past the bottom of the chapter button")) << lines[2];
-    EXPECT_TRUE(lines[3].starts_with("3 texts do not fit of ")) << lines[3];
+    EXPECT_TRUE(lines[2].starts_with("Story/Multilingualism.json: RoleName[8].English: ")) << lines[2];
+    EXPECT_TRUE(lines[2].ends_with(" px past the bottom of the role card's name plate")) << lines[2];
+    EXPECT_TRUE(lines[3].starts_with("Story/Multilingualism.json: Chapter[0].Japanese: ")) << lines[3];
+    EXPECT_TRUE(lines[3].ends_with(" px past the bottom of the chapter button")) << lines[3];
+    EXPECT_TRUE(OutputLines(result.output).back().starts_with("4 texts do not fit of ")) << result.output;
 }
 
 TEST_F(StorytoolProof, BadInputIsRefusedWithExitStatusTwo)

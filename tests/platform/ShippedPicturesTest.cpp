@@ -101,7 +101,7 @@ struct BlankBand {
 // Ink-dark writing on the portraits' paper plate; paper-light writing on the places' coral ribbon.
 const BlankBand kBands[] = {
     {"Role", 400, 560, 40, 428, 360, 526, [](float luminance) { return luminance < 150; }},
-    {"Place", 560, 400, 116, 336, 444, 368, [](float luminance) { return luminance > 205; }},
+    {"Place", 560, 400, 64, 318, 496, 370, [](float luminance) { return luminance > 205; }},
 };
 
 class NameBands : public ::testing::TestWithParam<BlankBand> {};

@@ -571,8 +571,11 @@ SCENES = [
 
 
 # The banner is left blank: the game writes the place's name on it in the player's language.
-# game/Layout/StageLayout.cpp places its label on this box of the 560x400 picture.
-RIBBON_WIDTH, RIBBON_HEIGHT = 360, 50
+# game/Layout/StageLayout.cpp places its label on this box of the 560x400 picture. It is wide
+# and tall for a card's banner because the card lies on the table, seen at a slant: a name
+# large enough in the picture to read on the screen needs this much room.
+RIBBON_WIDTH, RIBBON_HEIGHT = 452, 66
+RIBBON_CENTRE_Y = 344
 
 
 def ribbon(c, centre_x, centre_y, colour=CORAL):
@@ -581,7 +584,7 @@ def ribbon(c, centre_x, centre_y, colour=CORAL):
     width, height = RIBBON_WIDTH, RIBBON_HEIGHT
     x0, x1 = centre_x - width / 2, centre_x + width / 2
     y0, y1 = centre_y - height / 2, centre_y + height / 2
-    tail, drop, notch = 30, 10, 12
+    tail, drop, notch = 26, 10, 12
     for side in (-1, 1):
         edge = x0 if side < 0 else x1
         outer = edge + side * tail
@@ -632,6 +635,6 @@ def make_place(name, path, info=""):
     c.paste_layer(art.image, mask=frame_mask)
     c.rounded(frame, 14, outline=alpha(INK, 70), width=2)
     c.grain(seed, strength=3, box=card)
-    ribbon(c, w / 2, h - 48)
+    ribbon(c, w / 2, RIBBON_CENTRE_Y)
     c.rounded(card, radius, outline=PAPER_LINE, width=3)
     return c.save(path)
