@@ -5,7 +5,6 @@
 # ../share/storyplayer/data beside themselves, as they do in /usr.
 
 option(STORYPLAYER_PACKAGE "Build the launcher, manual pages and carried fonts, and set up CPack" OFF)
-set(STORYPLAYER_APP_ID "org.storyplayer.storyplayer" CACHE STRING "The reverse-DNS id of the launcher and the metainfo")
 set(STORYPLAYER_HOMEPAGE "https://storyplayer.invalid" CACHE STRING "The game's home page, where its screenshots are published")
 set(STORYPLAYER_MAINTAINER "storyplayer authors <authors@storyplayer.invalid>" CACHE STRING "The packages' maintainer")
 
