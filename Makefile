@@ -11,7 +11,7 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
 	libfontconfig-dev fonts-noto-cjk \
 	nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
-	xvfb xauth xdotool imagemagick \
+	xvfb xauth xdotool x11-utils imagemagick \
 	clang libclang-rt-14-dev gettext libvalijson-dev python3 \
 	chromium nodejs
 
@@ -25,8 +25,9 @@ WEB_PACKAGES := emscripten dpkg-dev tcl python3-fonttools python3-pil pngquant f
 ASSET_PACKAGES := python3-pil python3-numpy sox vorbis-tools imagemagick fonts-noto-cjk
 
 # What the package needs beyond the build: the font cutter, the manual pages' converter, the
-# Debian packaging tools that compute its dependencies, and the checkers of its files.
-PACKAGE_PACKAGES := python3-fonttools pandoc dpkg-dev file fakeroot lintian desktop-file-utils appstream
+# Debian packaging tools that compute its dependencies, the checkers of its files, and patchelf,
+# which points the tar archive's programs at the libraries it carries.
+PACKAGE_PACKAGES := python3-fonttools pandoc dpkg-dev file fakeroot lintian desktop-file-utils appstream patchelf
 
 # Installs those of the packages in $(1) that are missing, quietly when none is.
 define install_missing

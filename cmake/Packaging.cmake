@@ -2,10 +2,10 @@
 # and with STORYPLAYER_PACKAGE the desktop's files around them: the launcher, the icon, the
 # metainfo, the manual pages, the fonts the game carries, and CPack's Debian package and tar
 # archive. The tar archive runs from wherever it is unpacked: the programs find the content at
-# ../share/storyplayer/data beside themselves, as they do in /usr.
+# ../share/storyplayer/data beside themselves, as they do in /usr, and the libraries at ../lib
+# (cmake/StageArchive.cmake).
 
 option(STORYPLAYER_PACKAGE "Build the launcher, manual pages and carried fonts, and set up CPack" OFF)
-set(STORYPLAYER_APP_ID "org.storyplayer.storyplayer" CACHE STRING "The reverse-DNS id of the launcher and the metainfo")
 set(STORYPLAYER_HOMEPAGE "https://storyplayer.invalid" CACHE STRING "The game's home page, where its screenshots are published")
 set(STORYPLAYER_MAINTAINER "storyplayer authors <authors@storyplayer.invalid>" CACHE STRING "The packages' maintainer")
 
@@ -43,7 +43,15 @@ foreach(page storyplayer.6 storytool.1)
   list(APPEND manuals ${staged}/man/${page}.gz)
 endforeach()
 
+set(STORYPLAYER_LAUNCHER_EXEC ${CMAKE_INSTALL_PREFIX}/${STORYPLAYER_INSTALL_GAMESDIR}/storyplayer)
 configure_file(${packaging}/storyplayer.desktop.in ${staged}/${STORYPLAYER_APP_ID}.desktop @ONLY)
+# The tar archive's launcher is written when the player installs it (install-launcher.sh), with
+# the program where the archive was unpacked in place of @EXEC@.
+set(STORYPLAYER_LAUNCHER_EXEC "@EXEC@")
+configure_file(${packaging}/storyplayer.desktop.in ${staged}/archive/${STORYPLAYER_APP_ID}.desktop.in @ONLY)
+foreach(script install-launcher.sh remove-launcher.sh)
+  configure_file(${packaging}/archive/${script}.in ${staged}/archive/${script} @ONLY)
+endforeach()
 configure_file(${packaging}/storyplayer.metainfo.xml.in ${staged}/${STORYPLAYER_APP_ID}.metainfo.xml @ONLY)
 configure_file(${packaging}/changelog.in ${staged}/changelog @ONLY)
 add_custom_command(OUTPUT ${staged}/changelog.gz
@@ -103,4 +111,17 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${STORYPLAYER_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The Debian package takes its libraries from Debian; the tar archive carries those that are not
+# the base system's, and the launcher's scripts (cmake/StageArchive.cmake, for the tar only).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackPerGenerator.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE} "\
+if(CPACK_GENERATOR STREQUAL \"TGZ\")
+  set(CPACK_PRE_BUILD_SCRIPTS \"${PROJECT_SOURCE_DIR}/cmake/StageArchive.cmake\")
+endif()
+")
+set(CPACK_STORYPLAYER_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_STORYPLAYER_STAGED_DIR ${staged})
+set(CPACK_STORYPLAYER_APP_ID ${STORYPLAYER_APP_ID})
+set(CPACK_STORYPLAYER_PROGRAMS ${STORYPLAYER_INSTALL_GAMESDIR}/storyplayer ${CMAKE_INSTALL_BINDIR}/storytool)
 include(CPack)

@@ -26,6 +26,7 @@
 #include "game/Layout/PlayScreen.h"
 #include "game/PlayScreenReload.h"
 #include "game/StoryWarp.h"
+#include "platform/sdl/ApplicationId.h"
 #include "platform/sdl/FolderWatcher.h"
 #include "platform/sdl/Frontend.h"
 #include "runtime/FixedStepPacer.h"
@@ -154,6 +155,7 @@ void AskToStop(int)
 
 int main(int argc, char** argv)
 {
+    sdl::SetApplicationId(STORYPLAYER_APP_ID);
     apps::FrameStatistics statistics;
     Options options;
     CLI::App app{"storyplayer: plays the illustrated story game"};

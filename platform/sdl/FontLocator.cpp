@@ -164,6 +164,24 @@ std::optional<FontFiles> BundledFaces(const std::filesystem::path& folder, std::
     return FontFiles{FontFace{file, 0}, std::nullopt};
 }
 
+// Whether fontconfig has a configuration to load (the system's fonts.conf, or the file that
+// FONTCONFIG_FILE names). A system without one has no fonts configured, and fontconfig would say
+// so on the terminal at every start; the game then draws with the fonts it carries.
+bool HasFontconfigConfiguration()
+{
+    // Asked of a configuration of its own: without one, fontconfig would load its default
+    // configuration to answer, and complain on the way.
+    FcConfig* probe = FcConfigCreate();
+    if (probe == nullptr)
+        return false;
+    FcChar8* file = FcConfigGetFilename(probe, nullptr);
+    FcConfigDestroy(probe);
+    if (file == nullptr)
+        return false;
+    FcStrFree(file);
+    return true;
+}
+
 } // namespace
 
 rt::Result<LanguageFonts> LocateFonts(const rt::EnvironmentLookup& environment, const std::filesystem::path& bundledFolder)
@@ -175,7 +193,8 @@ rt::Result<LanguageFonts> LocateFonts(const rt::EnvironmentLookup& environment, 
         return LanguageFonts::AllFrom(*files);
     }
 
-    bool fontconfig = FcInit();
+    bool configured = HasFontconfigConfiguration();
+    bool fontconfig = configured && FcInit();
     if (fontconfig)
         if (auto family = environment(kFontFamilySetting); family && !family->empty())
             return FromFamilySetting(*family);
@@ -190,7 +209,8 @@ rt::Result<LanguageFonts> LocateFonts(const rt::EnvironmentLookup& environment, 
         chinese = BundledFaces(bundledFolder, FontconfigLanguage(first.language));
     if (!chinese) {
         std::string looked = fontconfig ? "looked for \"" + std::string(first.family) + "\" and any font for zh-cn through fontconfig"
-                                        : "fontconfig could not be initialised";
+                                        : configured ? "fontconfig could not be initialised"
+                                                     : "fontconfig has no configuration on this system";
         std::string carried = bundledFolder.empty() ? "" : ", nor the game's own fonts in " + bundledFolder.string();
         return rt::Error{"No font with Chinese glyphs was found (" + looked + carried +
                          "): install the Debian package fonts-noto-cjk, or set " + std::string(kFontSetting) +

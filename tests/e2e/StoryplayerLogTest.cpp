@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+
 #include <sys/stat.h>
 
 #include "ProgramRunner.h"
@@ -122,11 +125,21 @@ TEST(Programs, StorytoolsHelpListsEachCommandOnOneLine)
     }
 }
 
-TEST(Fonts, WithoutAnyInstalledFontTheMessageNamesTheGamesOwnFontFolder)
+struct NoFontCase {
+    const char* name;
+    bool writeConfiguration;   // an empty one, or none at all where FONTCONFIG_FILE points
+
+    friend void PrintTo(const NoFontCase& row, std::ostream* out) { *out << row.name; }
+};
+
+class NoInstalledFont : public ::testing::TestWithParam<NoFontCase> {};
+
+TEST_P(NoInstalledFont, TheOneMessageNamesTheGamesOwnFontFolder)
 {
     e2e::TemporaryFolder folder;
-    e2e::WriteFile(folder / "fonts.conf",
-                   "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n");
+    if (GetParam().writeConfiguration)
+        e2e::WriteFile(folder / "fonts.conf",
+                       "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n");
     ProgramResult result = e2e::Run(e2e::ProgramPath("storyplayer"),
                                     {"--headless", "--frames", "5", "--data", e2e::SourceDataFolder().string(),
                                      "--save-dir", (folder / "saves").string(), "--log", (folder / "log").string()},
@@ -134,6 +147,15 @@ TEST(Fonts, WithoutAnyInstalledFontTheMessageNamesTheGamesOwnFontFolder)
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_NE(result.errors.find((e2e::SourceDataFolder() / "fonts").string()), std::string::npos) << result.errors;
     EXPECT_NE(result.errors.find("fonts-noto-cjk"), std::string::npos) << result.errors;
+    // Nothing but the game's own message: fontconfig is not asked to load what is not there.
+    EXPECT_TRUE(result.errors.starts_with("storyplayer: No font")) << result.errors;
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
 }
+
+INSTANTIATE_TEST_SUITE_P(Configurations, NoInstalledFont,
+                         ::testing::Values(NoFontCase{"AnEmptyConfiguration", true},
+                                           // A system with no fonts configured has no fonts.conf.
+                                           NoFontCase{"NoConfigurationAtAll", false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

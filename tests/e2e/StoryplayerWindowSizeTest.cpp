@@ -18,6 +18,7 @@ namespace {
 // The quit button's centre on the 1920x1080 screen, from its top-left corner.
 constexpr double kQuitX = 1040;
 constexpr double kQuitY = 844;
+const std::string kAppId = STORYPLAYER_APP_ID;
 
 struct WindowCase {
     const char* name;
@@ -47,8 +48,8 @@ TEST_P(StoryplayerWindowSize, AClickWhereTheQuitButtonIsShownQuitsTheGame)
     // The window is found by its class: its title becomes the game's name in the player's language.
     // Waits for the window and for the title's first seconds, then changes the window and clicks.
     std::string script = "export DISPLAY=" + display.Display() +
-                         "; xdotool search --sync --classname '^storyplayer$' >/dev/null; sleep 3; " +
-                         (row.change.empty() ? "" : "xdotool search --classname '^storyplayer$' " + row.change + "; sleep 1; ") +
+                         "; xdotool search --sync --classname '^" + kAppId + "$' >/dev/null; sleep 3; " +
+                         (row.change.empty() ? "" : "xdotool search --classname '^" + kAppId + "$' " + row.change + "; sleep 1; ") +
                          "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
                          " sleep 0.3 mousedown 1 sleep 0.2 mouseup 1";
     std::thread player([&] { std::system(("sh -c \"" + script + "\" >/dev/null 2>&1").c_str()); });

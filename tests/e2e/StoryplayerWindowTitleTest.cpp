@@ -14,6 +14,8 @@ namespace {
 
 using e2e::ProgramResult;
 
+const std::string kAppId = STORYPLAYER_APP_ID;
+
 struct TitleCase {
     const char* name;
     const char* locale;
@@ -31,7 +33,7 @@ std::string WindowName(const std::map<std::string, std::string>& display, const 
     while (!gameEnded) {
         // By the window's class, which stays what it is: a search by name depends on the name
         // being readable in xdotool's own locale.
-        ProgramResult windows = e2e::Run("/usr/bin/xdotool", {"search", "--classname", "^storyplayer$"}, display, 10);
+        ProgramResult windows = e2e::Run("/usr/bin/xdotool", {"search", "--classname", "^" + kAppId + "$"}, display, 10);
         std::string window = windows.output.substr(0, windows.output.find('\n'));
         seen = "windows [" + windows.output + "] " + windows.errors;
         if (!window.empty()) {
