@@ -64,7 +64,8 @@ protected:
         Save(relative, text);
     }
 
-    // Waits, at most 10 s, until the log holds `text` `times` times.
+    // Waits until the log holds `text` `times` times, however long a loaded machine takes to get
+    // there (the runner's patient bound).
     bool WaitForLog(const std::string& text, size_t times = 1)
     {
         bool found = e2e::WaitForFile(logFile, [&](const std::string& log) { return Count(log, text) >= times; }).first;
