@@ -216,3 +216,25 @@ ReloadOutcome ReloadPlayScreen(std::unique_ptr<rt::Scene>& scene, const SavedCon
              ": " + LineText());
     return ReloadOutcome::Reloaded;
 }
+
+std::string UnwatchedNote(const std::vector<fs::path>& unwatched, const fs::path& resourceRoot)
+{
+    if (unwatched.empty())
+        return "";
+    std::vector<std::string> names;
+    for (const fs::path& folder : unwatched)
+        names.push_back(folder.lexically_relative(resourceRoot).generic_string());
+    if (names.size() == 1)
+        return names[0] + " is not watched (it was removed or moved): saves there are not seen until it is back.";
+    return Joined(names) + " are not watched (they were removed or moved): saves there are not seen until they are back.";
+}
+
+bool FollowWatchReport(std::unique_ptr<rt::Scene>& scene, const WatchReport& report, const fs::path& resourceRoot, float frameSeconds)
+{
+    const SavedContent saved = SavedContentOf(report.saved, resourceRoot);
+    if (!saved.IsEmpty())
+        ReloadPlayScreen(scene, saved, frameSeconds);
+    // A new play screen has a notice of its own, which has yet to hear of the folders.
+    scene->FindFirst<ReloadNotice>()->ShowUnwatched(UnwatchedNote(report.unwatched, resourceRoot));
+    return !saved.IsEmpty();
+}

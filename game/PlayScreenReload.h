@@ -4,6 +4,8 @@
 // built again from the saved content and play goes on from the same story, chapter and line, so
 // the author sees the change at once. A table that no longer reads changes nothing: the game
 // goes on as it was and the reload notice says why, over every screen, until the file reads.
+// A folder of the content that is not watched (removed or moved away) is said on the notice
+// too, until it is back and watched again.
 //
 // Both tables are read first, without a play screen, as start-up would read them; only when both
 // read is the old play screen let go (its managers are the game's single instances, so two
@@ -69,3 +71,19 @@ enum class ReloadOutcome {
 // the tables read. The new screen's first frame runs here, and play is carried to the place the
 // player stood at. frameSeconds is the frame time of the program's loop.
 ReloadOutcome ReloadPlayScreen(std::unique_ptr<rt::Scene>& scene, const SavedContent& saved, float frameSeconds);
+
+// What the watcher of the content's folders told in one turn of the frame loop: the files saved
+// since its last report, and the folders it does not watch now (both under resourceRoot).
+struct WatchReport {
+    std::vector<std::filesystem::path> saved;
+    std::vector<std::filesystem::path> unwatched;
+};
+
+// The reload notice's line for the folders that are not watched; "" when there are none.
+std::string UnwatchedNote(const std::vector<std::filesystem::path>& unwatched, const std::filesystem::path& resourceRoot);
+
+// One turn of the authors' loop: reloads when the report names saved content, and keeps the
+// notice's line about unwatched folders up to date on the play screen there is then. Whether a
+// reload was tried.
+bool FollowWatchReport(std::unique_ptr<rt::Scene>& scene, const WatchReport& report, const std::filesystem::path& resourceRoot,
+                       float frameSeconds);

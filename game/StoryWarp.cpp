@@ -18,6 +18,8 @@ namespace {
 constexpr float kWarpFrame = 1.0f / 30;
 // No story is this long; a play that has not got there by then never will.
 constexpr long kLongestWarpFrames = long(4 * 3600 / kWarpFrame);
+// The begin transition lasts 4 s.
+constexpr long kLongestTransitionFrames = long(60 / kWarpFrame);
 
 } // namespace
 
@@ -50,13 +52,18 @@ rt::Status WarpTo(rt::Scene& scene, const StoryPlace& place)
     record.stotyIndex = place.story - 1;
     record.chapterIndex = 0;
 
-    // What the begin transition does behind the black, without the black.
+    // Into the story as the story selection enters it: the begin transition itself, played
+    // through at warp speed, so that what the later transitions rely on (the story's title on the
+    // black screen, which the extra story's end shows again; the fades; the title's music faded
+    // out) stands as it does for a player, not as a copy of it remembers.
     UIManager& screens = *UIManager::I;
-    screens.OnIntoGame();
-    screens.MainUI->Show();
+    screens.OnIntoGame_BlackScreen();
+    for (long frame = 0; screens.BlackScreenPanel->IsShownSelf(); ++frame) {
+        if (frame > kLongestTransitionFrames)
+            return rt::Error{"the begin transition of story " + std::to_string(place.story) + " did not end"};
+        scene.Step(kWarpFrame);
+    }
     MainUI& dialogue = *MainUI::I;
-    dialogue.OnStart();
-    dialogue.StartStory();
 
     for (long frame = 0; record.dialogueIndex < *row; ++frame) {
         if (frame > kLongestWarpFrames || !screens.MainUI->IsShownSelf())

@@ -1,9 +1,10 @@
 #pragma once
 
-// Starting play at any line of any story, as an author does to see a change at once. The title
-// and the begin transition are skipped, and the story is played from its first line up to the
-// asked one at simulated time, clicking each line on as soon as it is released, so that the cards
-// on the table, the light and the music stand as a player who got there would find them.
+// Starting play at any line of any story, as an author does to see a change at once. The story
+// is entered as the story selection enters it, through the begin transition, and played from its
+// first line up to the asked one, all at simulated time, clicking each line on as soon as it is
+// released, so that the cards on the table, the light, the music and the black screen's title
+// stand as a player who got there would find them.
 
 #include "runtime/Result.h"
 

@@ -323,10 +323,9 @@ int main(int argc, char** argv)
     rt::FixedStepPacer pacer(realClock, frameTime, kMostStepsAtOnce);
     for (long frame = 0; !platform.IsQuitRequested() && !(frames && frame >= *frames);) {
         if (watcher) {
-            if (SavedContent saved = SavedContentOf(watcher->Poll(), resources.Root()); !saved.IsEmpty()) {
-                ReloadPlayScreen(scene, saved, frameTime);
+            std::vector<std::filesystem::path> saved = watcher->Poll();
+            if (FollowWatchReport(scene, {saved, watcher->UnwatchedFolders()}, resources.Root(), frameTime))
                 (*frontend)->DecodeAhead(*scene);
-            }
             if (stopAsked)
                 platform.RequestQuit();
         }

@@ -5,14 +5,22 @@
 
 void ReloadNotice::Show(const std::string& message)
 {
-    text->SetText(message);
-    panel->Show();
+    m_message = message;
+    Refresh();
 }
 
 void ReloadNotice::Hide()
 {
-    panel->Hide();
-    text->SetText("");
+    m_message.clear();
+    Refresh();
+}
+
+void ReloadNotice::ShowUnwatched(const std::string& note)
+{
+    if (note == m_unwatched)
+        return;   // asked every frame; the label is laid out again only when it changes
+    m_unwatched = note;
+    Refresh();
 }
 
 bool ReloadNotice::IsShown() const
@@ -23,4 +31,10 @@ bool ReloadNotice::IsShown() const
 const std::string& ReloadNotice::Message() const
 {
     return text->GetText();
+}
+
+void ReloadNotice::Refresh()
+{
+    text->SetText(m_message.empty() || m_unwatched.empty() ? m_message + m_unwatched : m_message + "\n" + m_unwatched);
+    panel->SetShown(!m_message.empty() || !m_unwatched.empty());
 }

@@ -114,10 +114,12 @@ protected:
         for (int frame = 0; frame < frames; ++frame)
             scene->Step(kFrameTime);
     }
-    // Steps frames until the request has come back; the sleep only gives the socket time.
+    // Steps frames until the request has come back, within the service's patient bound; the sleep
+    // only gives the socket time.
     void StepUntilAnswered()
     {
-        for (int frame = 0; frame < 3000 && chat->GetState() == State::Waiting; ++frame) {
+        const auto deadline = std::chrono::steady_clock::now() + LocalChatService::kPatience;
+        while (chat->GetState() == State::Waiting && std::chrono::steady_clock::now() < deadline) {
             Step();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

@@ -86,7 +86,7 @@ public:
         };
         return answer.dump();
     }
-    // The reply waits until Release() (or a few seconds, so a test that forgets cannot hang).
+    // The reply waits until Release() (or the patient bound, so a test that forgets cannot hang).
     void HoldReplies()
     {
         std::lock_guard lock(m_mutex);
@@ -113,16 +113,22 @@ public:
         std::lock_guard lock(m_mutex);
         return m_answersSent;
     }
-    // Waits (boundedly) until a request has arrived; true when one has.
+    // Waits until a request has arrived, within the patient bound; true when one has.
     bool WaitForRequest(size_t count = 1) const
     {
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            if (RequestCount() >= count)
-                return true;
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (RequestCount() < count) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return false;
+        return true;
     }
+
+    // How long the service waits for what a client is to do (a program started by the test, a
+    // frame loop under the sanitizers): spent only when it never comes, so far past what a busy
+    // machine needs.
+    static constexpr std::chrono::seconds kPatience{180};
 
 private:
     void Answer(const httplib::Request& request, httplib::Response& response)
@@ -130,7 +136,7 @@ private:
         std::unique_lock lock(m_mutex);
         m_requests.push_back({request.method, request.path, request.body, request.get_header_value("Content-Type"),
                               request.get_header_value("Authorization")});
-        m_released.wait_for(lock, std::chrono::seconds(10), [this] { return !m_holding; });
+        m_released.wait_for(lock, kPatience, [this] { return !m_holding; });
         response.status = m_status;
         // A server that echoes the request's headers back in its error page is not unheard of.
         std::string body = m_body;

@@ -152,7 +152,7 @@ RunningProgram::RunningProgram(const std::filesystem::path& program, const std::
 RunningProgram::~RunningProgram()
 {
     if (!m_exited)
-        Stop(10);
+        Stop();
 }
 
 bool RunningProgram::IsRunning()
@@ -267,7 +267,7 @@ pid_t StartXvfb(const char* xvfb, int number)
     close(ready[1]);
     std::string answer;
     // A loaded machine may take a while to start the server.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kPatientSeconds);
     while (child > 0 && answer.find('\n') == std::string::npos) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd waiting{ready[0], POLLIN, 0};

@@ -11,6 +11,12 @@
 
 namespace e2e {
 
+// How long a test waits for what a program is to do (its output, a line in its log, its exit, a
+// window) before it takes it as not coming. Every wait ends as soon as the thing comes, so this
+// is only ever spent on a failure: it is set far past what the slowest machine the suite runs on
+// needs (two busy cores, the sanitizers' start-up), so that a slow machine is slow, not red.
+inline constexpr int kPatientSeconds = 180;
+
 struct ProgramResult {
     int exitStatus = -1;     // -1 when the program did not exit normally (a crash)
     std::string output;      // stdout
@@ -21,9 +27,9 @@ std::filesystem::path ProgramPath(const std::string& name);   // build/.../bin/<
 std::filesystem::path SourceDataFolder();                     // the shipped content
 
 // Runs the program with the arguments; `environment` entries are set on top of ours (an empty
-// value unsets the variable). Waits at most `timeoutSeconds`, then kills it.
+// value unsets the variable). Waits for it to end, at most `timeoutSeconds`, then kills it.
 ProgramResult Run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                  const std::map<std::string, std::string>& environment = {}, int timeoutSeconds = 120);
+                  const std::map<std::string, std::string>& environment = {}, int timeoutSeconds = kPatientSeconds);
 
 // A program left running while the test acts around it (saves a file, reads the log); its
 // output goes to files of its own, so it never waits on a full pipe. Stopped with SIGTERM, as a
@@ -37,8 +43,8 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     bool IsRunning();
-    // Asks it to stop and waits at most `timeoutSeconds` before killing it.
-    ProgramResult Stop(int timeoutSeconds = 60);
+    // Asks it to stop and waits for it to end, at most `timeoutSeconds` before killing it.
+    ProgramResult Stop(int timeoutSeconds = kPatientSeconds);
 
 private:
     int m_pid = -1;
@@ -51,7 +57,7 @@ private:
 // Reads `file` every 50 ms until `found` holds for its text or `timeoutSeconds` pass; the text
 // last read, and whether it was found.
 std::pair<bool, std::string> WaitForFile(const std::filesystem::path& file, const std::function<bool(const std::string&)>& found,
-                                         double timeoutSeconds = 10);
+                                         double timeoutSeconds = kPatientSeconds);
 
 std::string ReadFile(const std::filesystem::path& file);
 // What a program printed, a line each, without the line ends.

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "ProgramRunner.h"
+#include "platform/sdl/PngFile.h"
 #include "runtime/KeyValueStore.h"
 #include "runtime/Log.h"
 
@@ -73,6 +74,36 @@ TEST_F(StartAnywhere, PlacesThatDoNotExistAreRefusedBeforeTheGameRuns)
         EXPECT_EQ(result.exitStatus, 2) << message;
         EXPECT_NE(result.errors.find(message), std::string::npos) << result.errors;
     }
+}
+
+TEST_F(StartAnywhere, TheExtraStoryStartedAtItsLastLineClosesOnItsTitle)
+{
+    // Clicks on the dialogue box until its last line ends the story; the last frame is two
+    // seconds into the end transition, when its text stands fully shown over the black.
+    std::string clicks;
+    for (int frame = 20; frame <= 450; frame += 20)
+        clicks += std::to_string(frame) + " click 900 950\n";
+    e2e::WriteFile(folder / "clicks.replay", clicks);
+    const std::filesystem::path picture = folder / "end.png";
+    ProgramResult result = e2e::Run(e2e::ProgramPath("storyplayer"),
+                                    {"--headless", "--frames", "450", "--data", e2e::SourceDataFolder().string(), "--save-dir",
+                                     saves.string(), "--log", logFile.string(), "--story", "4", "--chapter", "2", "--line", "45",
+                                     "--replay", (folder / "clicks.replay").string(), "--screenshot", picture.string()},
+                                    kEnglishSystem);
+    ASSERT_EQ(result.exitStatus, 0) << result.errors;
+
+    auto frame = sdl::LoadPng(picture);
+    ASSERT_TRUE(frame) << frame.ErrorMessage();
+    ASSERT_EQ(frame->width, 1920);
+    int dark = 0, light = 0;
+    for (int row = 0; row < frame->height; row += 2)
+        for (int column = 0; column < frame->width; column += 2) {
+            const sdl::Rgba pixel = frame->At(column, row);
+            dark += pixel.r < 16 && pixel.g < 16 && pixel.b < 16;
+            light += pixel.r > 200 && pixel.g > 200 && pixel.b > 200;
+        }
+    EXPECT_GT(dark, frame->width * frame->height / 4 * 9 / 10) << "the end transition's black covers the screen";
+    EXPECT_GT(light, 300) << "and the extra story's title stands on it";
 }
 
 TEST(SimulateFromAChapter, PlaysTheStoryFromThereToItsEnd)

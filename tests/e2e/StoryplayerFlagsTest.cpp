@@ -44,8 +44,8 @@ TEST_P(StoryplayerRefusesFlags, WithOneMessageAndExitStatusTwoBeforeTheGameRuns)
     if (size_t at = expected.find("{folder}"); at != std::string::npos)
         expected.replace(at, 8, folder.Path().string());
 
-    // A run that is not refused would go on for ever; the runner stops it after the timeout.
-    e2e::ProgramResult result = e2e::Run(e2e::ProgramPath("storyplayer"), arguments, {{"SDL_AUDIODRIVER", "dummy"}}, 30);
+    // A run that is not refused would go on for ever; the runner stops it after its patient bound.
+    e2e::ProgramResult result = e2e::Run(e2e::ProgramPath("storyplayer"), arguments, {{"SDL_AUDIODRIVER", "dummy"}});
 
     EXPECT_EQ(result.exitStatus, 2) << result.errors.substr(0, 1000);
     EXPECT_EQ(OwnErrors(result.errors), expected) << "the game must not have started";
@@ -117,14 +117,14 @@ TEST(StoryplayerWithoutADisplay, StopsWithOneMessageUnlessHeadless)
                                                       {"XDG_RUNTIME_DIR", (folder / "runtime").string()}};
     std::vector<std::string> arguments = {"--frames", "30", "--save-dir", (folder / "saves").string()};
 
-    e2e::ProgramResult windowed = e2e::Run(e2e::ProgramPath("storyplayer"), arguments, environment, 30);
+    e2e::ProgramResult windowed = e2e::Run(e2e::ProgramPath("storyplayer"), arguments, environment);
     EXPECT_EQ(windowed.exitStatus, 2) << windowed.errors;
     EXPECT_EQ(OwnErrors(windowed.errors), "storyplayer: No display was found (neither DISPLAY nor WAYLAND_DISPLAY names one that answers), so "
                                "no window can be opened; run with --headless to play without a window\n");
 
     arguments.push_back("--headless");
     arguments.insert(arguments.end(), {"--log", (folder / "log.txt").string()});
-    e2e::ProgramResult headless = e2e::Run(e2e::ProgramPath("storyplayer"), arguments, environment, 30);
+    e2e::ProgramResult headless = e2e::Run(e2e::ProgramPath("storyplayer"), arguments, environment);
     EXPECT_EQ(headless.exitStatus, 0) << headless.errors;
 }
 

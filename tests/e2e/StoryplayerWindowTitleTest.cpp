@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -25,19 +24,20 @@ struct TitleCase {
 class StoryplayerWindowTitle : public ::testing::TestWithParam<TitleCase> {};
 
 // What the X server calls the game's window, once it has one that is named; "" if none comes
-// before the game has ended, with what the server showed last in `seen`, for the failure to say.
-// Asked for as long as the game runs, however slowly a loaded machine starts it.
-std::string WindowName(const std::map<std::string, std::string>& display, const std::atomic<bool>& gameEnded,
-                       std::string& seen)
+// while the game runs, within the runner's patient bound, with what the server showed last in
+// `seen`, for the failure to say. Asked for again and again, however slowly a loaded machine
+// starts the game.
+std::string WindowName(const std::map<std::string, std::string>& display, e2e::RunningProgram& game, std::string& seen)
 {
-    while (!gameEnded) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(e2e::kPatientSeconds);
+    while (game.IsRunning() && std::chrono::steady_clock::now() < deadline) {
         // By the window's class, which stays what it is: a search by name depends on the name
         // being readable in xdotool's own locale.
-        ProgramResult windows = e2e::Run("/usr/bin/xdotool", {"search", "--classname", "^" + kAppId + "$"}, display, 10);
+        ProgramResult windows = e2e::Run("/usr/bin/xdotool", {"search", "--classname", "^" + kAppId + "$"}, display);
         std::string window = windows.output.substr(0, windows.output.find('\n'));
         seen = "windows [" + windows.output + "] " + windows.errors;
         if (!window.empty()) {
-            ProgramResult name = e2e::Run("/usr/bin/xdotool", {"getwindowname", window}, display, 10);
+            ProgramResult name = e2e::Run("/usr/bin/xdotool", {"getwindowname", window}, display);
             seen += " the first named [" + name.output + "] " + name.errors;
             // The program names its window "storyplayer" until the tables are read.
             if (name.exitStatus == 0 && name.output != "storyplayer\n" && !name.output.empty())
@@ -56,7 +56,8 @@ struct TitleSeen {
     std::string log;
 };
 
-// The game played on a display of its own while its window's name is read.
+// The game played on a display of its own until its window's name has been read; then it is
+// stopped, as a desktop's user closes it.
 TitleSeen PlayAndReadTheTitle(const e2e::VirtualDisplay& display, const TitleCase& row)
 {
     e2e::TemporaryFolder folder;
@@ -65,18 +66,12 @@ TitleSeen PlayAndReadTheTitle(const e2e::VirtualDisplay& display, const TitleCas
         {"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", row.locale}};
     TitleSeen result;
     result.display = display.Display();
-    std::atomic<bool> gameEnded = false;
-    // Long enough for a loaded machine to start the sanitized program and read its tables while
-    // the window is looked at.
-    std::thread playing([&] {
-        result.game = e2e::Run(e2e::ProgramPath("storyplayer"),
-                               {"--frames", "900", "--window", "640x360", "--data", e2e::SourceDataFolder().string(),
-                                "--save-dir", (folder / "saves").string(), "--log", (folder / "log.txt").string()},
-                               environment);
-        gameEnded = true;
-    });
-    result.name = WindowName({{"DISPLAY", display.Display()}}, gameEnded, result.seen);
-    playing.join();
+    e2e::RunningProgram game(e2e::ProgramPath("storyplayer"),
+                             {"--window", "640x360", "--data", e2e::SourceDataFolder().string(), "--save-dir",
+                              (folder / "saves").string(), "--log", (folder / "log.txt").string()},
+                             folder / "output", environment);
+    result.name = WindowName({{"DISPLAY", display.Display()}}, game, result.seen);
+    result.game = game.Stop();
     result.log = e2e::ReadFile(folder / "log.txt");
     return result;
 }

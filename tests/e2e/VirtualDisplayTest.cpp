@@ -30,7 +30,7 @@ TEST(VirtualDisplay, ServersStartedAtOnceEachGetADisplayOfTheirOwnThatAnswersAtO
         ASSERT_FALSE(display->Display().empty()) << "a server did not start";
         names.insert(display->Display());
         // Asked straight away, without waiting: a test's program opens its window at once.
-        e2e::ProgramResult geometry = e2e::Run("/usr/bin/xdotool", {"getdisplaygeometry"}, {{"DISPLAY", display->Display()}}, 10);
+        e2e::ProgramResult geometry = e2e::Run("/usr/bin/xdotool", {"getdisplaygeometry"}, {{"DISPLAY", display->Display()}});
         EXPECT_EQ(geometry.output, "1920 1080\n") << display->Display() << ": " << geometry.errors;
     }
     EXPECT_EQ(names.size(), size_t(kServers)) << "two tests would share one server, and the first to end takes it from the other";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ProgramRunner.h"
+#include "platform/sdl/PngFile.h"
 #include "runtime/KeyValueStore.h"
 #include "runtime/Log.h"
 
@@ -63,7 +64,8 @@ protected:
         Save(relative, text);
     }
 
-    // Waits, at most 10 s, until the log holds `text` `times` times.
+    // Waits until the log holds `text` `times` times, however long a loaded machine takes to get
+    // there (the runner's patient bound).
     bool WaitForLog(const std::string& text, size_t times = 1)
     {
         bool found = e2e::WaitForFile(logFile, [&](const std::string& log) { return Count(log, text) >= times; }).first;
@@ -129,6 +131,41 @@ TEST_F(Watch, ABrokenSaveShowsTheMessageAndTheGameGoesOnUntilTheFileReads)
     EXPECT_NE(result.errors.find(message), std::string::npos)
         << "the author's terminal shows the message too\n" << result.errors;
     EXPECT_TRUE(fs::exists(screenshot));
+}
+
+TEST_F(Watch, TheStoryFolderGoneIsSaidOnTheBandAndReadAgainOnceItIsBack)
+{
+    const fs::path screenshot = folder / "gone.png";
+    Start({"--story", "1", "--chapter", "1", "--screenshot", screenshot.string()});
+    ASSERT_TRUE(WaitForLog("StoryWarp: story 1, chapter 1, line 1")) << Log();
+    const fs::path story = resources / "Story";
+    const std::string gone = "FolderWatcher: " + story.string() + " is no longer watched (it was removed or moved)";
+
+    // As a checkout replaces the folder: moved aside, and a changed copy renamed into its place.
+    fs::rename(story, story.string() + ".old");
+    ASSERT_TRUE(WaitForLog(gone)) << Log();
+    fs::copy(story.string() + ".old", story.string() + ".new", fs::copy_options::recursive);
+    std::string table = e2e::ReadFile(story.string() + ".new/Story.json");
+    table.replace(table.find("九月一日，晴。"), std::string("九月一日，晴。").size(), "九月二日，雨。");
+    e2e::WriteFile(story.string() + ".new/Story.json", table);
+    fs::rename(story.string() + ".new", story);
+    EXPECT_TRUE(WaitForLog("FolderWatcher: " + story.string() + " is watched again")) << Log();
+    EXPECT_TRUE(WaitForLog("Show() show.info: 九月二日，雨。")) << Log();
+    EXPECT_TRUE(WaitForLog("Reload(): at story 1, chapter 1, line 1: ")) << Log();
+
+    // Watched from then on.
+    Replace("Story/Multilingualism.json", "September 1st. Sunny.", "September 2nd. Rainy.");
+    EXPECT_TRUE(WaitForLog("Reload(): at story 1, chapter 1, line 1: September 2nd. Rainy.")) << Log();
+
+    // Gone again at the end, so that the last frame shows the band saying so.
+    fs::remove_all(story);
+    ASSERT_TRUE(WaitForLog(gone, 2)) << Log();
+    Stop();
+    auto frame = sdl::LoadPng(screenshot);
+    ASSERT_TRUE(frame) << frame.ErrorMessage();
+    const sdl::Rgba band = frame->At(1900, 200);
+    EXPECT_TRUE(band.r > band.g + 40 && band.r > band.b + 40)
+        << "the band across the top: " << int(band.r) << ", " << int(band.g) << ", " << int(band.b);
 }
 
 TEST_F(Watch, OnTheTitleAReloadStaysOnTheTitleAndProgressStaysInMemory)

@@ -262,4 +262,52 @@ TEST(ReloadNoticeOverlay, StandsOnItsOwnCanvasOverEveryScreenAndTakesNoPointer)
     EXPECT_EQ(notice.Message(), "");
 }
 
+TEST(ReloadNoticeOverlay, SaysWhichFoldersAreNotWatchedBelowTheMessageUntilTheyAreWatchedAgain)
+{
+    ReloadWorld world;
+    ReloadNotice& notice = world.Notice();
+    notice.ShowUnwatched("Story is not watched");
+    EXPECT_TRUE(notice.IsShown());
+    EXPECT_EQ(notice.Message(), "Story is not watched");
+    notice.Show("Story/Story: no such resource");
+    EXPECT_EQ(notice.Message(), "Story/Story: no such resource\nStory is not watched");
+    notice.Hide();
+    EXPECT_TRUE(notice.IsShown()) << "the folder is still not watched";
+    EXPECT_EQ(notice.Message(), "Story is not watched");
+    notice.ShowUnwatched("");
+    EXPECT_FALSE(notice.IsShown());
+    EXPECT_EQ(notice.Message(), "");
+}
+
+TEST(ReloadNoticeOverlay, NamesTheUnwatchedFoldersUnderTheResourceFolder)
+{
+    const std::filesystem::path root = "/content/_Project/Resources";
+    EXPECT_EQ(UnwatchedNote({}, root), "");
+    EXPECT_EQ(UnwatchedNote({root / "Story"}, root),
+              "Story is not watched (it was removed or moved): saves there are not seen until it is back.");
+    EXPECT_EQ(UnwatchedNote({root / "Sprite/Role", root / "Sprite/Place"}, root),
+              "Sprite/Role, Sprite/Place are not watched (they were removed or moved): saves there are not seen until they are back.");
+}
+
+TEST(Reload, TheNewPlayScreenSaysTooWhichFoldersAreNotWatched)
+{
+    ReloadWorld world;
+    ASSERT_TRUE(world.WarpTo({1, 1, 2}));
+    const std::vector<std::filesystem::path> unwatched = {world.folder.Path() / "Sprite/Role"};
+    EXPECT_FALSE(FollowWatchReport(world.scene, {{}, unwatched}, world.folder.Path(), game_test::kFrame)) << "nothing to reload";
+    ASSERT_TRUE(world.Notice().IsShown());
+
+    world.SaveLineText(1, "很久很久以前");
+    const rt::Scene* before = world.scene.get();
+    EXPECT_TRUE(FollowWatchReport(world.scene, {{world.folder.Path() / "Story/Story.json"}, unwatched}, world.folder.Path(),
+                                  game_test::kFrame));
+    world.router = nullptr;
+    EXPECT_NE(world.scene.get(), before) << "reloaded";
+    EXPECT_EQ(world.LineOnScreen(), "很久很久以前");
+    EXPECT_EQ(world.Notice().Message(), UnwatchedNote(unwatched, world.folder.Path()));
+
+    EXPECT_FALSE(FollowWatchReport(world.scene, {}, world.folder.Path(), game_test::kFrame));
+    EXPECT_FALSE(world.Notice().IsShown()) << "watched again";
+}
+
 } // namespace

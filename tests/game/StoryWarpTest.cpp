@@ -79,10 +79,10 @@ public:
     {
         DataPool::I->recorder->stotyIndex = story - 1;
         DataPool::I->recorder->chapterIndex = 0;
-        UIManager::I->OnIntoGame();
-        UIManager::I->MainUI->Show();
-        MainUI::I->OnStart();
-        MainUI::I->StartStory();
+        // Entered as the story selection enters a story: through the begin transition.
+        UIManager::I->OnIntoGame_BlackScreen();
+        for (int frame = 0; frame < 60 * 10 && UIManager::I->BlackScreenPanel->IsShownSelf(); ++frame)
+            scene->Step(kFrame);
         for (int frame = 0; frame < 60 * 3600 && DataPool::I->recorder->dialogueIndex < row; ++frame) {
             if (MainUI::I->IsReleaseClickDialogueLimit())
                 MainUI::I->OnClick_NextDialogue();
@@ -132,7 +132,7 @@ TEST_P(StoryWarpTest, LeavesTheTableTheLightAndTheMusicAsPlayingThereDoes)
     EXPECT_LE(DataPool::I->recorder->dialogueIndex, *row + 3);
     EXPECT_TRUE(UIManager::I->MainUI->IsShownSelf());
     EXPECT_FALSE(UIManager::I->BeginPanel->IsShownSelf()) << "the title is skipped";
-    EXPECT_FALSE(UIManager::I->BlackScreenPanel->IsShownSelf()) << "and so is the begin transition";
+    EXPECT_FALSE(UIManager::I->BlackScreenPanel->IsShownSelf()) << "and the begin transition is over";
     warped.Settle();
     EXPECT_EQ(warped.Now(), played.Now());
     EXPECT_EQ(AudioMgr::I->bgmSource->HasClip() ? AudioMgr::I->bgmSource->Clip()->name : "", playedMusic) << "the same piece of music";

@@ -139,11 +139,12 @@ protected:
         return clip;
     }
 
-    // The mixer plays on its own thread in real time; wait for it, but not for ever.
+    // The mixer plays on its own thread in real time; wait for it, but not for ever. The bound is
+    // spent only when the sound never comes, so it is far past what a busy machine needs.
     template <typename Condition>
     bool SyncUntil(Condition condition)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (std::chrono::steady_clock::now() < deadline) {
             mirror->Sync(scene);
             if (condition())

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "runtime/Log.h"
@@ -134,6 +136,109 @@ TEST_F(Watching, AFolderRemovedWhileWatchedIsSaidInTheLog)
     watcher->Poll(start);
     EXPECT_EQ(capture->ErrorLines(),
               std::vector<std::string>{"FolderWatcher: " + (folder.Path() / "Story").string() + " is no longer watched (it was removed or moved)"});
+}
+
+// --- A watched folder that goes away and comes back under its name
+
+struct GoneCase {
+    const char* name;
+    void (*away)(const fs::path& root);
+    void (*back)(const fs::path& root);
+    const char* folder;   // the watched folder that goes
+    // A file the test saves into the folder that went, where it went, after it came back.
+    const char* wentTo;
+
+    friend void PrintTo(const GoneCase& row, std::ostream* out) { *out << row.name; }
+};
+
+std::string PrintGoneCase(const ::testing::TestParamInfo<std::tuple<GoneCase, bool>>& row)
+{
+    return std::string(std::get<0>(row.param).name) + (std::get<1>(row.param) ? "LookedAtWhileGone" : "BetweenTwoLooks");
+}
+
+// Whether the watcher is polled while the folder is gone, or only after it is back.
+class FolderGoneAndBack : public Watching, public ::testing::WithParamInterface<std::tuple<GoneCase, bool>> {};
+
+TEST_P(FolderGoneAndBack, IsWatchedAgainAndReportedWhole)
+{
+    const auto& [row, lookedAtWhileGone] = GetParam();
+    const fs::path gone = File(row.folder);
+    auto now = start;
+    row.away(folder.Path());
+    if (lookedAtWhileGone) {
+        watcher->Poll(now);
+        EXPECT_EQ(watcher->UnwatchedFolders(), std::vector<fs::path>{gone});
+        EXPECT_EQ(capture->ErrorLines(), std::vector<std::string>{"FolderWatcher: " + gone.string() + " is no longer watched (it was removed or moved)"});
+        now += 1s;
+        watcher->Poll(now);   // what was removed with it
+    }
+
+    row.back(folder.Path());
+    watcher->Poll(now);
+    EXPECT_EQ(watcher->UnwatchedFolders(), std::vector<fs::path>{});
+    if (lookedAtWhileGone) {
+        EXPECT_TRUE(capture->Contains("FolderWatcher: " + gone.string() + " is watched again"));
+    }
+    now += FolderWatcher::kQuietTime;
+    std::vector<fs::path> changed = watcher->Poll(now);
+    EXPECT_NE(std::find(changed.begin(), changed.end(), gone), changed.end()) << "anything in it may be new";
+
+    // A save into the folder that came back is seen, and one into the folder where it went is not.
+    now += 1s;
+    fs::path moved = folder.Path() / row.wentTo;
+    if (fs::exists(moved.parent_path()))
+        WriteText(moved, "{}");
+    const fs::path saved = gone / "新.png";
+    WriteText(saved, "new");
+    watcher->Poll(now);
+    now += FolderWatcher::kQuietTime;
+    EXPECT_EQ(watcher->Poll(now), std::vector<fs::path>{saved});
+    EXPECT_EQ(watcher->UnwatchedFolders(), std::vector<fs::path>{});
+}
+
+void MakeFolderWithTable(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    WriteText(folder / "Story.json", "{}");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Watching, FolderGoneAndBack,
+    ::testing::Combine(
+        ::testing::Values(
+            GoneCase{"RenamedAwayAndBack", [](const fs::path& root) { fs::rename(root / "Story", root / "Story.away"); },
+                     [](const fs::path& root) { fs::rename(root / "Story.away", root / "Story"); }, "Story", "Story.away/x.png"},
+            GoneCase{"RemovedAndMadeAgain", [](const fs::path& root) { fs::remove_all(root / "Story"); },
+                     [](const fs::path& root) { MakeFolderWithTable(root / "Story"); }, "Story", "Story.away/x.png"},
+            // As a checkout replaces a folder: the new one is made beside it and renamed into its place.
+            GoneCase{"ReplacedByASiblingRenamedOverIt",
+                     [](const fs::path& root) {
+                         MakeFolderWithTable(root / "Story.new");
+                         fs::rename(root / "Story", root / "Story.old");
+                     },
+                     [](const fs::path& root) { fs::rename(root / "Story.new", root / "Story"); }, "Story", "Story.old/x.png"},
+            GoneCase{"ItsParentReplaced",
+                     [](const fs::path& root) {
+                         fs::create_directories(root / "Sprite.new/Role");
+                         fs::rename(root / "Sprite", root / "Sprite.old");
+                     },
+                     [](const fs::path& root) { fs::rename(root / "Sprite.new", root / "Sprite"); }, "Sprite/Role",
+                     "Sprite.old/Role/x.png"},
+            GoneCase{"ItsParentRemovedAndMadeAgain", [](const fs::path& root) { fs::remove_all(root / "Sprite"); },
+                     [](const fs::path& root) { fs::create_directories(root / "Sprite/Role"); }, "Sprite/Role", "Sprite.old/Role/x.png"}),
+        ::testing::Bool()),
+    PrintGoneCase);
+
+TEST_F(Watching, AFolderMadeAgainOnlyAsAFileStaysUnwatchedUntilItIsAFolder)
+{
+    fs::remove_all(File("Story"));
+    WriteText(File("Story"), "not a folder");
+    watcher->Poll(start);
+    EXPECT_EQ(watcher->UnwatchedFolders(), std::vector<fs::path>{File("Story")});
+    fs::remove(File("Story"));
+    MakeFolderWithTable(File("Story"));
+    watcher->Poll(start + 1s);
+    EXPECT_EQ(watcher->UnwatchedFolders(), std::vector<fs::path>{});
 }
 
 TEST(FolderWatcherSetUp, AFolderThatCannotBeWatchedIsNamed)

@@ -12,10 +12,14 @@ import { CHROMIUM, PAGE_FOLDER, decodePng, lookDifference, pageSizes, regionLook
 // bottom-left).
 const TITLE_TEXT = { x: 720, y: 110, width: 640, height: 200 };
 const TITLE_BUTTONS = { x: 860, y: 370, width: 360, height: 520 };
+// The stories, settings and quit buttons: the same whether or not continue is offered.
+const TITLE_LOWER_BUTTONS = { x: 860, y: 590, width: 360, height: 300 };
 const CONTINUE_BUTTON = { x: 880, y: 380, width: 320, height: 64 };
 const START_BUTTON = { x: 1040, y: 520 };
 const SETTINGS_BUTTON = { x: 1040, y: 736 };
 const LANGUAGE_NEXT = { x: 1392, y: 360 };
+const LANGUAGE_NAME = { x: 940, y: 316, width: 400, height: 88 };
+const SETTINGS_PANEL = { x: 400, y: 200, width: 1120, height: 680 };
 const SETTINGS_CLOSE = { x: 1480, y: 240 };
 const DIALOGUE_TEXT = { x: 480, y: 840, width: 1180, height: 180 };
 const DIALOGUE_CENTRE = { x: 1060, y: 930 };
@@ -30,11 +34,16 @@ const QUIT_BUTTON = { x: 1040, y: 844 };
 // With no progress the story selection lists only the extra story, and its first chapter sits at
 // the same place in the chapter list.
 const FIRST_LISTED_ROW = { x: 957, y: 330 };
+const FIRST_LISTED_ROW_REGION = { x: 520, y: 290, width: 880, height: 80 };
 
 const PHONE_LANDSCAPE = { width: 844, height: 390 };
 const PHONE_PORTRAIT = { width: 390, height: 844 };
 const PIXEL_RATIO = 3;
 const MOST_GZIPPED_BYTES = 6 * 1024 * 1024;
+// How long a wait for the page to show something lasts before the test takes it as not coming.
+// Every wait ends as soon as the thing is shown, so this is spent only on a failure: it is far past
+// what a page on two busy cores with software WebGL needs, so that a slow machine is slow, not red.
+const PATIENT = 180000;
 
 let server;
 let browser;
@@ -91,53 +100,66 @@ async function drag(phone, from, to) {
   await session.detach();
 }
 
-// Waits until the region looks like something is drawn there (text, a picture), not a plain fill.
-async function waitForContent(phone, region, what, timeout = 15000, spread = 12) {
+// Looks at the region until `done(look)` holds, within the patient bound; the look it held for.
+// On a failure the page as it was is kept for the message.
+async function waitForLook(phone, region, what, done, timeout = PATIENT) {
   const deadline = Date.now() + timeout;
   let last;
   while (Date.now() < deadline) {
     last = await look(phone, region);
-    if (last.spread > spread)
+    if (done(last))
       return last;
-    await phone.page.waitForTimeout(100);
-  }
-  assert.fail(`${what} never appeared (spread of the region ${last?.spread.toFixed(1)})`);
-}
-
-async function waitForChange(phone, region, before, what, timeout = 15000) {
-  const deadline = Date.now() + timeout;
-  while (Date.now() < deadline) {
-    const now = await look(phone, region);
-    if (lookDifference(before, now) > 8)
-      return now;
     await phone.page.waitForTimeout(150);
   }
   const shot = `${tmpdir()}/storyplayer-web-${what.replace(/\W+/g, '-')}.png`;
   await phone.page.screenshot({ path: shot });
-  assert.fail(`${what}: the region did not change (the page as it was: ${shot})`);
+  assert.fail(`${what} (spread of the region ${last?.spread.toFixed(1)}; the page as it was: ${shot})`);
+}
+
+// Waits until the region looks like something is drawn there (text, a picture), not a plain fill.
+async function waitForContent(phone, region, what, spread = 12) {
+  return waitForLook(phone, region, `${what} never appeared`, (now) => now.spread > spread);
+}
+
+async function waitForChange(phone, region, before, what) {
+  return waitForLook(phone, region, `${what}: the region did not change`, (now) => lookDifference(before, now) > 8);
+}
+
+// Waits until the region looks as it did in `expected` (within what a redraw changes).
+async function waitForSameLook(phone, region, expected, what) {
+  return waitForLook(phone, region, what, (now) => lookDifference(expected, now) < 8);
+}
+
+// Waits until the region stands still between two looks: a fade or a scroll in it has ended.
+async function waitForStill(phone, region, what) {
+  let before = await look(phone, region);
+  return waitForLook(phone, region, `${what} never stood still`, (now) => {
+    const still = lookDifference(before, now) < 2;
+    before = now;
+    return still;
+  });
+}
+
+// Taps and waits until the region has changed from how it looked before the tap and stands still,
+// as a screen that has opened (and faded in) over it.
+async function tapAndWaitForChange(phone, point, region, what) {
+  const before = await look(phone, region);
+  await tap(phone, point);
+  await waitForChange(phone, region, before, what);
+  return waitForStill(phone, region, what);
 }
 
 async function waitForHistory(phone, what) {
-  const deadline = Date.now() + 10000;
-  while (Date.now() < deadline) {
-    if ((await look(phone, HISTORY_MARGIN)).mean[2] > 190)
-      return;
-    await phone.page.waitForTimeout(150);
-  }
-  const shot = `${tmpdir()}/storyplayer-web-${what.replace(/\W+/g, '-')}.png`;
-  await phone.page.screenshot({ path: shot });
-  assert.fail(`${what}: the history panel is not shown (the page as it was: ${shot})`);
+  await waitForLook(phone, HISTORY_MARGIN, `${what}: the history panel is not shown`, (now) => now.mean[2] > 190);
 }
 
 async function waitForBlackScreenLifted(phone) {
-  const deadline = Date.now() + 15000;
-  while (Date.now() < deadline) {
-    const table = await look(phone, TABLE);
-    if (table.mean[0] > 150 && lookDifference(table, await look(phone, TABLE)) < 2)
-      return;
-    await phone.page.waitForTimeout(150);
-  }
-  assert.fail('the black screen of the story\'s start never lifted');
+  let before = await look(phone, TABLE);
+  await waitForLook(phone, TABLE, 'the black screen of the story\'s start never lifted', (table) => {
+    const lifted = table.mean[0] > 150 && lookDifference(before, table) < 2;
+    before = table;
+    return lifted;
+  });
 }
 
 // Returns when the first frame was drawn, in milliseconds since the navigation began, as the page
@@ -145,10 +167,10 @@ async function waitForBlackScreenLifted(phone) {
 async function loadTitle(phone) {
   await phone.page.goto(server.url);
   await phone.page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
-                                   null, { timeout: 30000 });
+                                   null, { timeout: PATIENT });
   const { failure, firstFrameAt } = await phone.page.evaluate(() => window.storyplayer);
   assert.equal(failure, null, `the page shows a failure: ${failure}`);
-  await waitForContent(phone, TITLE_TEXT, 'the title', 20000);
+  await waitForContent(phone, TITLE_TEXT, 'the title');
   return Math.round(firstFrameAt);
 }
 
@@ -197,7 +219,7 @@ describe('on a slow connection', () => {
                          { offline: false, latency: 50, downloadThroughput: 500000, uploadThroughput: 100000 });
       const navigation = page.goto(server.url);
       await page.waitForFunction(() => /Loading [\d.]+ MB of [\d.]+ MB/.test(document.getElementById('status-text').textContent),
-                                 null, { timeout: 20000 });
+                                 null, { timeout: PATIENT });
       assert.equal(await page.title(), '我的作文本 · My Essay Book');
       const width = await page.evaluate(() => parseFloat(document.getElementById('progress-bar').style.width));
       assert.ok(width >= 0 && width < 100, `the bar stands at ${width}%`);
@@ -214,6 +236,7 @@ describe('on a slow connection', () => {
 describe('on a phone held in landscape', () => {
   let phone;
   let firstVisitContinue;
+  let englishTitle;
   before(async () => { phone = await openPhone(PHONE_LANDSCAPE); });
   after(async () => { await phone?.context.close(); });
 
@@ -231,28 +254,29 @@ describe('on a phone held in landscape', () => {
 
   test('the language changes from the settings, and the sound plays once tapped', async () => {
     const before = await look(phone, TITLE_TEXT);
-    await tap(phone, SETTINGS_BUTTON);
-    await phone.page.waitForTimeout(600);
+    await tapAndWaitForChange(phone, SETTINGS_BUTTON, SETTINGS_PANEL, 'the settings after a tap on their button');
     // Simplified, then Traditional Chinese (whose title has the same characters), then English.
-    await tap(phone, LANGUAGE_NEXT);
-    await phone.page.waitForTimeout(300);
-    await tap(phone, LANGUAGE_NEXT);
-    await phone.page.waitForTimeout(300);
+    await tapAndWaitForChange(phone, LANGUAGE_NEXT, LANGUAGE_NAME, 'the language after a tap on the next one');
+    await tapAndWaitForChange(phone, LANGUAGE_NEXT, LANGUAGE_NAME, 'the language after a second tap on the next one');
     await tap(phone, SETTINGS_CLOSE);
     await waitForChange(phone, TITLE_TEXT, before, 'the title in English');
+    englishTitle = await waitForStill(phone, TITLE_LOWER_BUTTONS, 'the title');
     const audio = await phone.page.evaluate(() => window.Module?.SDL2?.audioContext?.state);
     assert.equal(audio, 'running', 'the sound is not playing after the first taps');
   });
 
   test('start, lines, a card, the history dragged', async () => {
     await tap(phone, START_BUTTON);
-    await waitForContent(phone, DIALOGUE_TEXT, 'the first line in the dialogue box', 20000);
+    await waitForContent(phone, DIALOGUE_TEXT, 'the first line in the dialogue box');
     const emptyTable = await look(phone, TABLE);
-    // Taps at a player's pace. A tap while a line is typed finishes it, and none advances while a
-    // card is entering. Screenshots are few: each one holds up the page's frames, and the game's
-    // clock catches up only a little after a held-up frame.
+    // Taps at a player's pace, forty (lines enough for the history to scroll) and then on until a
+    // card has entered, however slowly a loaded machine plays. A tap while a line is typed
+    // finishes it, and none advances while a card is entering. Screenshots are few: each one
+    // holds up the page's frames, and the game's clock catches up only a little after a held-up
+    // frame.
     let cardSeen = false;
-    for (let tapCount = 1; tapCount <= 40; ++tapCount) {
+    const deadline = Date.now() + PATIENT;
+    for (let tapCount = 1; tapCount <= 40 || (!cardSeen && Date.now() < deadline); ++tapCount) {
       await tap(phone, DIALOGUE_CENTRE);
       await phone.page.waitForTimeout(400);
       if (!cardSeen && tapCount % 10 === 0)
@@ -265,8 +289,7 @@ describe('on a phone held in landscape', () => {
     await waitForHistory(phone, 'a tap on the history button');
     await waitForContent(phone, HISTORY_LIST, 'the history');
     // The history fades in; a drag during the fade is not the player's.
-    await phone.page.waitForTimeout(1000);
-    const history = await look(phone, HISTORY_LIST);
+    const history = await waitForStill(phone, HISTORY_LIST, 'the history');
     await drag(phone, { x: 960, y: 780 }, { x: 960, y: 300 });
     await waitForChange(phone, HISTORY_LIST, history, 'the history scrolled by a drag');
   });
@@ -291,36 +314,33 @@ describe('on a phone held in landscape', () => {
   test('after a reload the title offers to continue, and offline the game still starts', async () => {
     // Progress worth continuing: the extra story entered from the story selection, which saves
     // at its chapter row.
-    // Generous waits: the way back to the title is a black-screen transition.
+    // The way back to the title is a black-screen transition; the title is back when its buttons
+    // look as they did.
     await tap(phone, HISTORY_BACK_TO_TITLE);
-    await phone.page.waitForTimeout(4000);
+    await waitForSameLook(phone, TITLE_LOWER_BUTTONS, englishTitle, 'the title never came back from the history');
     const savesBefore = await phone.page.evaluate(() => window.storyplayer.saves);
-    await tap(phone, STORIES_BUTTON);
-    await phone.page.waitForTimeout(1500);
+    await tapAndWaitForChange(phone, STORIES_BUTTON, FIRST_LISTED_ROW_REGION, 'the story selection after a tap on its button');
+    await tapAndWaitForChange(phone, FIRST_LISTED_ROW, FIRST_LISTED_ROW_REGION, 'the chapters after a tap on the story');
     await tap(phone, FIRST_LISTED_ROW);
-    await phone.page.waitForTimeout(1500);
-    await tap(phone, FIRST_LISTED_ROW);
-    await phone.page.waitForFunction((count) => window.storyplayer.saves > count, savesBefore, { timeout: 15000 });
+    await phone.page.waitForFunction((count) => window.storyplayer.saves > count, savesBefore, { timeout: PATIENT });
     await phone.page.evaluate(() => navigator.serviceWorker.ready);
     // The tab closed and a new one opened: the progress is read back from IndexedDB.
     await phone.page.close();
     phone.page = await phone.context.newPage();
     await loadTitle(phone);
-    await phone.page.waitForTimeout(500);
-    const offered = await look(phone, TITLE_BUTTONS);
-    assert.ok(lookDifference(firstVisitContinue, await look(phone, CONTINUE_BUTTON)) > 8,
-              'the title does not offer to continue after a reload');
+    // The continue button is decided a frame after the title is up.
+    await waitForLook(phone, CONTINUE_BUTTON, 'the title does not offer to continue after a reload',
+                      (now) => lookDifference(firstVisitContinue, now) > 8);
+    const offered = await waitForStill(phone, TITLE_BUTTONS, 'the title');
 
     await phone.context.setOffline(true);
     const before = server.requests.length;
     await loadTitle(phone);
-    await phone.page.waitForTimeout(500);
+    await waitForSameLook(phone, TITLE_BUTTONS, offered, 'the offline title differs from the online one');
     // The browser's own check for a newer worker may still reach the host (the context's offline
     // switch does not hold it back); on a phone without network it fails and changes nothing.
     const reached = server.requests.slice(before).filter((path) => path !== '/service-worker.js');
     assert.deepEqual(reached, [], 'the offline reload reached the server');
-    const offline = await look(phone, TITLE_BUTTONS);
-    assert.ok(lookDifference(offered, offline) < 8, 'the offline title differs from the online one');
     await phone.context.setOffline(false);
   });
 });
@@ -336,13 +356,13 @@ describe('on a phone held in portrait', () => {
     const bar = image.pixel(PHONE_PORTRAIT.width * PIXEL_RATIO / 2, 10);
     assert.deepEqual(bar, [0, 0, 0], 'there is no bar above the screen');
     await tap(phone, START_BUTTON);
-    await waitForContent(phone, DIALOGUE_TEXT, 'the first line in the dialogue box', 20000);
+    await waitForContent(phone, DIALOGUE_TEXT, 'the first line in the dialogue box');
   });
 
   test('quitting from the title says that the game has ended', async () => {
     await loadTitle(phone);
     await tap(phone, QUIT_BUTTON);
-    await phone.page.waitForFunction(() => !document.getElementById('status').hidden, null, { timeout: 10000 });
+    await phone.page.waitForFunction(() => !document.getElementById('status').hidden, null, { timeout: PATIENT });
     assert.match(await phone.page.textContent('#status-text'), /The game has ended/);
   });
 });
@@ -356,7 +376,7 @@ describe('in a desktop browser', () => {
       await loadTitle(desktop);
       const start = desktop.placement.toPage(START_BUTTON.x, START_BUTTON.y);
       await desktop.page.mouse.click(start.x, start.y);
-      await waitForContent(desktop, DIALOGUE_TEXT, 'the first line in the dialogue box', 20000);
+      await waitForContent(desktop, DIALOGUE_TEXT, 'the first line in the dialogue box');
       // The wheel opens no history under the black screen of the story's start, which lifts a
       // second after the first line appears, in game time (which the screenshots hold up).
       await waitForBlackScreenLifted(desktop);
@@ -378,7 +398,7 @@ describe('when the host fails', () => {
     try {
       const page = await context.newPage();
       await page.goto(failing.url);
-      await page.waitForFunction(() => window.storyplayer && window.storyplayer.failure, null, { timeout: 20000 });
+      await page.waitForFunction(() => window.storyplayer && window.storyplayer.failure, null, { timeout: PATIENT });
       const text = await page.textContent('#status-text');
       assert.match(text, /font could not be loaded \(fonts\/zh-cn\.otf answered 404\)/);
       assert.equal(await page.evaluate(() => window.storyplayer.started), false);
