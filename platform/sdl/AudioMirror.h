@@ -4,13 +4,15 @@
 // channel of its own once a frame. The runtime's channel says what should be heard (clip,
 // volume, a new Play, Stop); the mixer says when a one-shot clip has finished, and the mirror
 // passes that back with ClipEnded(). Without a sound device it logs one line and mirrors
-// nothing, and the channels keep their state as they do headless.
+// nothing, and the channels keep their state as they do headless; what libasound says while it
+// looks for one goes to the log too, never to the terminal.
 
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/AlsaMessages.h"
 #include "platform/sdl/BackendHandles.h"
 #include "runtime/AudioChannel.h"
 #include "runtime/ScreenObject.h"
@@ -33,7 +35,10 @@ public:
     void Sync(rt::Scene& scene);
 
 private:
-    AudioMirror(rt::Log& log, bool device) : m_log(log), m_device(device) {}
+    AudioMirror(rt::Log& log, bool device, std::unique_ptr<AlsaMessagesToLog> alsaMessages)
+        : m_alsaMessages(std::move(alsaMessages)), m_log(log), m_device(device)
+    {
+    }
 
     struct Mirrored {
         rt::ObjectRef<rt::AudioChannel> channel;
@@ -54,6 +59,9 @@ private:
     int TakeMixerChannel();
     void* ChunkOf(const rt::AudioClip& clip);
 
+    // libasound may complain while a device plays as well as while one is looked for; the route
+    // is given up after the mixer has been closed (it is declared first, so it goes last).
+    std::unique_ptr<AlsaMessagesToLog> m_alsaMessages;
     rt::Log& m_log;
     bool m_device;
     std::unordered_map<const rt::AudioChannel*, Mirrored> m_channels;
