@@ -11,7 +11,7 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
 	libfontconfig-dev libasound2-dev fonts-noto-cjk \
 	nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
-	xvfb xauth xdotool imagemagick \
+	xvfb xauth xdotool x11-utils imagemagick \
 	clang libclang-rt-14-dev gettext libvalijson-dev \
 	chromium nodejs
 

@@ -39,6 +39,9 @@ public:
     // False when what is written here is lost when the program ends (no file could be used, or
     // the file can only be read), so the player can be told before playing.
     virtual bool KeepsProgress() const { return true; }
+    // True when progress is not kept because another copy of the game is playing from the same
+    // save folder: the file is usable, only not by this copy, and the player is told so apart.
+    virtual bool IsHeldByAnotherCopy() const { return false; }
 };
 
 // Groups writes; rolls them back unless Commit() is called.
@@ -78,7 +81,17 @@ private:
 // as long as the program.
 class SessionKeyValueStore final : public MemoryKeyValueStore {
 public:
+    enum class Reason {
+        NoUsableFile,        // the folder or the file cannot be used
+        HeldByAnotherCopy,   // another copy of the game plays from the folder
+    };
+    explicit SessionKeyValueStore(Reason reason = Reason::NoUsableFile) : m_reason(reason) {}
+
     bool KeepsProgress() const override { return false; }
+    bool IsHeldByAnotherCopy() const override { return m_reason == Reason::HeldByAnotherCopy; }
+
+private:
+    Reason m_reason;
 };
 
 // One write of a save, as the SQLite store applies it.

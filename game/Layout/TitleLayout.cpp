@@ -78,9 +78,13 @@ rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface)
     title.setting = &AddCaptionButton(column, "Settings", 3, interface_text::Settings);
     title.exit = &AddCaptionButton(column, "Quit", 4, interface_text::Quit);
 
-    // Under the column, small: the player can still play, but should know before starting.
+    // Under the column, small: the player can still play, but should know before starting. The
+    // two reasons share the place; at most one is shown.
     rt::ScreenObject& note = layout::Area(screen, "ProgressNotKept", kProgressNotKept);
     layout::AddInterfaceLabel(note, interface_text::ProgressNotKept, kNoteFontSize, palette::Ink);
     title.progressNotKept = &note;
+    rt::ScreenObject& heldNote = layout::Area(screen, "ProgressKeptByAnotherCopy", kProgressNotKept);
+    layout::AddInterfaceLabel(heldNote, interface_text::ProgressKeptByAnotherCopy, kNoteFontSize, palette::Ink);
+    title.progressKeptByAnotherCopy = &heldNote;
     return screen;
 }

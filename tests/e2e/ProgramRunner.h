@@ -39,6 +39,8 @@ public:
     bool IsRunning();
     // Asks it to stop and waits at most `timeoutSeconds` before killing it.
     ProgramResult Stop(int timeoutSeconds = 60);
+    // Ends it at once, as a crash does: nothing of its own runs on the way out.
+    ProgramResult Kill();
 
 private:
     int m_pid = -1;

@@ -29,10 +29,13 @@ void BeginPanel::EnableStep()
     // only passed through neither starts the theme song nor offers continue.
     StartRoutine(PlayMusic_Delay());
     StartRoutine(ShowContinueButton());
-    if (progressNotKept != nullptr) {
-        const rt::KeyValueStore* store = GetScene().GetServices().store;
-        progressNotKept->SetShown(store == nullptr || !store->KeepsProgress());
-    }
+    const rt::KeyValueStore* store = GetScene().GetServices().store;
+    const bool kept = store != nullptr && store->KeepsProgress();
+    const bool heldElsewhere = store != nullptr && store->IsHeldByAnotherCopy();
+    if (progressNotKept != nullptr)
+        progressNotKept->SetShown(!kept && !heldElsewhere);
+    if (progressKeptByAnotherCopy != nullptr)
+        progressKeptByAnotherCopy->SetShown(!kept && heldElsewhere);
 }
 
 void BeginPanel::StartStep()

@@ -22,8 +22,10 @@ public:
     rt::Button* story = nullptr;
     rt::Button* setting = nullptr;
     rt::Button* exit = nullptr;
-    // A small line shown only while progress cannot be saved.
+    // A small line shown only while progress cannot be saved: the save folder cannot be used, or
+    // another copy of the game plays from it.
     rt::ScreenObject* progressNotKept = nullptr;
+    rt::ScreenObject* progressKeptByAnotherCopy = nullptr;
 
     void Start_OnClick();
     void Continue_OnClick();
