@@ -42,6 +42,9 @@ public:
     // True when the save found at launch could not be used and was moved aside, so this store
     // began empty: the player's progress seems gone and they should be told why.
     virtual bool MovedSaveAside() const { return false; }
+    // True when progress is not kept because another copy of the game is playing from the same
+    // save folder: the file is usable, only not by this copy, and the player is told so apart.
+    virtual bool IsHeldByAnotherCopy() const { return false; }
 };
 
 // Groups writes; rolls them back unless Commit() is called.
@@ -81,7 +84,17 @@ private:
 // as long as the program.
 class SessionKeyValueStore final : public MemoryKeyValueStore {
 public:
+    enum class Reason {
+        NoUsableFile,        // the folder or the file cannot be used
+        HeldByAnotherCopy,   // another copy of the game plays from the folder
+    };
+    explicit SessionKeyValueStore(Reason reason = Reason::NoUsableFile) : m_reason(reason) {}
+
     bool KeepsProgress() const override { return false; }
+    bool IsHeldByAnotherCopy() const override { return m_reason == Reason::HeldByAnotherCopy; }
+
+private:
+    Reason m_reason;
 };
 
 // One write of a save, as the SQLite store applies it.

@@ -25,6 +25,13 @@ std::filesystem::path DefaultPlayerLogFile(const rt::EnvironmentLookup& environm
 // otherwise stays quiet. A --log file that cannot be opened is an error; a default file that
 // cannot be opened is not, since the game plays as well without it: then the warning is the
 // value, and the terminal gets every line.
+//
+// A log file belongs to one copy of the player at a time, the one holding a lock on it for its
+// run: a --log file another copy is writing is an error, and a copy that starts while another
+// writes the default file (one on another save folder, an author's --watch, a second start that
+// could not hand over to the first) writes storyplayer.<pid>.log beside it instead and keeps no
+// previous run. Those are removed, once their copy has ended, by the next copy that takes the
+// default file.
 rt::Result<std::optional<std::string>> AttachPlayerLog(rt::Log& log, const std::optional<std::filesystem::path>& given,
                                                        const rt::EnvironmentLookup& environment);
 

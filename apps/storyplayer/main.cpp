@@ -23,6 +23,9 @@
 #include "apps/common/ContentFolder.h"
 #include "apps/common/FrameStatistics.h"
 #include "apps/common/LogFile.h"
+#ifndef __EMSCRIPTEN__
+#include "apps/common/SaveFolderClaim.h"
+#endif
 #include "game/Layout/PlayScreen.h"
 #include "game/PlayScreenReload.h"
 #include "game/StoryWarp.h"
@@ -206,7 +209,34 @@ int main(int argc, char** argv)
         options.saveFolder = sdl::web::kSaveFolder;
 #endif
 
+    // Wrong content is told to a second start too, rather than handed to the copy that plays.
+    auto content = apps::FindContentFolder(options.dataFolder, argv[0]);
+    if (!content)
+        return Fail(content.ErrorMessage());
+
     rt::EnvironmentLookup environment = rt::ProcessEnvironment();
+    std::filesystem::path saveFolder = options.saveFolder ? *options.saveFolder : rt::DefaultSaveFolder(environment);
+    // An author starting at a chapter must not overwrite the progress of the game they play.
+    const bool authoring = options.story || options.watch;
+    const bool savesProgress = !authoring || options.save;
+
+#ifndef __EMSCRIPTEN__
+    // A run that saves holds the save folder for as long as it plays, headless or not: the
+    // player's, and an author's with --save. A second start on the folder brings the copy that
+    // plays forward and ends, before it has written anything, its log included; one that cannot
+    // ask plays without saving. A run that keeps its progress in memory (--story or --watch
+    // without --save) never opens the folder and takes no lock: an author watches a chapter
+    // beside the game they play. Taken before the log, whose rotation belongs to the copy that
+    // plays, and before the store; given up after the store has written its last save (the
+    // claim is declared before it, so it goes after it).
+    std::optional<apps::SaveFolderClaim> claim;
+    if (savesProgress) {
+        claim = apps::SaveFolderClaim::Claim(saveFolder, environment);
+        if (claim->outcome == apps::SaveFolderClaim::Outcome::HandedOver)
+            return 0;
+    }
+#endif
+
     rt::Log log;
     auto opened = apps::AttachPlayerLog(log, options.logFile, environment);
     if (!opened)
@@ -214,16 +244,22 @@ int main(int argc, char** argv)
     if (opened.Value())
         std::cerr << "storyplayer: " << *opened.Value() << "\n";
 
-    auto content = apps::FindContentFolder(options.dataFolder, argv[0]);
-    if (!content)
-        return Fail(content.ErrorMessage());
-
-    std::filesystem::path saveFolder = options.saveFolder ? *options.saveFolder : rt::DefaultSaveFolder(environment);
-    // An author starting at a chapter must not overwrite the progress of the game they play.
-    const bool authoring = options.story || options.watch;
+#ifndef __EMSCRIPTEN__
+    if (claim && claim->outcome == apps::SaveFolderClaim::Outcome::NoLock)
+        log.Info("storyplayer: no lock in the save folder: " + claim->message);
+    else if (claim && claim->holder && claim->holder->UnreachableBecause())
+        log.Info("storyplayer: a second start on " + saveFolder.string() + " cannot ask this copy to come forward (" +
+                 *claim->holder->UnreachableBecause() + "), and will play without saving");
+#endif
     std::unique_ptr<rt::KeyValueStore> store;
-    if (authoring && !options.save) {
+    if (!savesProgress) {
         store = std::make_unique<rt::MemoryKeyValueStore>();
+#ifndef __EMSCRIPTEN__
+    } else if (claim && claim->outcome == apps::SaveFolderClaim::Outcome::HeldElsewhere) {
+        log.Error(saveFolder.string() + " is in use by another copy of the game, which cannot be asked to come forward (" +
+                  claim->message + "); playing without saving: progress will not be kept.");
+        store = std::make_unique<rt::SessionKeyValueStore>(rt::SessionKeyValueStore::Reason::HeldByAnotherCopy);
+#endif
     } else {
 #ifdef __EMSCRIPTEN__
         // The page has no threads: a save is written in the frame, to a file in memory, and the
@@ -331,6 +367,13 @@ int main(int argc, char** argv)
         }
         const int steps = options.headless ? 1 : pacer.WaitForSteps();
         auto started = std::chrono::steady_clock::now();
+#ifndef __EMSCRIPTEN__
+        if (claim && claim->holder)
+            claim->holder->AnswerRequestsToComeForward([&] {
+                log.Info("storyplayer: a second start on " + saveFolder.string() + " asked this copy to come forward");
+                (*frontend)->BringForward();
+            });
+#endif
         (*frontend)->PollEvents(*scene, platform);
         for (int step = 0; step < steps && !(frames && frame >= *frames); ++step) {
             ++frame;

@@ -51,6 +51,7 @@ constexpr int EssayTitle = 41;
 constexpr int EssayOpening = 42;
 constexpr int ProgressNotKept = 43;
 constexpr int SaveMovedAside = 44;
+constexpr int ProgressKeptByAnotherCopy = 45;
 // The stories' titles and their short names, on the story selection's buttons.
 constexpr int ClassroomStoryTitle = 11;
 constexpr int HomeStoryTitle = 12;

@@ -89,5 +89,8 @@ rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface)
     rt::ScreenObject& movedAside = layout::Area(screen, "SaveMovedAside", kSaveNote);
     layout::AddInterfaceLabel(movedAside, interface_text::SaveMovedAside, kNoteFontSize, palette::Ink);
     title.saveMovedAside = &movedAside;
+    rt::ScreenObject& heldNote = layout::Area(screen, "ProgressKeptByAnotherCopy", kSaveNote);
+    layout::AddInterfaceLabel(heldNote, interface_text::ProgressKeptByAnotherCopy, kNoteFontSize, palette::Ink);
+    title.progressKeptByAnotherCopy = &heldNote;
     return screen;
 }

@@ -38,9 +38,10 @@ std::string OneLine(std::string text)
 
 std::unique_ptr<AudioMirror> AudioMirror::Open(rt::Log& log)
 {
-    auto silent = [&log](const std::string& reason) {
+    auto alsaMessages = std::make_unique<AlsaMessagesToLog>(log);
+    auto silent = [&log, &alsaMessages](const std::string& reason) {
         log.Info("Audio: no sound device (" + OneLine(reason) + "); playing silently");
-        return std::unique_ptr<AudioMirror>(new AudioMirror(log, false));
+        return std::unique_ptr<AudioMirror>(new AudioMirror(log, false, std::move(alsaMessages)));
     };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return silent(SDL_GetError());
@@ -52,7 +53,7 @@ std::unique_ptr<AudioMirror> AudioMirror::Open(rt::Log& log)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return silent(reason);
     }
-    return std::unique_ptr<AudioMirror>(new AudioMirror(log, true));
+    return std::unique_ptr<AudioMirror>(new AudioMirror(log, true, std::move(alsaMessages)));
 }
 
 AudioMirror::~AudioMirror()

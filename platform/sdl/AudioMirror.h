@@ -4,7 +4,8 @@
 // once a frame. The runtime's channel says what should be heard (clip, volume, a new Play,
 // Stop); the mixer says when a one-shot clip has finished, and the mirror passes that back with
 // ClipEnded(). Without a sound device it logs one line and mirrors nothing, and the channels
-// keep their state as they do headless.
+// keep their state as they do headless; what libasound says while it looks for one goes to the
+// log too, never to the terminal.
 //
 // A looping channel is music: it plays on the mixer's music stream, read from its file as it
 // plays (MusicStream), so that starting a long piece costs no more than a short one. There is
@@ -19,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/AlsaMessages.h"
 #include "platform/sdl/BackendHandles.h"
 #include "platform/sdl/MusicStream.h"
 #include "runtime/AudioChannel.h"
@@ -49,7 +51,10 @@ public:
     static constexpr double kLongestSoundSeconds = 10;
 
 private:
-    AudioMirror(rt::Log& log, bool device) : m_log(log), m_device(device) {}
+    AudioMirror(rt::Log& log, bool device, std::unique_ptr<AlsaMessagesToLog> alsaMessages)
+        : m_alsaMessages(std::move(alsaMessages)), m_log(log), m_device(device)
+    {
+    }
 
     struct Mirrored {
         rt::ObjectRef<rt::AudioChannel> channel;
@@ -77,6 +82,9 @@ private:
     // Why the clip is too long to be decoded whole, or nothing when it is not.
     std::optional<std::string> WhyTooLongForASound(const rt::AudioClip& clip);
 
+    // libasound may complain while a device plays as well as while one is looked for; the route
+    // is given up after the mixer has been closed (it is declared first, so it goes last).
+    std::unique_ptr<AlsaMessagesToLog> m_alsaMessages;
     rt::Log& m_log;
     bool m_device;
     std::unordered_map<const rt::AudioChannel*, Mirrored> m_channels;

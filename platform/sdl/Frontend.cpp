@@ -184,6 +184,12 @@ void Frontend::SetFullscreen(bool fullscreen)
         m_renderer->Invalidate();
 }
 
+void Frontend::BringForward()
+{
+    if (m_target)
+        m_target->BringForward();
+}
+
 bool Frontend::IsFullscreen() const
 {
     return m_target && m_target->IsFullscreen();

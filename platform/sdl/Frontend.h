@@ -88,6 +88,9 @@ public:
     // as they follow any resize.
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const;
+    // Shows the window above the others (restored, if it was minimised), as a second start of
+    // the game asks.
+    void BringForward();
     // Whether the mouse pointer is shown over the window now (in full screen it hides after a
     // few seconds without movement).
     bool IsPointerShown() const;

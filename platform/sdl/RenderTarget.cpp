@@ -159,6 +159,16 @@ void RenderTarget::SetTitle(const std::string& title)
         SDL_SetWindowTitle(m_window, title.c_str());
 }
 
+void RenderTarget::BringForward()
+{
+    if (!m_window)
+        return;
+    // A minimised window would only be raised behind the taskbar.
+    if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(m_window);
+    SDL_RaiseWindow(m_window);
+}
+
 void RenderTarget::ShowPointer(bool shown)
 {
     if (m_window)

@@ -43,6 +43,9 @@ public:
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const { return m_fullscreen; }
     void ShowPointer(bool shown);
+    // Restores the window if it is minimised and raises it above the others, with the focus
+    // where the window manager allows it.
+    void BringForward();
     // A picture file; fails with the reason, and the window keeps the system's default icon.
     rt::Status SetIcon(const std::filesystem::path& file);
     // Shows the frame in the window; a window's frame cannot be read back after this.

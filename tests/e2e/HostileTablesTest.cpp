@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,13 @@ protected:
         std::vector<std::string> arguments = GetParam().arguments;
         arguments.push_back("--data");
         arguments.push_back(data.string());
-        return e2e::Run(e2e::ProgramPath(GetParam().program), arguments, {{"SDL_AUDIODRIVER", "dummy"}});
+        return e2e::Run(e2e::ProgramPath(GetParam().program), arguments, Environment());
+    }
+    // The player's save and log folders in the test's own, away from the account's game.
+    std::map<std::string, std::string> Environment() const
+    {
+        return {{"SDL_AUDIODRIVER", "dummy"}, {"XDG_DATA_HOME", (folder / "data-home").string()},
+                {"XDG_STATE_HOME", (folder / "state-home").string()}};
     }
     const std::string& Said(const e2e::ProgramResult& result) const
     {
@@ -75,7 +82,7 @@ TEST_P(HostileTables, MegabytesOfGarbageGiveAShortMessage)
         std::vector<std::string> arguments = GetParam().arguments;
         arguments.insert(arguments.end(), {"--data", data.string(), "--log", logFile.string()});
         return arguments;
-    }());
+    }(), Environment());
 
     EXPECT_EQ(result.exitStatus, 2) << result.errors.substr(0, 500);
     EXPECT_NE(Said(result).find("Story/Multilingualism.json:1:2000016: syntax error"), std::string::npos)
@@ -109,7 +116,8 @@ TEST(HostileNames, ControlCharactersInAnIconNameReachTheLogEscaped)
     std::filesystem::path logFile = folder / "log.txt";
 
     e2e::ProgramResult result = e2e::Run(e2e::ProgramPath("storyplayer"),
-                                         {"--headless", "--frames", "5", "--data", data.string(), "--log", logFile.string()});
+                                         {"--headless", "--frames", "5", "--data", data.string(), "--save-dir",
+                                          (folder / "saves").string(), "--log", logFile.string()});
 
     EXPECT_EQ(result.exitStatus, 0) << result.errors;
     std::string log = e2e::ReadFile(logFile);

@@ -182,6 +182,16 @@ ProgramResult RunningProgram::Stop(int timeoutSeconds)
     return result;
 }
 
+ProgramResult RunningProgram::Kill()
+{
+    if (IsRunning()) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, &m_status, 0);
+        m_exited = true;
+    }
+    return Stop();
+}
+
 std::pair<bool, std::string> WaitForFile(const std::filesystem::path& file, const std::function<bool(const std::string&)>& found,
                                          double timeoutSeconds)
 {

@@ -45,6 +45,8 @@ public:
     bool IsRunning();
     // Asks it to stop and waits for it to end, at most `timeoutSeconds` before killing it.
     ProgramResult Stop(int timeoutSeconds = kPatientSeconds);
+    // Ends it at once, as a crash does: nothing of its own runs on the way out.
+    ProgramResult Kill();
 
 private:
     int m_pid = -1;

@@ -137,7 +137,9 @@ TEST_F(StorytoolLint, FaultsOfTypeInThreeRowsAreThreeMessagesEachAtItsValueAndTh
     EXPECT_LT(breaks[2].position.second, text.find(breaks[2].after) + breaks[2].faultInAfter - lineStart + 1)
         << "the column counts characters, not bytes";
 
-    ProgramResult played = e2e::Run(e2e::ProgramPath("storyplayer"), {"--headless", "--frames", "5", "--data", data.string()},
+    ProgramResult played = e2e::Run(e2e::ProgramPath("storyplayer"),
+                                    {"--headless", "--frames", "5", "--data", data.string(), "--save-dir",
+                                     (folder / "saves").string(), "--log", (folder / "played.log").string()},
                                     {{"SDL_AUDIODRIVER", "dummy"}});
     EXPECT_EQ(played.exitStatus, 2);
     EXPECT_NE(played.errors.find("storyplayer: " + expected[0] + "\n"), std::string::npos) << played.errors;

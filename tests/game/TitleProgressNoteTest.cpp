@@ -1,12 +1,14 @@
-// The title screen's small lines for a launch whose progress cannot be saved, and for one whose
-// save could not be read and was put aside, on the real play screen over the shipped content.
+// The title screen's small line for a launch whose progress cannot be saved, on the real play
+// screen over the shipped content.
 
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "game/LanguageMgr.h"
 #include "game/Layout/PlayScreen.h"
@@ -45,25 +47,55 @@ struct TitleLaunch {
     BeginPanel* title = nullptr;
 };
 
-TEST(TitleProgressNote, IsShownOnlyWhenProgressWillNotBeKept)
+struct NoteCase {
+    const char* name;
+    std::function<std::unique_ptr<rt::KeyValueStore>()> store;
+    // The text the title shows under its buttons; "" for none.
+    std::string note;
+};
+
+void PrintTo(const NoteCase& row, std::ostream* os)
 {
-    {
-        rt::SessionKeyValueStore unsaved;
-        TitleLaunch launch(unsaved);
-        ASSERT_NE(launch.title->progressNotKept, nullptr);
-        EXPECT_TRUE(launch.title->progressNotKept->IsShownInHierarchy());
-        auto* label = launch.title->progressNotKept->FindInDescendants<rt::Label>(true);
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text, "Progress cannot be saved here: it will not be kept after you quit.");
-    }
-    {
-        rt::MemoryKeyValueStore kept;
-        TitleLaunch launch(kept);
-        EXPECT_FALSE(launch.title->progressNotKept->IsShownInHierarchy());
-        ASSERT_NE(launch.title->saveMovedAside, nullptr);
-        EXPECT_FALSE(launch.title->saveMovedAside->IsShownInHierarchy());
-    }
+    *os << row.name;
 }
+
+class TitleProgressNote : public ::testing::TestWithParam<NoteCase> {};
+
+// The one note shown, or "" when none is; fails when both are.
+std::string ShownNote(const BeginPanel& title)
+{
+    std::string shown;
+    for (rt::ScreenObject* note : {title.progressNotKept, title.progressKeptByAnotherCopy, title.saveMovedAside}) {
+        EXPECT_NE(note, nullptr);
+        if (note == nullptr || !note->IsShownInHierarchy())
+            continue;
+        EXPECT_EQ(shown, "") << "two notes at once";
+        auto* label = note->FindInDescendants<rt::Label>(true);
+        EXPECT_NE(label, nullptr);
+        if (label != nullptr)
+            shown = label->text;
+    }
+    return shown;
+}
+
+TEST_P(TitleProgressNote, SaysWhyProgressWillNotBeKept)
+{
+    std::unique_ptr<rt::KeyValueStore> store = GetParam().store();
+    TitleLaunch launch(*store);
+    ASSERT_NE(launch.title, nullptr);
+    EXPECT_EQ(ShownNote(*launch.title), GetParam().note);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, TitleProgressNote,
+    ::testing::Values(
+        NoteCase{"Kept", [] { return std::make_unique<rt::MemoryKeyValueStore>(); }, ""},
+        NoteCase{"NoUsableFile", [] { return std::make_unique<rt::SessionKeyValueStore>(); },
+                 "Progress cannot be saved here: it will not be kept after you quit."},
+        NoteCase{"HeldByAnotherCopy",
+                 [] { return std::make_unique<rt::SessionKeyValueStore>(rt::SessionKeyValueStore::Reason::HeldByAnotherCopy); },
+                 "The game is already running: progress here will not be kept."}),
+    [](const ::testing::TestParamInfo<NoteCase>& row) { return std::string(row.param.name); });
 
 TEST(TitleSaveMovedAsideNote, IsShownOnlyOnTheLaunchThatPutTheSaveAside)
 {

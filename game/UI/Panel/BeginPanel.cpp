@@ -30,9 +30,12 @@ void BeginPanel::EnableStep()
     StartRoutine(PlayMusic_Delay());
     StartRoutine(ShowContinueButton());
     const rt::KeyValueStore* store = GetScene().GetServices().store;
-    bool kept = store != nullptr && store->KeepsProgress();
+    const bool kept = store != nullptr && store->KeepsProgress();
+    const bool heldElsewhere = store != nullptr && store->IsHeldByAnotherCopy();
     if (progressNotKept != nullptr)
-        progressNotKept->SetShown(!kept);
+        progressNotKept->SetShown(!kept && !heldElsewhere);
+    if (progressKeptByAnotherCopy != nullptr)
+        progressKeptByAnotherCopy->SetShown(!kept && heldElsewhere);
     if (saveMovedAside != nullptr)
         saveMovedAside->SetShown(kept && store->MovedSaveAside());
 }

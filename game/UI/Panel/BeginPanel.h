@@ -22,11 +22,13 @@ public:
     rt::Button* story = nullptr;
     rt::Button* setting = nullptr;
     rt::Button* exit = nullptr;
-    // A small line shown only while progress cannot be saved.
+    // A small line shown only while progress cannot be saved: the save folder cannot be used, or
+    // another copy of the game plays from it.
     rt::ScreenObject* progressNotKept = nullptr;
     // A small line shown when the save found at launch could not be read and was put aside, so
     // the player knows why their progress is not there, and that it is not lost.
     rt::ScreenObject* saveMovedAside = nullptr;
+    rt::ScreenObject* progressKeptByAnotherCopy = nullptr;
 
     void Start_OnClick();
     void Continue_OnClick();
