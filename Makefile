@@ -10,7 +10,7 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
 	libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev \
 	libfontconfig-dev fonts-noto-cjk \
 	nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libcli11-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev \
 	xvfb xauth xdotool imagemagick \
 	clang libclang-rt-14-dev gettext libvalijson-dev \
 	chromium nodejs
