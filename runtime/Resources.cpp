@@ -192,6 +192,9 @@ Result<std::string> Resources::LoadText(std::string_view path)
 
 std::shared_ptr<const Image> Resources::LoadPicture(std::string_view path)
 {
+    if (m_pictureAsked) {
+        m_pictureAsked(path);
+    }
     if (auto cached = m_pictures.find(path); cached != m_pictures.end()) {
         return cached->second;
     }

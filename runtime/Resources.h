@@ -64,6 +64,10 @@ public:
         m_pictureLoaded = std::move(loaded);
     }
 
+    // Called with the path of every picture asked for, whether or not it loads, so that the
+    // authors' checker learns which pictures the screens draw.
+    void WhenPictureAsked(std::function<void(std::string_view path)> asked) { m_pictureAsked = std::move(asked); }
+
     // Lets go of the picture of a resource path ("Sprite/Role/阿明"), or of every picture below a
     // folder ("Sprite/Role"), so that the next LoadPicture reads the file again: an author has
     // saved it. Objects still holding the old picture keep it until they let go.
@@ -103,6 +107,7 @@ private:
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> m_clips;
     std::map<std::string, std::set<std::string>, std::less<>> m_reported;   // resource path: the messages logged
     std::function<void(const std::shared_ptr<const Image>&)> m_pictureLoaded;
+    std::function<void(std::string_view)> m_pictureAsked;
 };
 
 } // namespace rt
