@@ -24,11 +24,6 @@ KeySet KeysOf(const std::vector<TableReader::LanguageStruct>& rows)
     return keys;
 }
 
-std::string RelativeName(const LintContext& context, const std::filesystem::path& file)
-{
-    return file.lexically_normal().lexically_relative(context.ResourceRoot().lexically_normal()).generic_string();
-}
-
 void CheckPicture(LintContext& context, const std::string& place, std::string_view folder, const std::string& icon)
 {
     if (icon.empty()) {
@@ -39,16 +34,20 @@ void CheckPicture(LintContext& context, const std::string& place, std::string_vi
     ResourceLookup lookup = context.FindResource(path, kPictureExtensions);
     if (lookup.refusal) {
         context.report.AddError(context.storyFile, place, "the picture " + Quoted(path) + " leaves the resource folder: " + *lookup.refusal);
+    } else if (lookup.unusable) {
+        context.report.AddError(context.storyFile, place,
+                                "the picture " + Quoted(path) + " cannot be read: " + context.RelativeName(lookup.unusable->file) +
+                                    " " + lookup.unusable->reason);
     } else if (!lookup.file) {
         context.report.AddError(context.storyFile, place,
                                 "the picture " + Quoted(path) + " does not exist (no " + ListOfExtensions(kPictureExtensions) + " file)");
-    } else if (!rt::ReadPictureSize(*lookup.file)) {
-        context.report.AddError(context.storyFile, place,
-                                RelativeName(context, *lookup.file) + " is not a PNG or JPEG picture whose size can be read");
+    } else if (auto refused = context.WhyPictureIsRefused(*lookup.file)) {
+        context.report.AddError(context.storyFile, place, context.RelativeName(*lookup.file) + " " + *refused);
     }
 }
 
-void CheckClip(LintContext& context, const std::string& place, std::string_view folder, const std::string& clip)
+void CheckClip(LintContext& context, const std::string& place, std::string_view folder, const std::string& clip,
+               ContentFileCheck::ClipUse use)
 {
     if (clip.empty()) {
         context.report.AddError(context.storyFile, place, "no clip is named (the clip's name is empty)");
@@ -58,9 +57,15 @@ void CheckClip(LintContext& context, const std::string& place, std::string_view 
     ResourceLookup lookup = context.FindResource(path, kAudioExtensions);
     if (lookup.refusal)
         context.report.AddError(context.storyFile, place, "the clip " + Quoted(path) + " leaves the resource folder: " + *lookup.refusal);
+    else if (lookup.unusable)
+        context.report.AddError(context.storyFile, place,
+                                "the clip " + Quoted(path) + " cannot be read: " + context.RelativeName(lookup.unusable->file) + " " +
+                                    lookup.unusable->reason);
     else if (!lookup.file)
         context.report.AddError(context.storyFile, place,
                                 "the clip " + Quoted(path) + " does not exist (no " + ListOfExtensions(kAudioExtensions) + " file)");
+    else if (auto refused = context.WhyClipIsRefused(*lookup.file, use))
+        context.report.AddError(context.storyFile, place, context.RelativeName(*lookup.file) + " " + *refused);
 }
 
 // Roles and places share one row shape and one name space: the registry keeps one card kind per name.
@@ -162,7 +167,8 @@ void CheckAudio(LintContext& context, const std::vector<AudioRow>& rows, std::st
         else if (!isUsed(abbreviation))
             context.report.AddWarning(context.storyFile, place,
                                       "no line plays the " + std::string(noun) + " " + Quoted(abbreviation));
-        CheckClip(context, RowPlace(array, row, clipMember), folder, rows[row].*clip);
+        CheckClip(context, RowPlace(array, row, clipMember), folder, rows[row].*clip,
+                  isMusic ? ContentFileCheck::ClipUse::Music : ContentFileCheck::ClipUse::Sound);
     }
 }
 

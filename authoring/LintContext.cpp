@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "game/DataPool.h"
-#include "runtime/Log.h"
+#include "runtime/PictureHeader.h"
 #include "runtime/Resources.h"
 
 namespace story_lint {
@@ -70,9 +70,9 @@ GroupDirection ReadGroupDirection(std::string_view para)
 
 LintContext::LintContext(const TableReader::TableRoot* storyTable, std::string storyFileName,
                          const TableReader::MultilingualismRoot* languageTable, std::string languageFileName,
-                         rt::Resources& resourceLoader, const rt::CaptureSink& loaderLog, LintReport& findings)
+                         rt::Resources& resourceLoader, ContentFileCheck& files, LintReport& findings)
     : story(storyTable), languages(languageTable), storyFile(std::move(storyFileName)),
-      languageFile(std::move(languageFileName)), report(findings), resources(resourceLoader), resourceLog(loaderLog)
+      languageFile(std::move(languageFileName)), report(findings), resources(resourceLoader), fileCheck(files)
 {
     if (languages != nullptr)
         for (const auto& row : languages->Chapter)
@@ -143,29 +143,49 @@ std::optional<size_t> LintContext::Find(const Index& index, std::string_view key
 
 ResourceLookup LintContext::FindResource(std::string_view path, const std::vector<std::string>& extensions)
 {
-    // The loader tells a refused name from a missing file only in its log.
-    size_t linesBefore = resourceLog.Lines().size();
-    ResourceLookup lookup;
-    lookup.file = resources.Resolve(path, extensions);
-    if (lookup.file) {
-        namedFiles.insert(lookup.file->lexically_normal());
-        return lookup;
-    }
-    const auto& lines = resourceLog.Lines();
-    for (size_t index = linesBefore; index < lines.size(); ++index) {
-        if (lines[index].level != rt::LogLevel::Error)
-            continue;
-        const std::string& text = lines[index].text;
+    rt::Resources::Lookup found = resources.Find(path, extensions);
+    ResourceLookup lookup{found.file, std::nullopt, found.unusable};
+    if (found.refusal) {
         constexpr std::string_view marker = "refused: ";
-        size_t reason = text.find(marker);
-        lookup.refusal = reason == std::string::npos ? text : text.substr(reason + marker.size());
+        size_t reason = found.refusal->find(marker);
+        lookup.refusal = reason == std::string::npos ? *found.refusal : found.refusal->substr(reason + marker.size());
     }
+    if (lookup.file)
+        namedFiles.insert(lookup.file->lexically_normal());
+    if (lookup.unusable)
+        namedFiles.insert(lookup.unusable->file.lexically_normal());
     return lookup;
 }
 
 const std::filesystem::path& LintContext::ResourceRoot() const
 {
     return resources.Root();
+}
+
+std::string LintContext::RelativeName(const std::filesystem::path& file) const
+{
+    return file.lexically_normal().lexically_relative(ResourceRoot().lexically_normal()).generic_string();
+}
+
+std::optional<std::string> LintContext::WhyPictureIsRefused(const std::filesystem::path& file)
+{
+    auto [verdict, isNew] = pictureVerdicts.try_emplace(file.lexically_normal());
+    if (isNew) {
+        // The header first, as the decoder reads it first: the bound holds whichever check is given.
+        if (auto header = rt::CheckPictureFile(file); !header)
+            verdict->second = header.ErrorMessage();
+        else
+            verdict->second = fileCheck.WhyPictureIsRefused(file);
+    }
+    return verdict->second;
+}
+
+std::optional<std::string> LintContext::WhyClipIsRefused(const std::filesystem::path& file, ContentFileCheck::ClipUse use)
+{
+    auto [verdict, isNew] = clipVerdicts.try_emplace({file.lexically_normal(), use});
+    if (isNew)
+        verdict->second = fileCheck.WhyClipIsRefused(file, use);
+    return verdict->second;
 }
 
 } // namespace story_lint

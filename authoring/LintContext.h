@@ -8,10 +8,11 @@
 //     CheckStoryLines       every line of the four stories, group actions, chapter rows
 //     CheckStage            the cards on the table while each story plays from its start
 //     CheckLanguageTable    the multilingual table against the story table
-//     CheckResourceFolders  the theme song, and files in the folders that nothing names
+//     CheckResourceFolders  the theme song, the screens' pictures, and files that nothing names
 //
 // The keywords, the room on the table and the theme song are the game's own (ContentKinds.h),
-// and the extensions the resource loader's, so the lint checks exactly what the game does.
+// the extensions the resource loader's, and what the game would refuse of a file is asked of
+// its front end (ContentFileCheck), so the lint checks exactly what the game does.
 
 #include <cstddef>
 #include <filesystem>
@@ -22,15 +23,12 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/ContentFileCheck.h"
 #include "game/ContentKinds.h"
 #include "game/TableReader.h"
 #include "runtime/Resources.h"
 #include "authoring/LintReport.h"
 
-namespace rt {
-class CaptureSink;
-class Resources;
-}
 
 namespace story_lint {
 
@@ -83,17 +81,19 @@ struct StoryScript {
     std::vector<size_t> groupSize;
 };
 
-// Where a resource path leads: the file, or why the loader refused the name.
+// Where a resource path leads: the file, or why the loader refused the name, or the file there
+// that is not a regular one.
 struct ResourceLookup {
     std::optional<std::filesystem::path> file;
     std::optional<std::string> refusal;
+    std::optional<rt::Resources::Unusable> unusable;
 };
 
 class LintContext {
 public:
     LintContext(const TableReader::TableRoot* storyTable, std::string storyFileName,
                 const TableReader::MultilingualismRoot* languageTable, std::string languageFileName,
-                rt::Resources& resources, const rt::CaptureSink& resourceLog, LintReport& report);
+                rt::Resources& resources, ContentFileCheck& fileCheck, LintReport& report);
 
     // --- The tables; either is none when it could not be read
     const TableReader::TableRoot* story;
@@ -103,6 +103,8 @@ public:
     LintReport& report;
     // The "Interface" ids that the labels of the screens show.
     std::vector<int> labelInterfaceIds;
+    // The resource paths of the pictures the screens draw.
+    std::vector<std::string> screenPictures;
 
     const std::vector<StoryScript>& Stories() const { return stories; }
 
@@ -127,6 +129,13 @@ public:
     // Files under the root that a row or the layout names, lexically normal.
     const std::set<std::filesystem::path>& NamedFiles() const { return namedFiles; }
     const std::filesystem::path& ResourceRoot() const;
+    // "Sprite/Role/阿明.png": a file as messages name it, relative to the resource folder.
+    std::string RelativeName(const std::filesystem::path& file) const;
+
+    // --- What the game would make of a file found (each file is asked once)
+    // Why the game would draw nothing of the picture: its header, then the front end's decoder.
+    std::optional<std::string> WhyPictureIsRefused(const std::filesystem::path& file);
+    std::optional<std::string> WhyClipIsRefused(const std::filesystem::path& file, ContentFileCheck::ClipUse use);
 
 private:
     using Index = std::map<std::string, size_t, std::less<>>;
@@ -135,7 +144,9 @@ private:
     void WalkStory(StoryScript& script) const;
 
     rt::Resources& resources;
-    const rt::CaptureSink& resourceLog;
+    ContentFileCheck& fileCheck;
+    std::map<std::filesystem::path, std::optional<std::string>> pictureVerdicts;
+    std::map<std::pair<std::filesystem::path, ContentFileCheck::ClipUse>, std::optional<std::string>> clipVerdicts;
     std::vector<StoryScript> stories;
     Index roles, places, emotes, music, sounds;
     std::set<std::string, std::less<>> chapterTitles;

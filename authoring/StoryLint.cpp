@@ -12,19 +12,6 @@
 
 namespace {
 
-// Keeps a sink on the log for as long as it lives.
-class AttachedSink {
-public:
-    AttachedSink(rt::Log& log, std::shared_ptr<rt::CaptureSink> sink) : log(log), sink(std::move(sink)) { log.AddSink(this->sink); }
-    ~AttachedSink() { log.RemoveSink(sink); }
-    AttachedSink(const AttachedSink&) = delete;
-    AttachedSink& operator=(const AttachedSink&) = delete;
-
-private:
-    rt::Log& log;
-    std::shared_ptr<rt::CaptureSink> sink;
-};
-
 template <typename Table>
 struct ReadTable {
     std::optional<Table> table;
@@ -65,22 +52,24 @@ void LocateFindings(const ReadTable<Table>& read, LintReport& report)
 
 } // namespace
 
-LintReport StoryLint::Check(const std::filesystem::path& resourceRoot, rt::Log& log, const std::vector<int>& labelInterfaceIds)
+LintReport StoryLint::Check(const std::filesystem::path& resourceRoot, rt::Log& log, const std::vector<int>& labelInterfaceIds,
+                            const std::vector<std::string>& screenPictures, ContentFileCheck* fileCheck)
 {
     log.Info("StoryLint::Check() resourceRoot: " + resourceRoot.string());
     LintReport report;
-    auto resourceLog = std::make_shared<rt::CaptureSink>();
-    AttachedSink attached(log, resourceLog);
     rt::Resources resources(resourceRoot, log);
+    HeaderFileCheck headersOnly;
 
     auto story = Read<TableReader::TableRoot>(resources, TableReader::kStoryTable, &TableReader::ReadStoryTable, report);
     auto languages = Read<TableReader::MultilingualismRoot>(resources, TableReader::kMultilingualTable,
                                                             &TableReader::ReadMultilingualTable, report);
 
     story_lint::LintContext context(story.table ? &*story.table : nullptr, story.fileName,
-                                    languages.table ? &*languages.table : nullptr, languages.fileName, resources, *resourceLog,
+                                    languages.table ? &*languages.table : nullptr, languages.fileName, resources,
+                                    fileCheck ? *fileCheck : headersOnly,
                                     report);
     context.labelInterfaceIds = labelInterfaceIds;
+    context.screenPictures = screenPictures;
     story_lint::CheckEntries(context);
     story_lint::CheckStoryLines(context);
     story_lint::CheckStage(context);

@@ -13,9 +13,11 @@
 // place in a table begins with the line and column of the value at fault.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "authoring/ContentFileCheck.h"
 #include "authoring/LintReport.h"
 
 namespace rt {
@@ -27,7 +29,11 @@ public:
     // Reads "Story/Story" and "Story/Multilingualism" under resourceRoot and checks them.
     // labelInterfaceIds are the "Interface" ids the labels of the screens show (see
     // InterfaceIdsOfPlayScreen); each must have a row. Lookups that the resource loader refuses
-    // are logged to `log` as the game would log them.
+    // are logged to `log` as the game would log them. screenPictures are the resource paths of
+    // the pictures the screens draw (see ReadPlayScreen); each that is there must be one the game
+    // takes. `fileCheck` says what the game would refuse of each picture and clip found (see
+    // ContentFileCheck); without one, headers only.
     static LintReport Check(const std::filesystem::path& resourceRoot, rt::Log& log,
-                            const std::vector<int>& labelInterfaceIds = {});
+                            const std::vector<int>& labelInterfaceIds = {},
+                            const std::vector<std::string>& screenPictures = {}, ContentFileCheck* fileCheck = nullptr);
 };

@@ -67,7 +67,7 @@ struct Game {
             return false;
         measurer = std::move(fonts.Value());
         target = std::move(offscreen.Value());
-        renderer = std::make_unique<sdl::SceneRenderer>(target->Renderer(), *measurer, log, &decoder);
+        renderer = std::make_unique<sdl::SceneRenderer>(target->Renderer(), *measurer, log, decoder);
         scene = std::make_unique<rt::Scene>(rt::Services{&log, &resources, &store, &platform, measurer.get()});
         scene->Load(PlayScreenLayout());
         sdl::ScenePictures pictures = sdl::PicturesToDecode(*scene);

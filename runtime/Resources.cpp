@@ -1,16 +1,14 @@
 #include "runtime/Resources.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <climits>
-#include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "runtime/Log.h"
+#include "runtime/PictureHeader.h"
+#include "runtime/RegularFile.h"
 
 namespace rt {
 
@@ -78,104 +76,11 @@ std::optional<std::string> WhyFileLeavesRoot(const fs::path& file, const fs::pat
     return std::nullopt;
 }
 
-bool IsRegularFile(const fs::path& file)
-{
-    std::error_code error;
-    return fs::is_regular_file(file, error);
-}
-
-std::optional<std::pair<int, int>> ReadPngSize(std::istream& input)
-{
-    // Signature, then the first chunk, which the format requires to be IHDR: length, type, width, height.
-    std::array<unsigned char, 24> header{};
-    if (!input.read(reinterpret_cast<char*>(header.data()), header.size())) {
-        return std::nullopt;
-    }
-    constexpr std::array<unsigned char, 8> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (!std::equal(signature.begin(), signature.end(), header.begin()) ||
-        std::memcmp(header.data() + 12, "IHDR", 4) != 0) {
-        return std::nullopt;
-    }
-    auto bigEndian32 = [&header](size_t at) {
-        return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
-               (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
-    };
-    std::uint32_t width = bigEndian32(16);
-    std::uint32_t height = bigEndian32(20);
-    if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) {
-        return std::nullopt;
-    }
-    return std::pair{static_cast<int>(width), static_cast<int>(height)};
-}
-
-std::optional<std::pair<int, int>> ReadJpegSize(std::istream& input)
-{
-    auto readByte = [&input]() -> std::optional<int> {
-        char byte = 0;
-        if (!input.get(byte)) {
-            return std::nullopt;
-        }
-        return static_cast<unsigned char>(byte);
-    };
-    auto readBigEndian16 = [&readByte]() -> std::optional<int> {
-        auto high = readByte();
-        auto low = readByte();
-        if (!high || !low) {
-            return std::nullopt;
-        }
-        return (*high << 8) | *low;
-    };
-
-    if (readByte() != 0xFF || readByte() != 0xD8) {
-        return std::nullopt;
-    }
-    // Walk the segments up to the frame header; the picture data after SOS is never read.
-    while (true) {
-        auto byte = readByte();
-        if (byte != 0xFF) {
-            return std::nullopt;
-        }
-        while (byte == 0xFF) {  // any number of fill bytes may precede a marker
-            byte = readByte();
-        }
-        if (!byte) {
-            return std::nullopt;
-        }
-        int marker = *byte;
-        bool standalone = marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
-        if (standalone) {
-            continue;
-        }
-        if (marker == 0xD9 || marker == 0xDA) {  // end of picture or start of scan without a frame
-            return std::nullopt;
-        }
-        auto length = readBigEndian16();
-        if (!length || *length < 2) {
-            return std::nullopt;
-        }
-        // C4 (Huffman tables), C8 (reserved) and CC (arithmetic coding) share the range of the
-        // frame markers but carry no size.
-        bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frameHeader) {
-            auto precision = readByte();
-            auto height = readBigEndian16();
-            auto width = readBigEndian16();
-            if (!precision || !height || !width || *height == 0 || *width == 0) {
-                return std::nullopt;
-            }
-            return std::pair{*width, *height};
-        }
-        if (!input.seekg(*length - 2, std::ios::cur)) {
-            return std::nullopt;
-        }
-    }
-}
-
 } // namespace
 
 Resources::Resources(fs::path root, Log& log) : m_root(std::move(root)), m_log(log) {}
 
-Resources::Lookup Resources::Locate(std::string_view path, const std::vector<std::string>& extensions)
+Resources::Lookup Resources::Find(std::string_view path, const std::vector<std::string>& extensions)
 {
     Lookup lookup;
     std::string name(path);
@@ -188,7 +93,7 @@ Resources::Lookup Resources::Locate(std::string_view path, const std::vector<std
 
     auto refuse = [&](const std::string& reason) {
         lookup.refusal = "Resource \"" + Printable(path) + "\" refused: " + reason;
-        m_log.Error(*lookup.refusal);
+        ReportOnce(path, *lookup.refusal);
         return lookup;
     };
     if (auto reason = WhyNameLeavesRoot(path)) {
@@ -207,13 +112,24 @@ Resources::Lookup Resources::Locate(std::string_view path, const std::vector<std
     }
     for (const auto& candidate : lookup.candidates) {
         fs::path file = m_root / candidate;
-        if (!IsRegularFile(file)) {
+        // The type through any link, without opening the file: a FIFO would block the open.
+        std::error_code statusError;
+        fs::file_status status = fs::status(file, statusError);
+        if (!fs::exists(status)) {
             continue;
         }
         if (auto reason = WhyFileLeavesRoot(file, canonicalRoot)) {
             return refuse(*reason);
         }
+        if (auto reason = WhyNotARegularFile(status)) {
+            // Another extension may still give a file; the first unusable one is the one to name.
+            if (!lookup.unusable) {
+                lookup.unusable = Unusable{file, *reason};
+            }
+            continue;
+        }
         lookup.file = file;
+        lookup.unusable.reset();
         return lookup;
     }
     return lookup;
@@ -221,14 +137,28 @@ Resources::Lookup Resources::Locate(std::string_view path, const std::vector<std
 
 std::optional<fs::path> Resources::Resolve(std::string_view path, const std::vector<std::string>& extensions)
 {
-    return Locate(path, extensions).file;
+    return Find(path, extensions).file;
+}
+
+void Resources::ReportOnce(std::string_view path, const std::string& message)
+{
+    auto reported = m_reported.find(path);
+    if (reported == m_reported.end()) {
+        reported = m_reported.emplace(std::string(path), std::set<std::string>{}).first;
+    }
+    if (reported->second.insert(message).second) {
+        m_log.Error(message);
+    }
 }
 
 Result<std::string> Resources::LoadText(std::string_view path)
 {
-    Lookup lookup = Locate(path, textExtensions);
+    Lookup lookup = Find(path, textExtensions);
     if (lookup.refusal) {
         return Error{*lookup.refusal};
+    }
+    if (lookup.unusable) {
+        return Error{std::string(path) + ": " + lookup.unusable->file.string() + " " + lookup.unusable->reason};
     }
     if (!lookup.file) {
         std::string tried;
@@ -238,12 +168,18 @@ Result<std::string> Resources::LoadText(std::string_view path)
         return Error{std::string(path) + ": no such resource (looked for " + tried + " under " + m_root.string() + ")"};
     }
 
-    std::ifstream input(*lookup.file, std::ios::binary);
-    std::string text;
-    if (input) {
-        text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+    auto opened = OpenRegularFile(*lookup.file);
+    if (!opened) {
+        return Error{std::string(path) + ": " + lookup.file->string() + " " + opened.ErrorMessage()};
     }
-    if (!input && !input.eof()) {
+    std::FILE* input = opened.Value().get();
+    std::string text;
+    char buffer[64 * 1024];
+    size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, input)) > 0) {
+        text.append(buffer, count);
+    }
+    if (std::ferror(input)) {
         return Error{std::string(path) + ": could not read " + lookup.file->string() + " (" + std::strerror(errno) + ")"};
     }
     // Editors on Windows save UTF-8 with a byte-order mark; the JSON reader would choke on it.
@@ -256,19 +192,27 @@ Result<std::string> Resources::LoadText(std::string_view path)
 
 std::shared_ptr<const Image> Resources::LoadPicture(std::string_view path)
 {
+    if (m_pictureAsked) {
+        m_pictureAsked(path);
+    }
     if (auto cached = m_pictures.find(path); cached != m_pictures.end()) {
         return cached->second;
     }
-    Lookup lookup = Locate(path, kPictureExtensions);
+    Lookup lookup = Find(path, kPictureExtensions);
     if (!lookup.file) {
-        return nullptr;  // missing files are not cached: an author may add the picture while the game runs
+        // Missing files are not cached: an author may add the picture while the game runs. One
+        // that cannot be read is said once, and the game goes on as without it.
+        if (lookup.unusable) {
+            ReportOnce(path, "Picture \"" + std::string(path) + "\" at " + lookup.unusable->file.string() + " " +
+                                 lookup.unusable->reason);
+        }
+        return nullptr;
     }
     std::shared_ptr<const Image> image;
-    if (auto size = ReadPictureSize(*lookup.file)) {
-        image = std::make_shared<const Image>(Image{std::string(path), *lookup.file, size->first, size->second, nullptr});
+    if (auto header = CheckPictureFile(*lookup.file)) {
+        image = std::make_shared<const Image>(Image{std::string(path), *lookup.file, header->width, header->height, nullptr});
     } else {
-        m_log.Error("Picture \"" + std::string(path) + "\" at " + lookup.file->string() +
-                    " is not a PNG or JPEG picture whose size can be read");
+        m_log.Error("Picture \"" + std::string(path) + "\" at " + lookup.file->string() + " " + header.ErrorMessage());
     }
     // A broken picture is remembered as none so its message appears once, not on every frame.
     m_pictures.emplace(std::string(path), image);
@@ -280,7 +224,10 @@ std::shared_ptr<const Image> Resources::LoadPicture(std::string_view path)
 void Resources::ForgetPictures(std::string_view pathOrFolder)
 {
     std::string folder = std::string(pathOrFolder) + "/";
-    std::erase_if(m_pictures, [&](const auto& entry) { return entry.first == pathOrFolder || entry.first.starts_with(folder); });
+    auto below = [&](const auto& entry) { return entry.first == pathOrFolder || entry.first.starts_with(folder); };
+    std::erase_if(m_pictures, below);
+    // A file saved again and still unusable is said again.
+    std::erase_if(m_reported, below);
 }
 
 std::shared_ptr<const AudioClip> Resources::LoadAudio(std::string_view path)
@@ -288,25 +235,17 @@ std::shared_ptr<const AudioClip> Resources::LoadAudio(std::string_view path)
     if (auto cached = m_clips.find(path); cached != m_clips.end()) {
         return cached->second;
     }
-    Lookup lookup = Locate(path, kAudioExtensions);
+    Lookup lookup = Find(path, kAudioExtensions);
     if (!lookup.file) {
+        if (lookup.unusable) {
+            ReportOnce(path, "Clip \"" + std::string(path) + "\" at " + lookup.unusable->file.string() + " " +
+                                 lookup.unusable->reason);
+        }
         return nullptr;
     }
     auto clip = std::make_shared<const AudioClip>(AudioClip{std::string(path), *lookup.file, nullptr});
     m_clips.emplace(std::string(path), clip);
     return clip;
-}
-
-std::optional<std::pair<int, int>> ReadPictureSize(const fs::path& file)
-{
-    std::ifstream input(file, std::ios::binary);
-    if (!input) {
-        return std::nullopt;
-    }
-    if (input.peek() == 0x89) {
-        return ReadPngSize(input);
-    }
-    return ReadJpegSize(input);
 }
 
 } // namespace rt

@@ -4,17 +4,21 @@
 // Sprite/Role/阿明.png). A name that would leave the root (an absolute path, a ".." step, or a
 // link out of the root) is refused and logged, so a table can never make the game read files
 // elsewhere on the player's machine. Missing pictures and clips give none, without a message:
-// the callers decide what none means.
+// the callers decide what none means. One that is there but cannot be read (a FIFO, a folder, a
+// device; a picture whose header is broken or larger than the game takes) gives none too, with
+// one error line.
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/PictureHeader.h"
 #include "runtime/Result.h"
 
 namespace rt {
@@ -47,9 +51,10 @@ public:
     // already). The error names the resource and why it could not be read.
     Result<std::string> LoadText(std::string_view path);
     // .png, .jpg, .jpeg; the same path gives the same object on every call. A file whose
-    // header is not a PNG or JPEG one gives none and one error line.
+    // header is not a PNG or JPEG one, or claims a picture past kMostPictureSide or
+    // kMostPicturePixels, gives none and one error line.
     std::shared_ptr<const Image> LoadPicture(std::string_view path);
-    // .ogg, .wav, .mp3, .flac.
+    // .ogg, .wav, .mp3, .flac. Only the file's type is checked here; the sound device decodes it.
     std::shared_ptr<const AudioClip> LoadAudio(std::string_view path);
 
     // Called with every picture LoadPicture reads anew, so that a front end may start decoding it
@@ -58,6 +63,10 @@ public:
     {
         m_pictureLoaded = std::move(loaded);
     }
+
+    // Called with the path of every picture asked for, whether or not it loads, so that the
+    // authors' checker learns which pictures the screens draw.
+    void WhenPictureAsked(std::function<void(std::string_view path)> asked) { m_pictureAsked = std::move(asked); }
 
     // Lets go of the picture of a resource path ("Sprite/Role/阿明"), or of every picture below a
     // folder ("Sprite/Role"), so that the next LoadPicture reads the file again: an author has
@@ -68,28 +77,37 @@ public:
     static const std::vector<std::string> kPictureExtensions;
     static const std::vector<std::string> kAudioExtensions;
 
-    // The file a resource path names, or none when it is missing or refused.
-    std::optional<std::filesystem::path> Resolve(std::string_view path, const std::vector<std::string>& extensions);
-
-private:
-    // Where a lookup ended: the file found, or the reason the name was refused, and every file
-    // tried so a message can name them.
+    // A file that is there under a name tried, but that is not a regular file.
+    struct Unusable {
+        std::filesystem::path file;
+        std::string reason;   // follows the file's name: "is a FIFO, not a regular file"
+    };
+    // Where a lookup ended: the regular file found, or the reason the name was refused, or the
+    // first file tried that is not a regular one, and every file tried so a message can name them.
     struct Lookup {
         std::optional<std::filesystem::path> file;
         std::optional<std::string> refusal;
+        std::optional<Unusable> unusable;
         std::vector<std::string> candidates;
     };
-    // Logs a refusal, one line per lookup.
-    Lookup Locate(std::string_view path, const std::vector<std::string>& extensions);
+    // Looks the path up as the Load functions do; a refusal is logged, once for each name.
+    Lookup Find(std::string_view path, const std::vector<std::string>& extensions);
+    // The file a resource path names, or none when it is missing, refused or not a regular file.
+    std::optional<std::filesystem::path> Resolve(std::string_view path, const std::vector<std::string>& extensions);
+
+private:
+    // Logs the message unless it was logged for this resource path before: a table's rows
+    // and the screens ask for a picture many times, and each problem is said once (again after
+    // ForgetPictures, as the file may have been saved anew).
+    void ReportOnce(std::string_view path, const std::string& message);
 
     std::filesystem::path m_root;
     Log& m_log;
     std::map<std::string, std::shared_ptr<const Image>, std::less<>> m_pictures;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> m_clips;
+    std::map<std::string, std::set<std::string>, std::less<>> m_reported;   // resource path: the messages logged
     std::function<void(const std::shared_ptr<const Image>&)> m_pictureLoaded;
+    std::function<void(std::string_view)> m_pictureAsked;
 };
-
-// Width and height from a PNG or JPEG header, without decoding the picture.
-std::optional<std::pair<int, int>> ReadPictureSize(const std::filesystem::path& file);
 
 } // namespace rt

@@ -11,6 +11,7 @@
 #include "apps/common/ContentFolder.h"
 #include "apps/common/LogFile.h"
 #include "apps/storytool/Commands.h"
+#include "apps/storytool/FrontEndFileCheck.h"
 #include "authoring/PlayScreenTexts.h"
 #include "authoring/StoryLint.h"
 #include "runtime/Log.h"
@@ -43,7 +44,11 @@ int Lint(const LintOptions& options)
         return Fail(content.ErrorMessage());
 
     std::filesystem::path resources = content.Value() / "_Project" / "Resources";
-    LintReport report = StoryLint::Check(resources, log, InterfaceIdsOfPlayScreen(resources, log));
+    FrontEndFileCheck frontEnd;
+    if (!frontEnd.ClipProblem().empty())
+        std::cerr << "storytool lint: the clips are only looked for, not opened: " << frontEnd.ClipProblem() << "\n";
+    PlayScreenContent screens = ReadPlayScreen(resources, log);
+    LintReport report = StoryLint::Check(resources, log, screens.interfaceIds, screens.pictures, &frontEnd);
     for (const std::string& line : report.Lines())
         std::cout << line << "\n";
     std::cout << report.Summary() << "\n";

@@ -15,6 +15,7 @@
 #include "platform/sdl/EventTranslation.h"
 #include "platform/sdl/LogicalScreen.h"
 #include "platform/sdl/PictureDecoder.h"
+#include "platform/sdl/PictureFile.h"
 #include "platform/sdl/PngFile.h"
 #include "platform/sdl/PointerHider.h"
 #include "platform/sdl/RenderTarget.h"
@@ -76,10 +77,20 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
         SDL_TLSCleanup();
         return measurer;
     });
+    // The window's icon is decoded beside it too: no picture is decoded on the thread that draws.
+    auto icon = std::async(kBeside, [file = options.iconFile, wanted = !options.headless && !options.iconFile.empty()] {
+        DecodedPicture decoded;
+        if (wanted)
+            decoded = DecodePictureFile(file);
+        SDL_TLSCleanup();
+        return decoded;
+    });
     std::optional<rt::Result<std::unique_ptr<RenderTarget>>> target;
     if (!options.headless)
         target = RenderTarget::OpenWindow({options.windowWidth, options.windowHeight, options.fullscreen, options.title});
     frontend->m_measurer = fonts.get();
+    // Before the decoder's workers start: SDL_image sets up its readers without a lock.
+    DecodedPicture iconPicture = icon.get();
     if (!frontend->m_measurer)
         return rt::Error{fontProblem};
 
@@ -89,13 +100,16 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
         if (!*target)
             return rt::Error{target->ErrorMessage()};
         frontend->m_target = std::move(target->Value());
-        // Two workers: the title's two large pictures are inflated side by side.
-        frontend->m_decoder = std::make_unique<PictureDecoder>(options.decodePicturesAhead ? 2 : 0);
+        // Two workers: the title's two large pictures are inflated side by side. Without decoding
+        // ahead (headless, for a screenshot) one, for the pictures the frame waits for.
+        frontend->m_decoder = std::make_unique<PictureDecoder>(options.decodePicturesAhead ? 2 : 1);
         frontend->m_renderer = std::make_unique<SceneRenderer>(frontend->m_target->Renderer(), *frontend->m_measurer,
-                                                               log, frontend->m_decoder.get());
-        if (!options.iconFile.empty())
-            if (auto icon = frontend->m_target->SetIcon(options.iconFile); !icon)
-                log.Info(icon.ErrorMessage());   // content of its own may come without an icon
+                                                               log, *frontend->m_decoder);
+        // Content of its own may come without an icon.
+        if (!options.headless && !options.iconFile.empty() && !iconPicture.surface)
+            log.Info("The window's icon " + options.iconFile.string() + " could not be read: " + iconPicture.problem);
+        else if (iconPicture.surface)
+            frontend->m_target->SetIcon(*iconPicture.surface);
     }
     frontend->m_log = &log;
     return frontend;
@@ -115,7 +129,7 @@ rt::TextMeasurer& Frontend::Measurer()
 
 void Frontend::DecodeAhead(rt::Scene& scene)
 {
-    if (!m_decoder || !m_decoder->DecodesAhead())
+    if (!m_decoder || !m_options.decodePicturesAhead || !m_decoder->HasWorkers())
         return;
     ScenePictures pictures = PicturesToDecode(scene);
     for (const auto& image : pictures.shown)
@@ -126,7 +140,7 @@ void Frontend::DecodeAhead(rt::Scene& scene)
 
 void Frontend::DecodeAhead(const std::shared_ptr<const rt::Image>& image)
 {
-    if (!m_decoder || !m_decoder->DecodesAhead() || !image || image->backendData)
+    if (!m_decoder || !m_options.decodePicturesAhead || !m_decoder->HasWorkers() || !image || image->backendData)
         return;
     // Until the title is on the screen its pictures have the workers to themselves, and what
     // the first frame does not show does not add to the memory it is shown with.

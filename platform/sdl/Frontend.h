@@ -47,9 +47,9 @@ struct FrontendOptions {
     std::filesystem::path bundledFontFolder = {};
     // Draw into an offscreen frame even when headless, so that a screenshot can be taken.
     bool offscreenRendering = false;
-    // Decode the pictures DecodeAhead names on worker threads, before they are first drawn (a
-    // window wants it; headless a picture is decoded only for a screenshot, in the frame that
-    // draws it, and a page without threads always decodes so).
+    // Decode the pictures DecodeAhead names before they are first drawn (a window wants it;
+    // headless a picture is decoded only for a screenshot, when the frame that draws it asks).
+    // Either way a worker thread decodes; only the page, without threads, decodes in the frame.
     bool decodePicturesAhead = false;
 };
 

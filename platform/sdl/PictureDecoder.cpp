@@ -11,22 +11,7 @@
 
 namespace sdl {
 
-void SurfaceFree::operator()(SDL_Surface* surface) const
-{
-    SDL_FreeSurface(surface);
-}
-
 namespace {
-
-DecodedPicture DecodeFile(const std::filesystem::path& file)
-{
-    DecodedPicture decoded;
-    decoded.surface.reset(IMG_Load(file.c_str()));
-    // SDL keeps its error text per thread: it is read here, on the thread that failed.
-    if (!decoded.surface)
-        decoded.problem = IMG_GetError();
-    return decoded;
-}
 
 size_t BytesOf(const DecodedPicture& decoded)
 {
@@ -34,11 +19,6 @@ size_t BytesOf(const DecodedPicture& decoded)
 }
 
 } // namespace
-
-DecodedPicture DecodePictureFile(const rt::Image& image)
-{
-    return DecodeFile(image.file);
-}
 
 ScenePictures PicturesToDecode(rt::Scene& scene)
 {
@@ -55,17 +35,19 @@ ScenePictures PicturesToDecode(rt::Scene& scene)
     return pictures;
 }
 
-PictureDecoder::PictureDecoder(int threads)
+PictureDecoder::PictureDecoder(int workers, Decode decode) : m_decode(std::move(decode))
 {
 #ifdef __EMSCRIPTEN__
     // The page is built without threads: every picture is decoded in the frame that draws it.
-    threads = 0;
+    workers = 0;
+#else
+    workers = std::max(workers, 1);
 #endif
-    if (threads <= 0)
+    if (workers == 0)
         return;
     // SDL_image sets up its PNG and JPEG readers the first time it meets one, without a lock.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    for (int index = 0; index < threads; ++index)
+    for (int index = 0; index < workers; ++index)
         m_workers.emplace_back([this] { Work(); });
 }
 
@@ -88,7 +70,7 @@ void PictureDecoder::Ahead(const std::shared_ptr<const rt::Image>& image, Need n
         std::lock_guard lock(m_lock);
         // A picture gone leaves its address free for another one.
         std::erase_if(m_entries, [this](auto& entry) {
-            if (entry.second.state != State::Ready || !entry.second.image.expired())
+            if (entry.second.state != State::Ready || entry.second.awaited || !entry.second.image.expired())
                 return false;
             m_waitingBytes -= entry.second.bytes;
             return true;
@@ -101,9 +83,9 @@ void PictureDecoder::Ahead(const std::shared_ptr<const rt::Image>& image, Need n
             if (!entry.image.expired() || entry.state == State::Decoding)
                 return;
             // Another picture's place in the queue, gone before it was started.
-            entry = Entry{image, image->file, State::Queued, bytes, need, {}};
+            entry = Entry{image, image->file, State::Queued, bytes, need, false, {}};
         } else {
-            m_entries.emplace(image.get(), Entry{image, image->file, State::Queued, bytes, need, {}});
+            m_entries.emplace(image.get(), Entry{image, image->file, State::Queued, bytes, need, false, {}});
             m_queue.push_back(image.get());
         }
     }
@@ -112,27 +94,41 @@ void PictureDecoder::Ahead(const std::shared_ptr<const rt::Image>& image, Need n
 
 DecodedPicture PictureDecoder::Take(const rt::Image& image)
 {
-    if (!m_workers.empty()) {
-        std::unique_lock lock(m_lock);
-        if (m_entries.contains(&image)) {
-            Entry& entry = m_entries.at(&image);
-            m_done.wait(lock, [&entry] { return entry.state != State::Decoding; });
-            // A live entry at this address is this picture; an expired one was another's.
-            const bool mine = !entry.image.expired();
-            if (entry.state == State::Queued) {
-                m_queue.erase(std::find(m_queue.begin(), m_queue.end(), &image));
-            } else {
-                m_waitingBytes -= entry.bytes;
-                m_wake.notify_all();   // room for the next picture
-            }
-            DecodedPicture decoded = std::move(entry.decoded);
-            const bool wasReady = entry.state == State::Ready;
-            m_entries.erase(&image);
-            if (mine && wasReady)
-                return decoded;
+    if (m_workers.empty())
+        return m_decode(image.file);
+    std::unique_lock lock(m_lock);
+    if (auto found = m_entries.find(&image); found != m_entries.end()) {
+        Entry& entry = found->second;
+        m_done.wait(lock, [&entry] { return entry.state != State::Decoding; });
+        // A live entry at this address is this picture; an expired one was another's.
+        const bool mine = !entry.image.expired();
+        if (entry.state == State::Queued) {
+            m_queue.erase(std::find(m_queue.begin(), m_queue.end(), &image));
+        } else {
+            m_waitingBytes -= entry.bytes;
+            m_wake.notify_all();   // room for the next picture
         }
+        DecodedPicture decoded = std::move(entry.decoded);
+        const bool wasReady = entry.state == State::Ready;
+        m_entries.erase(found);
+        if (mine && wasReady)
+            return decoded;
     }
-    return DecodePictureFile(image);
+    return DecodeFirstAndWait(image, lock);
+}
+
+DecodedPicture PictureDecoder::DecodeFirstAndWait(const rt::Image& image, std::unique_lock<std::mutex>& lock)
+{
+    const size_t bytes = size_t(std::max(image.width, 0)) * size_t(std::max(image.height, 0)) * 4;
+    Entry& entry = m_entries.emplace(&image, Entry{{}, image.file, State::Queued, bytes, Need::NextFrame, true, {}}).first->second;
+    m_queue.push_front(&image);
+    m_wake.notify_all();
+    m_done.wait(lock, [&entry] { return entry.state == State::Ready; });
+    DecodedPicture decoded = std::move(entry.decoded);
+    m_waitingBytes -= entry.bytes;
+    m_entries.erase(&image);
+    m_wake.notify_all();
+    return decoded;
 }
 
 size_t PictureDecoder::WaitingBytes() const
@@ -149,7 +145,7 @@ void PictureDecoder::WaitUntilIdle() const
             return false;
         for (const rt::Image* queued : m_queue) {
             const Entry& entry = m_entries.at(queued);
-            if (!entry.image.expired())
+            if (entry.awaited || !entry.image.expired())
                 return !MayStart(entry);
         }
         return true;
@@ -165,7 +161,7 @@ PictureDecoder::Entry* PictureDecoder::NextToStart()
 {
     while (!m_queue.empty()) {
         auto found = m_entries.find(m_queue.front());
-        if (found->second.image.expired()) {
+        if (!found->second.awaited && found->second.image.expired()) {
             m_entries.erase(found);
             m_queue.pop_front();
             continue;
@@ -194,7 +190,7 @@ void PictureDecoder::Work()
         // hold) must be let go of on the thread that draws.
         std::filesystem::path file = entry->file;
         lock.unlock();
-        DecodedPicture decoded = DecodeFile(file);
+        DecodedPicture decoded = m_decode(file);
         lock.lock();
         --m_busy;
         // Entries are not erased while decoding, and the map's elements stay where they are.

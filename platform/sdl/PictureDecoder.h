@@ -1,19 +1,21 @@
 #pragma once
 
-// Pictures decoded from their files into SDL surfaces before they are first drawn. Inflating a
+// Pictures decoded from their files into SDL surfaces on worker threads. Inflating a
 // screen-sized PNG takes longer than a frame, and a screen's pictures are all known when it is
-// built: worker threads decode them in the order asked (what is shown first, first), and the
-// draw path takes a picture's surface when it needs it, waiting only for one still being decoded
-// and decoding one not started yet itself. Only the surface is made here; its texture belongs
-// to the renderer's thread.
+// built: the workers decode them in the order asked (what is shown first, first), and the draw
+// path takes a picture's surface when it needs it. The frame thread never decodes: a picture it
+// needs that no worker has started goes to the head of the queue and the frame waits for it, as
+// for one being decoded, so a frame that shows a picture for the first time still shows it. Only
+// the surface is made here; its texture belongs to the renderer's thread.
 //
-// Without threads (a page built without them, or a decoder made with none) nothing is decoded
-// ahead and Take decodes in the frame, as drawing did before.
+// The page is built without threads: there nothing is decoded ahead and Take decodes in the
+// frame, after the same check of the file's header.
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-struct SDL_Surface;
+#include "platform/sdl/PictureFile.h"
 
 namespace rt {
 struct Image;
@@ -29,20 +31,6 @@ class Scene;
 } // namespace rt
 
 namespace sdl {
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* surface) const;
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
-// A picture's pixels, or why its file could not be read (SDL_image's reason).
-struct DecodedPicture {
-    SurfacePtr surface;
-    std::string problem;
-};
-
-// Decodes a file on the calling thread.
-DecodedPicture DecodePictureFile(const rt::Image& image);
 
 // The pictures of a scene's objects that have no texture yet (nor are known to be broken), in
 // the order of the tree: those of objects shown now, and the rest.
@@ -54,8 +42,10 @@ ScenePictures PicturesToDecode(rt::Scene& scene);
 
 class PictureDecoder {
 public:
-    // threads == 0 decodes nothing ahead.
-    explicit PictureDecoder(int threads);
+    using Decode = std::function<DecodedPicture(const std::filesystem::path& file)>;
+    // At least one worker outside the page, whatever is asked. `decode` is what a worker runs on
+    // a file (a test may watch it).
+    explicit PictureDecoder(int workers, Decode decode = DecodePictureFile);
     ~PictureDecoder();
     PictureDecoder(const PictureDecoder&) = delete;
     PictureDecoder& operator=(const PictureDecoder&) = delete;
@@ -65,8 +55,9 @@ public:
     // (the title's) is decoded past the bound below: it waits no longer than that frame.
     enum class Need { Later, NextFrame };
     void Ahead(const std::shared_ptr<const rt::Image>& image, Need need = Need::Later);
-    // The picture's pixels, now: decoded ahead, waited for while a worker decodes it, or decoded
-    // here. Each decoding is handed out once; a picture taken again is decoded again.
+    // The picture's pixels, now: decoded ahead, or waited for while a worker decodes it (first,
+    // when none had started it). Each decoding is handed out once; a picture taken again is
+    // decoded again.
     DecodedPicture Take(const rt::Image& image);
 
     // Surfaces decoded and not yet taken hold at most this many bytes, one screen's worth (a
@@ -78,7 +69,7 @@ public:
     // Returns once the workers have nothing left that they may start (the queue is empty or the
     // waiting surfaces are at their bound).
     void WaitUntilIdle() const;
-    bool DecodesAhead() const { return !m_workers.empty(); }
+    bool HasWorkers() const { return !m_workers.empty(); }
 
 private:
     enum class State { Queued, Decoding, Ready };
@@ -88,13 +79,19 @@ private:
         State state = State::Queued;
         size_t bytes = 0;   // from the picture's header, until decoded
         Need need = Need::Later;
+        // Take waits for it: the picture is alive whatever the (then empty) weak pointer says.
+        bool awaited = false;
         DecodedPicture decoded;
     };
     void Work();
     // The next queued picture a worker may start, or nullptr; with m_lock held.
     Entry* NextToStart();
     bool MayStart(const Entry& entry) const;
+    // Puts the picture at the head of the queue and waits until a worker has decoded it; with
+    // m_lock held, and no entry at the picture's address.
+    DecodedPicture DecodeFirstAndWait(const rt::Image& image, std::unique_lock<std::mutex>& lock);
 
+    Decode m_decode;
     mutable std::mutex m_lock;
     std::condition_variable m_wake;           // workers: something to start, or stop
     mutable std::condition_variable m_done;   // Take and WaitUntilIdle: a decoding finished

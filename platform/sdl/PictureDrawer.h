@@ -17,7 +17,7 @@ class ObjectProjection;
 
 class PictureDrawer {
 public:
-    PictureDrawer(SDL_Renderer* renderer, rt::Log& log, PictureDecoder* decoder = nullptr)
+    PictureDrawer(SDL_Renderer* renderer, rt::Log& log, PictureDecoder& decoder)
         : m_renderer(renderer), m_textures(renderer, log, decoder)
     {
     }

@@ -16,7 +16,7 @@ void DestroyTexture(void* texture)
 }
 } // namespace
 
-PictureTextures::PictureTextures(SDL_Renderer* renderer, rt::Log& log, PictureDecoder* decoder)
+PictureTextures::PictureTextures(SDL_Renderer* renderer, rt::Log& log, PictureDecoder& decoder)
     : m_renderer(renderer), m_log(log), m_decoder(decoder)
 {
 }
@@ -40,7 +40,7 @@ SDL_Texture* PictureTextures::TextureOf(const rt::Image& image)
 
     SDL_Texture* texture = nullptr;
     size_t bytes = 0;
-    DecodedPicture decoded = m_decoder ? m_decoder->Take(image) : DecodePictureFile(image);
+    DecodedPicture decoded = m_decoder.Take(image);
     if (decoded.surface) {
         texture = SDL_CreateTextureFromSurface(m_renderer, decoded.surface.get());
         bytes = size_t(decoded.surface->w) * size_t(decoded.surface->h) * 4;

@@ -1,8 +1,7 @@
 #pragma once
 
-// The textures of the game's pictures: a picture's texture is made the first time it is drawn
-// (from the pixels its decoder may have read ahead, or from its file then) and kept in the
-// picture's backendData. The renderer keeps a texture's pixels in main
+// The textures of the game's pictures: a picture's texture is made the first time it is drawn,
+// from the pixels its decoder read ahead or reads then, and kept in the picture's backendData. The renderer keeps a texture's pixels in main
 // memory, and over a whole game every picture is drawn once: beyond kMostBytes the textures drawn
 // longest ago go (never one the frame being drawn uses), and are decoded again when next drawn.
 
@@ -26,8 +25,7 @@ namespace sdl {
 
 class PictureTextures {
 public:
-    // Without a decoder each file is decoded when its picture is first drawn.
-    PictureTextures(SDL_Renderer* renderer, rt::Log& log, PictureDecoder* decoder = nullptr);
+    PictureTextures(SDL_Renderer* renderer, rt::Log& log, PictureDecoder& decoder);
     ~PictureTextures();
     PictureTextures(const PictureTextures&) = delete;
     PictureTextures& operator=(const PictureTextures&) = delete;
@@ -52,7 +50,7 @@ private:
 
     SDL_Renderer* m_renderer;   // not owned
     rt::Log& m_log;
-    PictureDecoder* m_decoder;   // not owned; may be nullptr
+    PictureDecoder& m_decoder;
     BackendHandleOwner m_handles;
     uint64_t m_made = 0;
     std::list<Kept> m_kept;   // most recently drawn first

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/sdl/PictureFile.h"
+
 namespace sdl {
 
 rt::Status SavePng(const PixelImage& image, const std::filesystem::path& file)
@@ -34,11 +36,11 @@ namespace sdl {
 
 rt::Result<PixelImage> LoadPng(const std::filesystem::path& file)
 {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded)
-        return rt::Error{"The picture " + file.string() + " could not be read: " + IMG_GetError()};
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    DecodedPicture loaded = DecodePictureFile(file);
+    if (!loaded.surface)
+        return rt::Error{"The picture " + file.string() + " could not be read: " + loaded.problem};
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded.surface.get(), SDL_PIXELFORMAT_RGBA32, 0);
+    loaded.surface.reset();
     if (!surface)
         return rt::Error{"The picture " + file.string() + " could not be read: " + SDL_GetError()};
     PixelImage image{surface->w, surface->h, {}};

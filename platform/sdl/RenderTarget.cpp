@@ -1,7 +1,6 @@
 #include "platform/sdl/RenderTarget.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -175,15 +174,10 @@ void RenderTarget::ShowPointer(bool shown)
         SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
-rt::Status RenderTarget::SetIcon(const std::filesystem::path& file)
+void RenderTarget::SetIcon(SDL_Surface& icon)
 {
-    if (!m_window)
-        return rt::Ok{};
-    SurfacePointer icon(IMG_Load(file.c_str()));
-    if (!icon)
-        return rt::Error{"The window's icon " + file.string() + " could not be read: " + IMG_GetError()};
-    SDL_SetWindowIcon(m_window, icon.get());
-    return rt::Ok{};
+    if (m_window)
+        SDL_SetWindowIcon(m_window, &icon);
 }
 
 void RenderTarget::Present()

@@ -46,8 +46,8 @@ public:
     // Restores the window if it is minimised and raises it above the others, with the focus
     // where the window manager allows it.
     void BringForward();
-    // A picture file; fails with the reason, and the window keeps the system's default icon.
-    rt::Status SetIcon(const std::filesystem::path& file);
+    // The window's icon from a decoded picture (see DecodePictureFile).
+    void SetIcon(SDL_Surface& icon);
     // Shows the frame in the window; a window's frame cannot be read back after this.
     void Present();
     // What has been drawn so far, at the logical screen's size whatever the window's size.

@@ -43,7 +43,7 @@ rt::Colour LightOf(rt::Scene& scene)
 
 } // namespace
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TtfTextMeasurer& measurer, rt::Log& log, PictureDecoder* decoder)
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TtfTextMeasurer& measurer, rt::Log& log, PictureDecoder& decoder)
     : m_renderer(renderer), m_pictures(renderer, log, decoder), m_labels(renderer, measurer), m_list(renderer)
 {
 }

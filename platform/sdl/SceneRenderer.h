@@ -24,8 +24,8 @@ class TtfTextMeasurer;
 
 class SceneRenderer {
 public:
-    // The decoder, when given, is where pictures are taken from when first drawn.
-    SceneRenderer(SDL_Renderer* renderer, TtfTextMeasurer& measurer, rt::Log& log, PictureDecoder* decoder = nullptr);
+    // The decoder is where pictures are taken from when first drawn.
+    SceneRenderer(SDL_Renderer* renderer, TtfTextMeasurer& measurer, rt::Log& log, PictureDecoder& decoder);
 
     // Clears the frame and draws the scene into it; presenting is the target's business.
     void Draw(rt::Scene& scene);

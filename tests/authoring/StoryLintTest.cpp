@@ -17,6 +17,7 @@
 
 #include "authoring/PlayScreenTexts.h"
 #include "authoring/StoryLint.h"
+#include "tests/common/HostileFiles.h"
 #include "tests/common/MessagePosition.h"
 #include "tests/game/support/Content.h"
 #include "runtime/Log.h"
@@ -606,6 +607,92 @@ TEST(StoryLint, PictureReachedThroughALinkOutOfTheResourceFolderIsRefused)
         kStoryTable + "Role[0].icon: the picture \"Sprite/Role/外/阿明\" leaves the resource folder: it leads through a link to "))
         << run.CheckedLines().front();
     EXPECT_EQ(run.report.ErrorCount(), 1);
+}
+
+// What stands where a row's picture or clip should be and would not be read by the game: the row
+// says why, where "does not exist" said nothing of it, and a FIFO never holds the lint up.
+struct UnusableFile {
+    std::string name;
+    std::string file;   // under the resource folder
+    std::function<void(const std::filesystem::path&)> make;
+    Lines expected;
+};
+void PrintTo(const UnusableFile& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class StoryLintUnusableFile : public ::testing::TestWithParam<UnusableFile> {};
+
+TEST_P(StoryLintUnusableFile, IsAnErrorAtTheRowThatNamesIt)
+{
+    std::optional<test_support::FifoRelease> release;
+    LintRun run = Lint(ValidContent(), {}, [&](const std::filesystem::path& root) {
+        GetParam().make(root / GetParam().file);
+        release.emplace(root / GetParam().file);
+    });
+    EXPECT_FALSE(release->Finish()) << "the lint blocked on the FIFO";
+    EXPECT_EQ(run.CheckedLines(), GetParam().expected);
+}
+
+std::function<void(const std::filesystem::path&)> Written(std::string bytes)
+{
+    return [bytes = std::move(bytes)](const std::filesystem::path& file) { test_support::WriteBytes(file, bytes); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resources, StoryLintUnusableFile,
+    ::testing::Values(
+        UnusableFile{"PictureThatIsAFifo", "Sprite/Role/小红.png", test_support::MakeFifo,
+                     {kStoryTable + "Role[1].icon: the picture \"Sprite/Role/小红\" cannot be read: Sprite/Role/小红.png is a FIFO, not a regular file"}},
+        UnusableFile{"PictureThatIsAFolder", "Sprite/Role/小红.png", test_support::MakeFolder,
+                     {kStoryTable + "Role[1].icon: the picture \"Sprite/Role/小红\" cannot be read: Sprite/Role/小红.png is a folder, not a regular file"}},
+        UnusableFile{"PictureLargerThanTheGameTakes", "Sprite/Role/小红.png", Written(test_support::GreyPng(20000, 20000, 4)),
+                     {kStoryTable + "Role[1].icon: Sprite/Role/小红.png is 20000x20000 pixels, larger than the game takes (at most 7680 a "
+                                    "side and 8294400 pixels in all)"}},
+        UnusableFile{"ClipThatIsAFifo", "Audio/Sound/开门.ogg", test_support::MakeFifo,
+                     {kStoryTable + "Sound[0].sound: the clip \"Audio/Sound/开门\" cannot be read: Audio/Sound/开门.ogg is a FIFO, not a regular file"}},
+        UnusableFile{"ThemeSongThatIsAFolder", "Audio/BGM/主题.ogg", test_support::MakeFolder,
+                     {kStoryTable + "BGM[0].bgm: the clip \"Audio/BGM/主题\" cannot be read: Audio/BGM/主题.ogg is a folder, not a regular file",
+                      "Audio/BGM/主题: the title screen's theme song cannot be read: Audio/BGM/主题.ogg is a folder, not a regular file"}}),
+    [](const auto& testCase) { return testCase.param.name; });
+
+TEST(StoryLint, PictureLinkedToADeviceIsRefused)
+{
+    Content content = ValidContent();
+    LintRun run = Lint(content, {}, [&](const std::filesystem::path& root) { test_support::LinkToDevZero(root / "Sprite/Role/小红.png"); });
+    ASSERT_EQ(run.CheckedLines().size(), 1u);
+    EXPECT_TRUE(run.CheckedLines().front().starts_with(
+        kStoryTable + "Role[1].icon: the picture \"Sprite/Role/小红\" leaves the resource folder: it leads through a link to /dev/zero"))
+        << run.CheckedLines().front();
+}
+
+// The screens' own pictures are named by the layout, not by a row: one the game would not take is
+// an error of its file; one that is missing is drawn as a plain panel and says nothing.
+TEST(StoryLint, PicturesTheScreensDrawMustBeOnesTheGameTakes)
+{
+    rt::test::TemporaryFolder folder;
+    ValidContent().WriteTo(folder);
+    test_support::WriteBytes(folder.Path() / "Sprite/UI/Back.png", test_support::GreyPng(7681, 1));
+    test_support::WriteBytes(folder.Path() / "Sprite/UI/Fine.png", game_test::kOnePixelPng);
+    test_support::MakeFifo(folder.Path() / "Sprite/UI/Pipe.png");
+    test_support::FifoRelease release(folder.Path() / "Sprite/UI/Pipe.png");
+    rt::Log log;
+    LintReport report = StoryLint::Check(folder.Path(), log, {}, {"Sprite/UI/Back", "Sprite/UI/Fine", "Sprite/UI/Missing", "Sprite/UI/Pipe"});
+    EXPECT_FALSE(release.Finish()) << "the lint blocked on the FIFO";
+    EXPECT_EQ(report.Lines(), (Lines{"Sprite/UI/Back.png: the screens draw this picture, but it is 7681x1 pixels, larger than the game "
+                                     "takes (at most 7680 a side and 8294400 pixels in all)",
+                                     "Sprite/UI/Pipe.png: the screens draw this picture, but it is a FIFO, not a regular file"}));
+}
+
+TEST(StoryLint, ThePlayScreenNamesThePicturesItDraws)
+{
+    const std::filesystem::path shipped = std::filesystem::path(STORYPLAYER_SOURCE_DIR) / "data" / "_Project" / "Resources";
+    rt::Log log;
+    PlayScreenContent screens = ReadPlayScreen(shipped, log);
+    for (const char* picture : {"Sprite/UI/TitleBackground", "Sprite/UI/Table", "Sprite/UI/DialogueBox", "Sprite/UI/EssayPage"})
+        EXPECT_NE(std::find(screens.pictures.begin(), screens.pictures.end(), picture), screens.pictures.end()) << picture;
+    EXPECT_EQ(screens.interfaceIds, InterfaceIdsOfPlayScreen(shipped, log));
 }
 
 TEST(StoryLint, EveryInterfaceIdALabelShowsNeedsARow)

@@ -9,6 +9,7 @@
 
 #include "DrawingFixture.h"
 #include "PlatformTestSupport.h"
+#include "platform/sdl/PictureDecoder.h"
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/TtfTextMeasurer.h"
@@ -29,7 +30,7 @@ protected:
         auto measurer = TtfTextMeasurer::Create();
         ASSERT_TRUE(measurer) << measurer.ErrorMessage();
         m_measurer = std::move(measurer.Value());
-        renderer = std::make_unique<SceneRenderer>(m_target->Renderer(), *m_measurer, log);
+        renderer = std::make_unique<SceneRenderer>(m_target->Renderer(), *m_measurer, log, decoder);
         scene = std::make_unique<rt::Scene>(rt::Services{.log = &log, .textMeasurer = m_measurer.get()});
         scene->Load([this](rt::ScreenObject& root) {
             rt::ScreenObject& canvas = AddScreenCanvas(root);
@@ -43,6 +44,7 @@ protected:
     rt::Log log;
     std::unique_ptr<RenderTarget> m_target;
     std::unique_ptr<TtfTextMeasurer> m_measurer;
+    PictureDecoder decoder{1};
     std::unique_ptr<SceneRenderer> renderer;
     std::unique_ptr<rt::Scene> scene;
     rt::GroupFader* fader = nullptr;

@@ -6,9 +6,17 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
 
 #include "DrawingFixture.h"
 #include "platform/sdl/PictureDecoder.h"
+#include "platform/sdl/PictureFile.h"
+#include "tests/common/HostileFiles.h"
 
 namespace {
 
@@ -77,7 +85,8 @@ protected:
 };
 
 // Taken at once, a picture may still wait in the queue or be half inflated on a worker; taken
-// after the workers are done it is waiting whole; one never asked for is decoded by the taker.
+// after the workers are done it is waiting whole; one never asked for is decoded by a worker
+// while the taker waits.
 TEST_F(PictureDecodingTest, APictureTakenInAnyStateOfItsDecodingHasThePixelsOfItsFile)
 {
     auto pictures = WritePatterns(6, 600, 500);
@@ -103,6 +112,39 @@ TEST_F(PictureDecodingTest, APictureTakenInAnyStateOfItsDecodingHasThePixelsOfIt
         EXPECT_EQ(decoder.WaitingBytes(), 0u);
         // Each decoding is handed out once: taken again, the file is read again.
         ExpectPixelsOfFile(decoder.Take(*pictures.front()), *pictures.front());
+    }
+}
+
+// The thread that takes is the one that draws the frames: whatever state a picture is in, the
+// decoding runs on a worker, the taker only waits for it.
+TEST_F(PictureDecodingTest, TheTakerNeverDecodesItself)
+{
+    auto pictures = WritePatterns(6, 600, 500);
+    std::mutex lock;
+    std::vector<std::thread::id> decodedOn;
+    auto watched = [&](const std::filesystem::path& file) {
+        {
+            std::lock_guard held(lock);
+            decodedOn.push_back(std::this_thread::get_id());
+        }
+        return sdl::DecodePictureFile(file);
+    };
+    for (int workers : {1, 2}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        decodedOn.clear();
+        sdl::PictureDecoder decoder(workers, watched);
+        // Decoded ahead and waiting, asked and perhaps not started, and never asked.
+        decoder.Ahead(pictures[0]);
+        decoder.WaitUntilIdle();
+        for (size_t index = 1; index < 4; ++index)
+            decoder.Ahead(pictures[index]);
+        for (auto picture = pictures.rbegin(); picture != pictures.rend(); ++picture)
+            ExpectPixelsOfFile(decoder.Take(**picture), **picture);
+        ExpectPixelsOfFile(decoder.Take(*pictures[0]), *pictures[0]);   // taken again
+        std::lock_guard held(lock);
+        EXPECT_EQ(decodedOn.size(), pictures.size() + 1);
+        for (std::thread::id thread : decodedOn)
+            EXPECT_NE(thread, std::this_thread::get_id()) << "the taker decoded a picture itself";
     }
 }
 
@@ -233,6 +275,105 @@ TEST_F(PictureDecodingTest, APictureLetGoOfBeforeItIsDrawnHoldsNoPixels)
     ExpectPixelsOfFile(decoder.Take(*kept), *kept);
     ExpectPixelsOfFile(decoder.Take(*next), *next);
     EXPECT_EQ(decoder.WaitingBytes(), 0u);
+}
+
+// What may stand where a picture was when the decoder comes to it (the file replaced after the
+// game read its header): each is refused with its reason before anything of the size it claims
+// is allocated, and drawn as the broken picture it is: one line, and the rest of the frame.
+struct HostileCase {
+    std::string name;
+    std::function<void(const std::filesystem::path& file)> make;
+    std::string reason;   // in the problem and the log line
+    friend std::ostream& operator<<(std::ostream& out, const HostileCase& row) { return out << '"' << row.name << '"'; }
+};
+
+std::function<void(const std::filesystem::path&)> Bytes(std::function<std::string()> bytes)
+{
+    return [bytes = std::move(bytes)](const std::filesystem::path& file) { test_support::WriteBytes(file, bytes()); };
+}
+
+long PeakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+class HostilePictureFile : public PictureDecodingTest, public testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostilePictureFile, IsRefusedBeforeItsPixelsAreAllocatedAndDrawnAsBroken)
+{
+    std::filesystem::path file = folder.Path() / "Sprite/Role/阿明.png";
+    GetParam().make(file);
+    test_support::FifoRelease release(file);
+    // As the game knew the picture before its file was replaced.
+    auto picture = std::make_shared<rt::Image>(rt::Image{"Sprite/Role/阿明", file, 300, 200, nullptr});
+
+    const long peakBefore = PeakResidentKilobytes();
+    sdl::DecodedPicture decoded = sdl::DecodePictureFile(file);
+    EXPECT_LT(PeakResidentKilobytes() - peakBefore, 64 * 1024) << "the decoder allocated the pixels the header claims";
+    EXPECT_FALSE(decoded.surface);
+    EXPECT_NE(decoded.problem.find(GetParam().reason), std::string::npos) << decoded.problem;
+
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded when drawn");
+        if (ahead)
+            DecodeAheadFromNowOn();
+        picture->backendData.reset();
+        auto capture = std::make_shared<rt::CaptureSink>();
+        log.AddSink(capture);
+        scene->Load([&](rt::ScreenObject& root) {
+            rt::ScreenObject& canvas = AddScreenCanvas(root);
+            AddPicture(canvas, {300, 300}, {300, 200}, rt::Colour::White()).picture = picture;
+            AddPicture(canvas, {900, 300}, {100, 100}, kGreenColour);
+        });
+        frontend->DecodeAhead(*scene);
+        sdl::PixelImage frame = DrawAgain();
+        DrawAgain();
+        log.RemoveSink(capture);
+        EXPECT_TRUE(LooksLike(PixelAtScreenPoint(frame, 300, 300), kBlack));
+        EXPECT_TRUE(LooksLike(PixelAtScreenPoint(frame, 900, 300), kGreen));
+        ASSERT_EQ(capture->Lines().size(), 1u);
+        EXPECT_EQ(capture->Lines()[0].text, "The picture Sprite/Role/阿明 could not be drawn from " + file.string() + ": " + decoded.problem);
+    }
+    EXPECT_FALSE(release.Finish()) << "the decoder blocked on the FIFO";
+}
+
+// A real picture cut in half: its header is whole, its rows are not.
+void HalfAPicture(const std::filesystem::path& file)
+{
+    std::filesystem::create_directories(file.parent_path());
+    auto saved = sdl::SavePng(Pattern(3, 300, 200), file);
+    if (!saved)
+        throw std::runtime_error(saved.ErrorMessage());
+    test_support::CutInHalf(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, HostilePictureFile,
+    testing::Values(
+        HostileCase{"ClaimsTwentyThousandPixelsSquare", Bytes([] { return test_support::GreyPng(20000, 20000, 4); }),
+                    "the file is 20000x20000 pixels, larger than the game takes"},
+        HostileCase{"ClaimsSixtyThousandPixelsSquare", Bytes([] { return test_support::GreyPng(60000, 60000, 4); }),
+                    "the file is 60000x60000 pixels"},
+        HostileCase{"OneColumnPastTheMostPixels", Bytes([] { return test_support::GreyPng(3841, 2160); }),
+                    "the file is 3841x2160 pixels"},
+        HostileCase{"CutInHalf", HalfAPicture, "Error reading the PNG file"},
+        HostileCase{"NotAPicture", Bytes([] { return std::string("BM, a bitmap or anything else"); }),
+                    "the file is not a PNG or JPEG picture whose size can be read"},
+        HostileCase{"Fifo", test_support::MakeFifo, "the file is a FIFO, not a regular file"},
+        HostileCase{"Folder", test_support::MakeFolder, "the file is a folder, not a regular file"},
+        HostileCase{"LinkToDevZero", test_support::LinkToDevZero, "the file is a character device, not a regular file"}),
+    [](const auto& row) { return row.param.name; });
+
+TEST_F(PictureDecodingTest, APictureAtTheBoundIsDecoded)
+{
+    std::filesystem::path file = folder.Path() / "Large.png";
+    test_support::WriteBytes(file, test_support::GreyPng(3840, 2160));
+    sdl::DecodedPicture decoded = sdl::DecodePictureFile(file);
+    ASSERT_TRUE(decoded.surface) << decoded.problem;
+    EXPECT_EQ(decoded.surface->w, 3840);
+    EXPECT_EQ(decoded.surface->h, 2160);
 }
 
 } // namespace

@@ -128,7 +128,8 @@ TEST_F(PictureDrawingTest, TheTexturesKeptAreBoundedAndThePicturesDrawnLongestAg
 {
     auto offscreen = sdl::RenderTarget::OpenOffscreen();
     ASSERT_TRUE(offscreen) << offscreen.ErrorMessage();
-    sdl::PictureTextures textures((*offscreen)->Renderer(), log);
+    sdl::PictureDecoder decoder(1);
+    sdl::PictureTextures textures((*offscreen)->Renderer(), log, decoder);
     auto always = WritePicture("Always", Filled(64, 64, [](int, int) { return kRed; }));
     std::vector<std::shared_ptr<const rt::Image>> pictures;
     for (int index = 0; index < 8; ++index)

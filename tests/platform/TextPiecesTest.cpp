@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PlatformTestSupport.h"
+#include "platform/sdl/PictureDecoder.h"
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/TextTextures.h"
@@ -33,11 +34,12 @@ protected:
     rt::Log log;
     std::unique_ptr<sdl::RenderTarget> target;
     std::unique_ptr<sdl::TtfTextMeasurer> measurer;
+    sdl::PictureDecoder decoder{1};
 };
 
 TEST_F(TextPiecesTest, UnchangedTextIsLaidOutAndRasterisedOnceAndRecolouringDoesNeither)
 {
-    sdl::SceneRenderer renderer(target->Renderer(), *measurer, log);
+    sdl::SceneRenderer renderer(target->Renderer(), *measurer, log, decoder);
     rt::Scene scene(rt::Services{.log = &log, .textMeasurer = measurer.get()});
     rt::Label* label = nullptr;
     scene.Load([&label](rt::ScreenObject& root) {
@@ -78,7 +80,7 @@ TEST_F(TextPiecesTest, UnchangedTextIsLaidOutAndRasterisedOnceAndRecolouringDoes
 // and scrolling brings the others in as they come into view.
 TEST_F(TextPiecesTest, OnlyTheLinesInsideTheMaskOrTheScreenAreRasterised)
 {
-    sdl::SceneRenderer renderer(target->Renderer(), *measurer, log);
+    sdl::SceneRenderer renderer(target->Renderer(), *measurer, log, decoder);
     rt::Scene scene(rt::Services{.log = &log, .textMeasurer = measurer.get()});
     rt::ScreenObject* rows = nullptr;
     scene.Load([&rows](rt::ScreenObject& root) {

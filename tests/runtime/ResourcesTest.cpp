@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "TemporaryFolder.h"
 #include "runtime/Log.h"
+#include "tests/common/HostileFiles.h"
 
 namespace rt {
 namespace {
@@ -229,6 +231,114 @@ TEST_F(ResourcesTest, ForgottenPicturesAreReadAgainAndTheOthersKept)
     EXPECT_EQ(resources.LoadPicture("Sprite/Place/学校"), place);
 }
 
+// What stands where a picture should be and would cost the game memory or a hang to read: each
+// gives none, as a missing picture does, with one error line that names it and says why, however
+// often it is asked for. None is decoded, nor opened in a way that could block.
+struct HostileCase {
+    std::string name;
+    std::function<void(const fs::path& file)> make;
+    std::string reason;   // in the line
+    friend std::ostream& operator<<(std::ostream& out, const HostileCase& row) { return out << '"' << row.name << '"'; }
+};
+
+std::function<void(const fs::path&)> Bytes(std::string bytes)
+{
+    return [bytes = std::move(bytes)](const fs::path& file) { test_support::WriteBytes(file, bytes); };
+}
+
+class HostilePicture : public ResourcesTest, public testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostilePicture, IsTreatedAsMissingWithOneLineNamingItAndWhy)
+{
+    fs::path file = Root() / "Sprite/Role/阿明.png";
+    GetParam().make(file);
+    test_support::FifoRelease release(file);
+
+    EXPECT_EQ(resources.LoadPicture("Sprite/Role/阿明"), nullptr);
+    EXPECT_EQ(resources.LoadPicture("Sprite/Role/阿明"), nullptr);
+    EXPECT_FALSE(release.Finish()) << "reading the picture blocked on the FIFO";
+    ASSERT_EQ(capture->Lines().size(), 1u);
+    const LogLine& line = capture->Lines()[0];
+    EXPECT_EQ(line.level, LogLevel::Error);
+    EXPECT_NE(line.text.find("\"Sprite/Role/阿明\""), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find(GetParam().reason), std::string::npos) << line.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resources, HostilePicture,
+    testing::Values(
+        HostileCase{"ClaimsTwentyThousandPixelsSquare", Bytes(test_support::GreyPng(20000, 20000, 4)),
+                    "is 20000x20000 pixels, larger than the game takes (at most 7680 a side and 8294400 pixels in all)"},
+        HostileCase{"ClaimsSixtyThousandPixelsSquare", Bytes(test_support::GreyPng(60000, 60000, 4)), "is 60000x60000 pixels"},
+        HostileCase{"OneColumnPastTheLongestSide", Bytes(test_support::GreyPng(7681, 1)), "is 7681x1 pixels"},
+        HostileCase{"OneColumnPastTheMostPixels", Bytes(test_support::GreyPng(3841, 2160)), "is 3841x2160 pixels"},
+        HostileCase{"NotAPicture", Bytes("GIF89a, or anything else"), "is not a PNG or JPEG picture whose size can be read"},
+        HostileCase{"Fifo", test_support::MakeFifo, "is a FIFO, not a regular file"},
+        HostileCase{"Folder", test_support::MakeFolder, "is a folder, not a regular file"},
+        HostileCase{"LinkToDevZero", test_support::LinkToDevZero, "refused: it leads through a link to /dev/zero"}),
+    [](const auto& row) { return row.param.name; });
+
+TEST_F(ResourcesTest, PicturesUpToTheBoundAreTaken)
+{
+    for (auto [width, height] : {std::pair{7680, 1}, std::pair{1, 7680}, std::pair{3840, 2160}, std::pair{1920, 4320}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Write("Sprite/UI/Large.png", test_support::GreyPng(std::uint32_t(width), std::uint32_t(height), 1));
+        resources.ForgetPictures("Sprite/UI/Large");
+        auto picture = resources.LoadPicture("Sprite/UI/Large");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->width, width);
+        EXPECT_EQ(picture->height, height);
+    }
+    EXPECT_TRUE(capture->Lines().empty());
+}
+
+class HostileClip : public ResourcesTest, public testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileClip, IsTreatedAsMissingWithOneLineNamingItAndWhy)
+{
+    fs::path file = Root() / "Audio/BGM/主题.ogg";
+    GetParam().make(file);
+    test_support::FifoRelease release(file);
+
+    EXPECT_EQ(resources.LoadAudio("Audio/BGM/主题"), nullptr);
+    EXPECT_EQ(resources.LoadAudio("Audio/BGM/主题"), nullptr);
+    EXPECT_FALSE(release.Finish()) << "looking the clip up blocked on the FIFO";
+    ASSERT_EQ(capture->Lines().size(), 1u);
+    EXPECT_NE(capture->Lines()[0].text.find("\"Audio/BGM/主题\""), std::string::npos) << capture->Lines()[0].text;
+    EXPECT_NE(capture->Lines()[0].text.find(GetParam().reason), std::string::npos) << capture->Lines()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Resources, HostileClip,
+    testing::Values(HostileCase{"Fifo", test_support::MakeFifo, "is a FIFO, not a regular file"},
+                    HostileCase{"Folder", test_support::MakeFolder, "is a folder, not a regular file"},
+                    HostileCase{"LinkToDevZero", test_support::LinkToDevZero, "refused: it leads through a link to /dev/zero"}),
+    [](const auto& row) { return row.param.name; });
+
+// A table that is a FIFO would hold the game at its first frame for ever.
+TEST_F(ResourcesTest, TableThatIsAFifoGivesAnErrorAtOnce)
+{
+    fs::path file = Root() / "Story/Story.json";
+    test_support::MakeFifo(file);
+    test_support::FifoRelease release(file);
+    auto text = resources.LoadText("Story/Story");
+    EXPECT_FALSE(release.Finish()) << "reading the table blocked on the FIFO";
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.ErrorMessage(), "Story/Story: " + file.string() + " is a FIFO, not a regular file");
+}
+
+TEST_F(ResourcesTest, FileSavedAgainStillUnusableIsSaidAgain)
+{
+    fs::path file = Root() / "Sprite/Role/阿明.png";
+    test_support::MakeFolder(file);
+    EXPECT_EQ(resources.LoadPicture("Sprite/Role/阿明"), nullptr);
+    EXPECT_EQ(resources.LoadPicture("Sprite/Role/阿明"), nullptr);
+    resources.ForgetPictures("Sprite/Role");
+    EXPECT_EQ(resources.LoadPicture("Sprite/Role/阿明"), nullptr);
+    ASSERT_EQ(capture->Lines().size(), 2u);
+    EXPECT_EQ(capture->Lines()[1].text, capture->Lines()[0].text);
+}
+
 class AudioLookup : public ResourcesTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(AudioLookup, FindsEveryClipFormatAndSharesTheClip)
@@ -307,11 +417,16 @@ TEST_P(RefusedName, IsRefusedWithOneErrorLineNamingIt)
     EXPECT_NE(line.text.find("refused"), std::string::npos) << line.text;
     EXPECT_EQ(text.ErrorMessage(), line.text);
 
-    capture->Clear();
+    // Said once, however often and in whichever way the name is asked for (a link out gives a
+    // line for each file it leads to).
     EXPECT_EQ(resources.LoadPicture(request), nullptr);
     EXPECT_EQ(resources.LoadAudio(request), nullptr);
+    EXPECT_EQ(resources.LoadPicture(request), nullptr);
     EXPECT_EQ(resources.Resolve(request, {".json"}), std::nullopt);
-    EXPECT_EQ(capture->Lines().size(), 3u);
+    EXPECT_FALSE(resources.LoadText(request));
+    std::set<std::string> said;
+    for (const LogLine& each : capture->Lines())
+        EXPECT_TRUE(said.insert(each.text).second) << "said twice: " << each.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
