@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "runtime/BoundedFile.h"
 #include "runtime/Log.h"
 
 namespace rt {
@@ -238,14 +238,11 @@ Result<std::string> Resources::LoadText(std::string_view path)
         return Error{std::string(path) + ": no such resource (looked for " + tried + " under " + m_root.string() + ")"};
     }
 
-    std::ifstream input(*lookup.file, std::ios::binary);
-    std::string text;
-    if (input) {
-        text.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+    auto read = ReadBoundedFile(*lookup.file, kLargestText);
+    if (!read) {
+        return Error{std::string(path) + ": could not read " + lookup.file->string() + " (" + read.ErrorMessage() + ")"};
     }
-    if (!input && !input.eof()) {
-        return Error{std::string(path) + ": could not read " + lookup.file->string() + " (" + std::strerror(errno) + ")"};
-    }
+    std::string text = std::move(read.Value());
     // Editors on Windows save UTF-8 with a byte-order mark; the JSON reader would choke on it.
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(byteOrderMark)) {

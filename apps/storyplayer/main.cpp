@@ -161,7 +161,7 @@ int main(int argc, char** argv)
     app.add_option("--save-dir", options.saveFolder, "where progress is saved (default $XDG_DATA_HOME/storyplayer)");
     app.add_flag("--headless", options.headless, "run without a window");
     app.add_option("--frames", options.frames, "stop after this many frames");
-    app.add_option("--replay", options.replay, "play the input script in FILE")->check(CLI::ExistingFile);
+    app.add_option("--replay", options.replay, "play the input script in FILE");
     app.add_option("--screenshot", options.screenshot, "save the last frame as a PNG file");
     app.add_option("--log", options.logFile,
                    "write the diagnostic log to FILE (default $XDG_STATE_HOME/storyplayer/storyplayer.log)");

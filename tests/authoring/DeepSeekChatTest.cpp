@@ -700,7 +700,7 @@ TEST_F(DeepSeekChatTest, SourceBeyondEightMegabytesIsRefusedBeforeAnythingIsSent
     EXPECT_EQ(chat->GetState(), State::NotSent);
     std::vector<std::string> errors = ErrorLines();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("OriginalText.txt holds more than 8388608 bytes"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("OriginalText.txt (it holds more than 8388608 bytes"), std::string::npos) << errors[0];
     EXPECT_EQ(service.RequestCount(), 0u);
 }
 
@@ -713,7 +713,7 @@ TEST_F(DeepSeekChatTest, SourceThatIsAPipeIsRefusedWithoutWaitingForAWriter)
     EXPECT_EQ(chat->GetState(), State::NotSent);
     std::vector<std::string> errors = ErrorLines();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("not a regular file"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("it is a named pipe, not a file"), std::string::npos) << errors[0];
 }
 
 // --- What a translation killed while writing left behind

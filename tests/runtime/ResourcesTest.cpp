@@ -136,6 +136,18 @@ TEST_F(ResourcesTest, UnreadableTextGivesTheReadError)
     EXPECT_EQ(text.ErrorMessage(), "Story/Story: could not read " + file.string() + " (Permission denied)");
 }
 
+// Hundreds of times the shipped tables is still a table; past the bound the file is refused by
+// its size, before any of it is read.
+TEST_F(ResourcesTest, TextLargerThanATableCanBeIsRefusedUnread)
+{
+    fs::path file = Write("Story/Story.json", "");
+    fs::resize_file(file, Resources::kLargestText + 1);
+    auto text = resources.LoadText("Story/Story");
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.ErrorMessage(), "Story/Story: could not read " + file.string() + " (it holds more than " +
+                                       std::to_string(Resources::kLargestText) + " bytes, the most it may hold)");
+}
+
 struct PictureCase {
     std::string name;
     std::string file;
