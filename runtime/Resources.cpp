@@ -11,6 +11,7 @@
 
 #include "runtime/BoundedFile.h"
 #include "runtime/Log.h"
+#include "runtime/text/Excerpt.h"
 
 namespace rt {
 
@@ -22,6 +23,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> textExtensions = {".json", ".txt"};
+
+// The place a refused link leads: the folder it lands in and the first steps below it, which
+// come from the table and may be of any length.
+constexpr size_t kLongestPathShown = 200;
 
 // A NUL byte would cut the name short in the log reader's terminal; show it instead.
 std::string Printable(std::string_view name)
@@ -73,7 +78,7 @@ std::optional<std::string> WhyFileLeavesRoot(const fs::path& file, const fs::pat
         return "its place could not be resolved (" + error.message() + ")";
     }
     if (!IsWithin(target, canonicalRoot)) {
-        return "it leads through a link to " + target.string() + ", outside " + canonicalRoot.string();
+        return "it leads through a link to " + Excerpt(target.string(), kLongestPathShown) + ", outside " + canonicalRoot.string();
     }
     return std::nullopt;
 }
@@ -187,7 +192,7 @@ Resources::Lookup Resources::Locate(std::string_view path, const std::vector<std
     }
 
     auto refuse = [&](const std::string& reason) {
-        lookup.refusal = "Resource \"" + Printable(path) + "\" refused: " + reason;
+        lookup.refusal = "Resource \"" + Excerpt(Printable(path)) + "\" refused: " + reason;
         m_log.Error(*lookup.refusal);
         return lookup;
     };

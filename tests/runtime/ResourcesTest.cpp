@@ -148,6 +148,15 @@ TEST_F(ResourcesTest, TextLargerThanATableCanBeIsRefusedUnread)
                                        std::to_string(Resources::kLargestText) + " bytes, the most it may hold)");
 }
 
+// A name of any length in a table gives a log line of a few dozen characters.
+TEST_F(ResourcesTest, RefusedNameIsQuotedByItsStart)
+{
+    std::string name = "../" + std::string(100000, 'x');
+    EXPECT_EQ(resources.LoadPicture(name), nullptr);
+    ASSERT_EQ(capture->Lines().size(), 1u);
+    EXPECT_EQ(capture->Lines()[0].text, "Resource \"../" + std::string(37, 'x') + "…\" refused: it has a \"..\" step");
+}
+
 struct PictureCase {
     std::string name;
     std::string file;
