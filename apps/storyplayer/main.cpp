@@ -23,6 +23,7 @@
 #include "apps/common/ContentFolder.h"
 #include "apps/common/FrameStatistics.h"
 #include "apps/common/LogFile.h"
+#include "apps/common/OutOfMemory.h"
 #include "game/Layout/PlayScreen.h"
 #include "game/PlayScreenReload.h"
 #include "game/StoryWarp.h"
@@ -150,9 +151,7 @@ void AskToStop(int)
     stopAsked = 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Play(int argc, char** argv)
 {
     apps::FrameStatistics statistics;
     Options options;
@@ -357,4 +356,17 @@ int main(int argc, char** argv)
     if (platform.Failure())
         return Fail(*platform.Failure());
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+#ifdef __EMSCRIPTEN__
+    // The page's frame loop leaves main by an exception of the browser's, and a handler on the
+    // way out would hand main's stack back: the objects the frames use live there.
+    return Play(argc, argv);
+#else
+    return apps::RunReportingOutOfMemory("storyplayer", &Play, argc, argv);
+#endif
 }
