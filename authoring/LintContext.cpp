@@ -7,6 +7,7 @@
 #include "game/DataPool.h"
 #include "runtime/PictureHeader.h"
 #include "runtime/Resources.h"
+#include "runtime/text/Excerpt.h"
 
 namespace story_lint {
 
@@ -27,7 +28,7 @@ std::string RowPlace(std::string_view array, size_t row, std::string_view member
 
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + rt::Excerpt(text, kLongestQuote) + "\"";
 }
 
 std::string ListOfExtensions(const std::vector<std::string>& extensions)

@@ -54,7 +54,11 @@ inline const std::vector<std::string>& kAudioExtensions = rt::Resources::kAudioE
 
 // "Story_02[17].name"; without a member, "Story_02[17]".
 std::string RowPlace(std::string_view array, size_t row, std::string_view member = {});
-// The text in double quotes, as messages show texts of the tables.
+// Twice the longest text of the shipped tables: every real name, path or line is quoted whole,
+// and a table of garbage still gives lines an editor and a terminal can show.
+inline constexpr size_t kLongestQuote = 120;
+// The text in double quotes, as messages show texts of the tables; its start when it is longer
+// than kLongestQuote characters.
 std::string Quoted(std::string_view text);
 // ".png, .jpg or .jpeg"
 std::string ListOfExtensions(const std::vector<std::string>& extensions);

@@ -9,6 +9,7 @@
 
 #include "authoring/LintContext.h"
 #include "authoring/StoryLint.h"
+#include "runtime/text/Excerpt.h"
 
 namespace story_lint {
 
@@ -19,13 +20,13 @@ struct PlaceOnTable {
     int position = 0;
 };
 
-// The first `shown` names and how many more there are: with every card over the limit reported,
-// listing all of them would make the report grow with the square of the cards.
+// The first `shown` names, each by its start, and how many more there are: with every card over
+// the limit reported, listing all of them would make the report grow with the square of the cards.
 std::string NamesOf(const std::vector<std::string>& names, size_t shown)
 {
     std::string list;
     for (size_t index = 0; index < names.size() && index < shown; ++index)
-        list += (list.empty() ? "" : ", ") + names[index];
+        list += (list.empty() ? "" : ", ") + rt::Excerpt(names[index]);
     if (names.size() > shown)
         list += " and " + std::to_string(names.size() - shown) + " more";
     return list;

@@ -9,6 +9,7 @@
 
 #include "game/TableReader.h"
 #include "game/Tool/TextFile.h"
+#include "runtime/text/Excerpt.h"
 
 namespace authoring {
 
@@ -432,7 +433,7 @@ rt::Result<StringFile> ReadCsv(std::string_view text, std::string_view fileName)
         return rt::Error{std::string(fileName) + ":1: the first line must name the columns array,id,speaker,picture,source and the language"};
     auto language = FindLanguageColumn(head.back());
     if (!language)
-        return rt::Error{std::string(fileName) + ":1: \"" + head.back() + "\" is no language this table is translated into"};
+        return rt::Error{std::string(fileName) + ":1: \"" + rt::Excerpt(head.back()) + "\" is no language this table is translated into"};
     StringFile file;
     file.language = *language;
     for (size_t r = 1; r < records->size(); ++r) {
@@ -442,7 +443,7 @@ rt::Result<StringFile> ReadCsv(std::string_view text, std::string_view fileName)
             return rt::Error{where + "expected " + std::to_string(head.size()) + " fields, found " + std::to_string(record.size())};
         auto entry = EntryOfContext(record[0] + ":" + record[1]);
         if (!entry)
-            return rt::Error{where + "the row's id \"" + record[1] + "\" is not a number"};
+            return rt::Error{where + "the row's id \"" + rt::Excerpt(record[1]) + "\" is not a number"};
         entry->speaker = record[2];
         entry->picture = record[3];
         entry->source = record[4];
@@ -667,7 +668,7 @@ rt::Result<ImportReport> ImportStrings(const fs::path& resourceRoot, const fs::p
     std::vector<std::string> faults;
     std::set<std::string> seen;
     for (const auto& entry : strings->entries) {
-        const std::string where = fileName + ":" + std::to_string(entry.line) + ": " + entry.Context() + ": ";
+        const std::string where = fileName + ":" + std::to_string(entry.line) + ": " + rt::Excerpt(entry.Context()) + ": ";
         if (!rows.contains(entry.Context()))
             faults.push_back(where + "the table has no such row");
         else if (!seen.insert(entry.Context()).second)
@@ -693,7 +694,7 @@ rt::Result<ImportReport> ImportStrings(const fs::path& resourceRoot, const fs::p
             continue;
         }
         if (TextMember(row, kSourceColumn) != entry.source) {
-            report.stale.push_back(fileName + ":" + std::to_string(entry.line) + ": " + entry.Context() +
+            report.stale.push_back(fileName + ":" + std::to_string(entry.line) + ": " + rt::Excerpt(entry.Context()) +
                                    ": the source text has changed since the export; not imported");
             continue;
         }

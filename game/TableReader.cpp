@@ -10,6 +10,7 @@
 #include "runtime/Log.h"
 #include "runtime/Resources.h"
 #include "runtime/Scene.h"
+#include "runtime/text/Excerpt.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ void TableReader::OnStart()
         data.id = o.id;
         data.name = o.name;
         data.icon = resources.LoadPicture("Sprite/Role/" + o.icon);
-        GetLog().Info("o.icon:  " + o.icon);
+        GetLog().Info("o.icon:  " + rt::Excerpt(o.icon));
         data.info = o.info;
         pool->AllCards.emplace(o.name, content::kRoleCardKind);
         pool->RoleCards.push_back(std::move(data));

@@ -12,6 +12,7 @@
 #include "game/ContentRecords.h"
 #include "game/DataPool.h"
 #include "game/Recorder.h"
+#include "runtime/text/Excerpt.h"
 
 namespace theatre {
 
@@ -33,10 +34,10 @@ inline bool IsPlaceName(std::string_view name)
     return DataPool::I->IsPlaceCard(name);
 }
 
-// A name as an error line quotes it.
+// A name as an error line quotes it: its start, when a table holds a name of any length.
 inline std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + rt::Excerpt(text) + "\"";
 }
 
 } // namespace theatre

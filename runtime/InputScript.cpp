@@ -5,12 +5,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <sstream>
 #include <type_traits>
 
+#include "runtime/BoundedFile.h"
 #include "runtime/text/Excerpt.h"
 
 namespace rt {
@@ -246,14 +244,10 @@ Result<InputScript> ParseInputScript(std::string_view text, std::string_view sou
 
 Result<InputScript> LoadInputScript(const std::filesystem::path& file)
 {
-    std::ifstream input(file, std::ios::binary);
-    if (!input)
-        return Error{"The input script " + file.string() + " could not be read"};
-    std::ostringstream text;
-    text << input.rdbuf();
-    if (input.bad())
-        return Error{"The input script " + file.string() + " could not be read"};
-    return ParseInputScript(text.str(), file.string());
+    auto text = ReadBoundedFile(file, kLargestInputScript);
+    if (!text)
+        return Error{"The input script " + file.string() + " could not be read (" + text.ErrorMessage() + ")"};
+    return ParseInputScript(text.Value(), file.string());
 }
 
 void ApplyInputScript(const InputScript& script, long frame, Input& input)

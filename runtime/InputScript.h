@@ -15,6 +15,7 @@
 // steps. Positions are logical pixels with the origin at the TOP-left corner, as a person reads
 // them off a screenshot; applying them turns them into the runtime's y-up screen space.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ struct InputScript {
 
 // The error names the source, the line number and what was wrong.
 Result<InputScript> ParseInputScript(std::string_view text, std::string_view sourceName = "input script");
+// A script is a regular file of at most kLargestInputScript bytes: nearly a million events, more
+// than hours of play at a click a frame; a device, a pipe or a larger file is refused unread.
+inline constexpr std::uintmax_t kLargestInputScript = 16 * 1024 * 1024;
 Result<InputScript> LoadInputScript(const std::filesystem::path& file);
 
 // Writes the actions of that frame into the input.

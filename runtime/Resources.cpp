@@ -4,11 +4,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <system_error>
 
+#include "runtime/BoundedFile.h"
 #include "runtime/Log.h"
 #include "runtime/PictureHeader.h"
 #include "runtime/RegularFile.h"
+#include "runtime/text/Excerpt.h"
 
 namespace rt {
 
@@ -20,6 +23,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::vector<std::string> textExtensions = {".json", ".txt"};
+
+// The place a refused link leads: the folder it lands in and the first steps below it, which
+// come from the table and may be of any length.
+constexpr size_t kLongestPathShown = 200;
 
 // A NUL byte would cut the name short in the log reader's terminal; show it instead.
 std::string Printable(std::string_view name)
@@ -71,7 +78,7 @@ std::optional<std::string> WhyFileLeavesRoot(const fs::path& file, const fs::pat
         return "its place could not be resolved (" + error.message() + ")";
     }
     if (!IsWithin(target, canonicalRoot)) {
-        return "it leads through a link to " + target.string() + ", outside " + canonicalRoot.string();
+        return "it leads through a link to " + Excerpt(target.string(), kLongestPathShown) + ", outside " + canonicalRoot.string();
     }
     return std::nullopt;
 }
@@ -92,7 +99,7 @@ Resources::Lookup Resources::Find(std::string_view path, const std::vector<std::
     }
 
     auto refuse = [&](const std::string& reason) {
-        lookup.refusal = "Resource \"" + Printable(path) + "\" refused: " + reason;
+        lookup.refusal = "Resource \"" + Excerpt(Printable(path)) + "\" refused: " + reason;
         ReportOnce(path, *lookup.refusal);
         return lookup;
     };
@@ -168,20 +175,16 @@ Result<std::string> Resources::LoadText(std::string_view path)
         return Error{std::string(path) + ": no such resource (looked for " + tried + " under " + m_root.string() + ")"};
     }
 
-    auto opened = OpenRegularFile(*lookup.file);
-    if (!opened) {
+    // Opened first as pictures and clips are, so that a FIFO or a device is refused as they are,
+    // without blocking; then read whole within the bound a table can sensibly hold.
+    if (auto opened = OpenRegularFile(*lookup.file); !opened) {
         return Error{std::string(path) + ": " + lookup.file->string() + " " + opened.ErrorMessage()};
     }
-    std::FILE* input = opened.Value().get();
-    std::string text;
-    char buffer[64 * 1024];
-    size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, input)) > 0) {
-        text.append(buffer, count);
+    auto read = ReadBoundedFile(*lookup.file, kLargestText);
+    if (!read) {
+        return Error{std::string(path) + ": could not read " + lookup.file->string() + " (" + read.ErrorMessage() + ")"};
     }
-    if (std::ferror(input)) {
-        return Error{std::string(path) + ": could not read " + lookup.file->string() + " (" + std::strerror(errno) + ")"};
-    }
+    std::string text = std::move(read.Value());
     // Editors on Windows save UTF-8 with a byte-order mark; the JSON reader would choke on it.
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(byteOrderMark)) {

@@ -8,6 +8,7 @@
 // device; a picture whose header is broken or larger than the game takes) gives none too, with
 // one error line.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -48,7 +49,8 @@ public:
     const std::filesystem::path& Root() const { return m_root; }
 
     // The text of "<path>.json" or "<path>.txt" (or the path itself when it has an extension
-    // already). The error names the resource and why it could not be read.
+    // already), of at most kLargestText bytes. The error names the resource and why it could not
+    // be read.
     Result<std::string> LoadText(std::string_view path);
     // .png, .jpg, .jpeg; the same path gives the same object on every call. A file whose
     // header is not a PNG or JPEG one, or claims a picture past kMostPictureSide or
@@ -72,6 +74,10 @@ public:
     // folder ("Sprite/Role"), so that the next LoadPicture reads the file again: an author has
     // saved it. Objects still holding the old picture keep it until they let go.
     void ForgetPictures(std::string_view pathOrFolder);
+
+    // Hundreds of times the shipped tables (the larger is under 300 kB), and a size whose parse
+    // still fits in the memory of a small machine.
+    static constexpr std::uintmax_t kLargestText = 64 * 1024 * 1024;
 
     // The extensions LoadPicture and LoadAudio try, in their order.
     static const std::vector<std::string> kPictureExtensions;

@@ -23,6 +23,7 @@
 #include "apps/common/ContentFolder.h"
 #include "apps/common/FrameStatistics.h"
 #include "apps/common/LogFile.h"
+#include "apps/common/OutOfMemory.h"
 #ifndef __EMSCRIPTEN__
 #include "apps/common/SaveFolderClaim.h"
 #endif
@@ -154,9 +155,7 @@ void AskToStop(int)
     stopAsked = 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int Play(int argc, char** argv)
 {
     sdl::SetApplicationId(STORYPLAYER_APP_ID);
     apps::FrameStatistics statistics;
@@ -166,7 +165,7 @@ int main(int argc, char** argv)
     app.add_option("--save-dir", options.saveFolder, "where progress is saved (default $XDG_DATA_HOME/storyplayer)");
     app.add_flag("--headless", options.headless, "run without a window");
     app.add_option("--frames", options.frames, "stop after this many frames");
-    app.add_option("--replay", options.replay, "play the input script in FILE")->check(CLI::ExistingFile);
+    app.add_option("--replay", options.replay, "play the input script in FILE");
     app.add_option("--screenshot", options.screenshot, "save the last frame as a PNG file");
     app.add_option("--log", options.logFile,
                    "write the diagnostic log to FILE (default $XDG_STATE_HOME/storyplayer/storyplayer.log)");
@@ -401,4 +400,17 @@ int main(int argc, char** argv)
     if (platform.Failure())
         return Fail(*platform.Failure());
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+#ifdef __EMSCRIPTEN__
+    // The page's frame loop leaves main by an exception of the browser's, and a handler on the
+    // way out would hand main's stack back: the objects the frames use live there.
+    return Play(argc, argv);
+#else
+    return apps::RunReportingOutOfMemory("storyplayer", &Play, argc, argv);
+#endif
 }

@@ -2,13 +2,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "apps/common/OutOfMemory.h"
 #include "apps/storytool/Commands.h"
 
-int main(int argc, char** argv)
+namespace {
+
+int RunCommand(int argc, char** argv)
 {
     CLI::App program{"storytool: tools for the story's authors"};
     program.require_subcommand(1);
@@ -34,4 +38,11 @@ int main(int argc, char** argv)
         if (subcommand->parsed())
             return command();
     return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return apps::RunReportingOutOfMemory("storytool", &RunCommand, argc, argv);
 }

@@ -1,10 +1,6 @@
 #include "game/Tool/DeepSeekChat.h"
 
-#include <arpa/inet.h>
-
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -82,59 +78,6 @@ std::optional<std::string> KeyProblem(std::string_view key)
         if (character <= ' ' || character == 0x7f)
             return std::string(kKeySetting) + " holds a space or a control character, which no API key has; nothing was sent";
     return std::nullopt;
-}
-
-std::string Lowercase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
-
-// The host of a URL as libcurl reads it: after the scheme, up to the path, query or fragment,
-// after any user name and password, without the port; an IPv6 address keeps no brackets.
-std::string UrlHost(std::string_view url)
-{
-    size_t scheme = url.find("://");
-    std::string_view authority = scheme == std::string_view::npos ? url : url.substr(scheme + 3);
-    authority = authority.substr(0, authority.find_first_of("/?#"));
-    if (size_t at = authority.rfind('@'); at != std::string_view::npos)
-        authority.remove_prefix(at + 1);
-    if (authority.starts_with('[')) {
-        size_t closing = authority.find(']');
-        return std::string(authority.substr(1, closing == std::string_view::npos ? std::string_view::npos : closing - 1));
-    }
-    return std::string(authority.substr(0, authority.find(':')));
-}
-
-// Whether a connection to this host stays on this machine: localhost, 127.0.0.0/8 or ::1,
-// written out plainly. Anything that would need a name lookup or a lenient reading of the
-// address counts as another machine.
-bool IsLoopbackHost(const std::string& host)
-{
-    if (Lowercase(host) == "localhost")
-        return true;
-    in_addr address4{};
-    if (::inet_pton(AF_INET, host.c_str(), &address4) == 1)
-        return (ntohl(address4.s_addr) >> 24) == 127;
-    in6_addr address6{};
-    if (::inet_pton(AF_INET6, host.c_str(), &address6) == 1)
-        return IN6_IS_ADDR_LOOPBACK(&address6);
-    return false;
-}
-
-// A message for the author when the key would travel in clear; none when it would not.
-std::optional<std::string> AddressProblem(std::string_view apiUrl)
-{
-    std::string lower = Lowercase(apiUrl);
-    if (!lower.starts_with("http://"))
-        return std::nullopt;
-    std::string host = UrlHost(apiUrl);
-    if (IsLoopbackHost(host))
-        return std::nullopt;
-    return std::string(kBaseUrlSetting) + " is a plain http:// address, over which the API key would cross the network "
-                                          "readable by anyone on the way; use https:// (plain http is accepted only for "
-                                          "this machine: localhost, 127.0.0.1 or ::1); nothing was sent";
 }
 
 bool IsUtf8(const std::string& text)
@@ -298,8 +241,8 @@ void DeepSeekChat::BeginTranslate()
         Fail(State::NotSent, *problem);
         return;
     }
-    if (auto problem = AddressProblem(apiUrl)) {
-        Fail(State::NotSent, *problem);
+    if (auto address = WebRequest::CheckAddress(apiUrl); !address) {
+        Fail(State::NotSent, std::string(kBaseUrlSetting) + " " + address.ErrorMessage() + "; nothing was sent");
         return;
     }
     auto source = ReadTextFile(SourceFilePath(), m_dataFolder + std::string(kResourceFolder), kLargestSource);

@@ -9,9 +9,10 @@
 //
 // Settings, read when the object is created: the key from DEEPSEEK_API_KEY, the base address
 // from DEEPSEEK_BASE_URL (the public service when unset). The key goes into the Authorization
-// header and nowhere else: no log line, no error text and no answer file ever holds it. A plain
-// http:// address is refused unless it names this machine, since the key would cross the network
-// in clear.
+// header and nowhere else: no log line, no error text and no answer file ever holds it. The
+// address is checked by the way requests travel (WebRequest::CheckAddress) before anything else
+// is done: the authors' tool refuses all but https://, and http:// to this machine, since the key
+// would cross the network in clear.
 //
 // The source text is read only from inside the resource folder, with every link followed, and
 // only up to 8 MB.

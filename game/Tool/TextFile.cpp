@@ -13,6 +13,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "runtime/BoundedFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -91,43 +93,11 @@ rt::Result<std::string> ReadTextFile(const fs::path& file, const fs::path& folde
         return rt::Error{"refused to read " + file.string() + ": it leads through a link to " + target.string() + ", outside " +
                          canonicalFolder.string()};
 
-    // The name has just been resolved; O_NOFOLLOW keeps a link put there since from being
-    // followed, and O_NONBLOCK keeps a named pipe from holding the open up.
-    int descriptor = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (descriptor < 0)
-        return unreadable(Reason(errno));
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        return unreadable("it is not a regular file");
-    }
-    auto tooLarge = [&] {
-        return rt::Error{file.string() + " holds more than " + std::to_string(maxBytes) + " bytes, the most it may hold"};
-    };
-    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
-        ::close(descriptor);
-        return tooLarge();
-    }
-    std::string text;
-    char buffer[64 * 1024];
-    // One byte past the limit is enough to tell a file that grew since fstat.
-    while (text.size() <= maxBytes) {
-        size_t wanted = static_cast<size_t>(std::min<std::uintmax_t>(sizeof buffer, maxBytes + 1 - text.size()));
-        ssize_t count = ::read(descriptor, buffer, wanted);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0) {
-            int reason = errno;
-            ::close(descriptor);
-            return unreadable(Reason(reason));
-        }
-        if (count == 0)
-            break;
-        text.append(buffer, static_cast<size_t>(count));
-    }
-    ::close(descriptor);
-    if (text.size() > maxBytes)
-        return tooLarge();
+    // The name has just been resolved; a link put there since is not followed.
+    auto read = rt::ReadBoundedFile(target, maxBytes, rt::FinalLink::Refuse);
+    if (!read)
+        return unreadable(read.ErrorMessage());
+    std::string text = std::move(read.Value());
     if (std::string_view(text).starts_with(kByteOrderMark))
         text.erase(0, kByteOrderMark.size());
     return text;

@@ -8,6 +8,12 @@ WebRequest::Poster& InstalledPoster()
     return poster;
 }
 
+WebRequest::AddressCheck& InstalledCheck()
+{
+    static WebRequest::AddressCheck check;
+    return check;
+}
+
 // What a request becomes in a program that sends none.
 class UnsentRequest final : public WebRequest {
 public:
@@ -28,7 +34,15 @@ std::unique_ptr<WebRequest> WebRequest::StartPost(std::string url, std::vector<s
     return InstalledPoster()(std::move(url), std::move(headers), std::move(body));
 }
 
-void WebRequest::SetPoster(Poster poster)
+rt::Status WebRequest::CheckAddress(const std::string& url)
+{
+    if (!InstalledCheck())
+        return rt::Ok{};
+    return InstalledCheck()(url);
+}
+
+void WebRequest::SetPoster(Poster poster, AddressCheck check)
 {
     InstalledPoster() = std::move(poster);
+    InstalledCheck() = std::move(check);
 }

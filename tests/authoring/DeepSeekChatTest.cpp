@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <functional>
 #include <chrono>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "LocalChatService.h"
 #include "authoring/CurlWebRequest.h"
 #include "game/Tool/DeepSeekChat.h"
+#include "game/Tool/WebRequest.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/Scene.h"
@@ -489,55 +492,170 @@ TEST_F(DeepSeekChatTest, KeyInTheServicesExplanationIsBlottedOutBeforeTheCut)
     EXPECT_EQ(chat->LastError().find(kKey.substr(0, 3)), std::string::npos) << chat->LastError();
 }
 
-struct PlainAddress {
-    const char* name;
-    std::string url;   // "{port}" stands for the local service's port
-    bool refused;
+// --- The base address: read once, as libcurl reads it; only https, or http to this machine
+
+enum class Verdict {
+    Reaches,        // sent, and the local service got it
+    SentElsewhere,  // sent, to a place where nothing answers in HTTP (::1, TLS to a plain server)
+    Refused,        // refused before any connection, saying why
 };
-void PrintTo(const PlainAddress& row, std::ostream* os)
+
+struct AddressSetting {
+    const char* name;
+    std::string url;      // "{port}" stands for the local service's port; 192.0.2.2 is an address no network routes
+    Verdict verdict;
+    std::string reason;   // for a refusal: what the message says after "DEEPSEEK_BASE_URL "
+};
+void PrintTo(const AddressSetting& row, std::ostream* os)
 {
     *os << row.name;
 }
 
-class DeepSeekChatPlainHttp : public DeepSeekChatTest, public ::testing::WithParamInterface<PlainAddress> {};
-
-TEST_P(DeepSeekChatPlainHttp, KeyTravelsInClearOnlyToThisMachine)
+std::string WithPort(std::string url, int port)
 {
-    std::string url = GetParam().url;
-    if (size_t port = url.find("{port}"); port != std::string::npos)
-        url.replace(port, 6, std::to_string(service.Port()));
-    settings["DEEPSEEK_BASE_URL"] = url;
+    if (size_t at = url.find("{port}"); at != std::string::npos)
+        url.replace(at, 6, std::to_string(port));
+    return url;
+}
+
+const std::string kNoScheme = "does not begin with https:// (nor with http:// to this machine)";
+const std::string kInClear = "is a plain http:// address of ";
+
+const std::vector<AddressSetting> kBaseAddresses = {
+    {"loopback_address", "http://127.0.0.1:{port}", Verdict::Reaches, ""},
+    {"localhost", "http://localhost:{port}", Verdict::Reaches, ""},
+    {"localhost_in_capitals", "http://LocalHost:{port}/", Verdict::Reaches, ""},
+    {"scheme_in_capitals", "HTTP://127.0.0.1:{port}", Verdict::Reaches, ""},
+    {"user_before_the_loopback_address", "http://author@127.0.0.1:{port}", Verdict::Reaches, ""},
+    // libcurl reads these as 127.0.0.1, and connects there: what is checked is what is fetched.
+    {"one_slash_to_this_machine", "http:/127.0.0.1:{port}", Verdict::Reaches, ""},
+    {"loopback_as_one_number", "http://2130706433:{port}", Verdict::Reaches, ""},
+    {"backslash_before_the_loopback_address", "http://192.0.2.2\\@127.0.0.1:{port}", Verdict::Reaches, ""},
+    {"ipv6_loopback", "http://[::1]:{port}", Verdict::SentElsewhere, ""},
+    {"https_to_this_machine", "https://127.0.0.1:{port}", Verdict::SentElsewhere, ""},
+
+    {"no_scheme", "192.0.2.2:8803", Verdict::Refused, kNoScheme},
+    {"no_scheme_to_this_machine", "127.0.0.1:{port}", Verdict::Refused, kNoScheme},
+    {"no_scheme_to_localhost", "localhost:{port}", Verdict::Refused, kNoScheme},
+    {"one_slash_to_another_machine", "http:/192.0.2.2:8803", Verdict::Refused, kInClear + "192.0.2.2, another machine"},
+    {"no_slashes", "http:192.0.2.2", Verdict::Refused,
+     "is not an address that can be read (Unsupported number of slashes following scheme)"},
+    {"another_machine_in_capitals", "HTTP://192.0.2.2", Verdict::Refused, kInClear + "192.0.2.2, another machine"},
+    {"another_machine_by_name", "http://api.example.com/v1", Verdict::Refused, kInClear + "api.example.com, another machine"},
+    {"address_of_the_local_network", "http://192.168.1.20:{port}", Verdict::Refused, kInClear + "192.168.1.20"},
+    {"ftp", "ftp://127.0.0.1:{port}", Verdict::Refused, "uses ftp://, and the request is sent only over https://"},
+    {"file", "file:///etc/passwd", Verdict::Refused, "uses file://, and the request is sent only over https://"},
+    {"websocket", "ws://127.0.0.1:{port}", Verdict::Refused, kNoScheme},
+    {"loopback_as_the_start_of_a_name", "http://127.0.0.1.example:{port}", Verdict::Refused, kInClear + "127.0.0.1.example"},
+    {"localhost_as_the_start_of_a_name", "http://localhost.example.com:{port}", Verdict::Refused, kInClear + "localhost.example.com"},
+    {"loopback_as_a_user_name", "http://127.0.0.1@192.0.2.2/", Verdict::Refused, kInClear + "192.0.2.2"},
+    {"loopback_in_the_fragment", "http://192.0.2.2#@127.0.0.1:{port}", Verdict::Refused, kInClear + "192.0.2.2"},
+    // A name lookup could map these letters onto "localhost"; only the plain word counts.
+    {"localhost_in_wide_letters", "http://ｌｏｃａｌｈｏｓｔ:{port}", Verdict::Refused, kInClear + "ｌｏｃａｌｈｏｓｔ"},
+    {"space_in_the_host", "http://127.0.0.1 .example:{port}", Verdict::Refused, "is not an address that can be read (Bad hostname)"},
+    {"space_in_an_https_host", "https://api.deep seek.com", Verdict::Refused, "is not an address that can be read (Bad hostname)"},
+};
+
+std::vector<AddressSetting> RefusedAddresses()
+{
+    std::vector<AddressSetting> refused;
+    std::copy_if(kBaseAddresses.begin(), kBaseAddresses.end(), std::back_inserter(refused),
+                 [](const AddressSetting& row) { return row.verdict == Verdict::Refused; });
+    return refused;
+}
+
+class DeepSeekChatBaseUrl : public DeepSeekChatTest, public ::testing::WithParamInterface<AddressSetting> {};
+
+TEST_P(DeepSeekChatBaseUrl, KeyTravelsOnlyOverTlsOrWithinThisMachine)
+{
+    settings["DEEPSEEK_BASE_URL"] = WithPort(GetParam().url, service.Port());
     WriteSource("你好");
     Load();
     chat->OnStart();
-    if (GetParam().refused) {
-        Step(5);
+    if (GetParam().verdict == Verdict::Refused) {
+        // At once: nothing waits on a connection, not even to an address that would never answer.
         EXPECT_EQ(chat->GetState(), State::NotSent);
         std::vector<std::string> errors = ErrorLines();
         ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(capture->Texts());
-        EXPECT_NE(errors[0].find("DEEPSEEK_BASE_URL is a plain http:// address"), std::string::npos) << errors[0];
-        EXPECT_NE(errors[0].find("use https://"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("Error: DEEPSEEK_BASE_URL " + GetParam().reason), std::string::npos) << errors[0];
+        EXPECT_TRUE(errors[0].ends_with("; nothing was sent")) << errors[0];
         EXPECT_FALSE(capture->Contains("OnSendButtonClicked()"));
+        Step(5);
     } else {
         StepUntilAnswered();
         EXPECT_NE(chat->GetState(), State::NotSent) << chat->LastError();
+        EXPECT_EQ(chat->LastError().find("DEEPSEEK_BASE_URL"), std::string::npos) << chat->LastError();
     }
-    EXPECT_EQ(service.RequestCount(), GetParam().refused ? 0u : 1u);
+    EXPECT_EQ(service.RequestCount(), GetParam().verdict == Verdict::Reaches ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, DeepSeekChatPlainHttp,
-    ::testing::Values(PlainAddress{"loopback_address", "http://127.0.0.1:{port}", false},
-                      PlainAddress{"localhost", "http://LocalHost:{port}/", false},
-                      PlainAddress{"user_before_the_loopback_address", "http://author@127.0.0.1:{port}", false},
-                      PlainAddress{"another_machine", "http://api.example.com", true},
-                      PlainAddress{"another_machine_in_capitals", "HTTP://API.EXAMPLE.COM/v1", true},
-                      PlainAddress{"loopback_as_a_user_name", "http://127.0.0.1@api.example.com:{port}", true},
-                      PlainAddress{"loopback_as_the_start_of_a_name", "http://127.0.0.1.example.com:{port}", true},
-                      PlainAddress{"localhost_as_the_start_of_a_name", "http://localhost.example.com:{port}", true},
-                      PlainAddress{"loopback_in_the_fragment", "http://api.example.com#@127.0.0.1:{port}", true},
-                      PlainAddress{"address_of_the_local_network", "http://192.168.1.20:{port}", true}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, DeepSeekChatBaseUrl, ::testing::ValuesIn(kBaseAddresses),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The transport makes the same check itself, for any request, before a connection is made.
+class CurlWebRequestAddress : public ::testing::TestWithParam<AddressSetting> {};
+
+TEST_P(CurlWebRequestAddress, IsRefusedBeforeAnythingIsSent)
+{
+    LocalChatService service;
+    std::unique_ptr<WebRequest> request = CurlWebRequest::StartPost(
+        WithPort(GetParam().url, service.Port()) + "/chat/completions", {"Authorization: Bearer " + kKey}, "{}");
+    ASSERT_TRUE(request->IsDone()) << "refused at once, without a thread or a connection";
+    EXPECT_FALSE(request->Response().received);
+    EXPECT_NE(request->Response().transportError.find("the address " + GetParam().reason), std::string::npos)
+        << request->Response().transportError;
+    EXPECT_EQ(CurlWebRequest::CheckAddress(WithPort(GetParam().url, service.Port())).ErrorMessage().find(GetParam().reason), 0u);
+    EXPECT_EQ(service.RequestCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, CurlWebRequestAddress, ::testing::ValuesIn(RefusedAddresses()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Sets an environment variable for as long as it lives, and puts back what was there.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* previous = std::getenv(name))
+            m_previous = previous;
+        if (value != nullptr)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvironmentVariable()
+    {
+        if (m_previous)
+            ::setenv(m_name.c_str(), m_previous->c_str(), 1);
+        else
+            ::unsetenv(m_name.c_str());
+    }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_previous;
+};
+
+// A proxy named in the environment may run on another machine; plain http handed to it would
+// carry the key there in clear.
+TEST_F(DeepSeekChatTest, PlainHttpToThisMachineGoesByNoProxy)
+{
+    LocalChatService proxy;
+    EnvironmentVariable httpProxy("http_proxy", proxy.BaseUrl().c_str());
+    EnvironmentVariable allProxy("ALL_PROXY", proxy.BaseUrl().c_str());
+    EnvironmentVariable noProxy("no_proxy", nullptr);
+    EnvironmentVariable noProxyInCapitals("NO_PROXY", nullptr);
+    WriteSource("你好");
+    Load();
+    chat->OnStart();
+    StepUntilAnswered();
+
+    EXPECT_EQ(chat->GetState(), State::Succeeded) << chat->LastError();
+    EXPECT_EQ(service.RequestCount(), 1u);
+    EXPECT_EQ(proxy.RequestCount(), 0u);
+}
 
 TEST_F(DeepSeekChatTest, AnswerFileThatCannotBeReplacedIsOneErrorAndLeavesNoTemporaryFile)
 {
@@ -702,7 +820,7 @@ TEST_F(DeepSeekChatTest, SourceBeyondEightMegabytesIsRefusedBeforeAnythingIsSent
     EXPECT_EQ(chat->GetState(), State::NotSent);
     std::vector<std::string> errors = ErrorLines();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("OriginalText.txt holds more than 8388608 bytes"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("OriginalText.txt (it holds more than 8388608 bytes"), std::string::npos) << errors[0];
     EXPECT_EQ(service.RequestCount(), 0u);
 }
 
@@ -715,7 +833,7 @@ TEST_F(DeepSeekChatTest, SourceThatIsAPipeIsRefusedWithoutWaitingForAWriter)
     EXPECT_EQ(chat->GetState(), State::NotSent);
     std::vector<std::string> errors = ErrorLines();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("not a regular file"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("it is a named pipe, not a file"), std::string::npos) << errors[0];
 }
 
 // --- What a translation killed while writing left behind

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -86,6 +87,15 @@ public:
         };
         return answer.dump();
     }
+    // An answer of the service whose text makes the body `bytes` long, sent in pieces as they
+    // are asked for, so a test can send more than the client keeps without holding it; with
+    // `announced` its length goes ahead in Content-Length, without it the body is chunked.
+    void SetStreamedReply(size_t bytes, bool announced)
+    {
+        std::lock_guard lock(m_mutex);
+        m_streamedBytes = bytes;
+        m_streamAnnounced = announced;
+    }
     // The reply waits until Release() (or the patient bound, so a test that forgets cannot hang).
     void HoldReplies()
     {
@@ -138,12 +148,51 @@ private:
                               request.get_header_value("Authorization")});
         m_released.wait_for(lock, kPatience, [this] { return !m_holding; });
         response.status = m_status;
+        if (m_streamedBytes > 0) {
+            Stream(response);
+            ++m_answersSent;
+            return;
+        }
         // A server that echoes the request's headers back in its error page is not unheard of.
         std::string body = m_body;
         for (size_t found = body.find("{authorization}"); found != std::string::npos; found = body.find("{authorization}"))
             body.replace(found, 15, request.get_header_value("Authorization"));
         response.set_content(body, "application/json");
         ++m_answersSent;
+    }
+
+    void Stream(httplib::Response& response)
+    {
+        const std::string head = R"({"choices": [{"message": {"role": "assistant", "content": ")";
+        const std::string tail = R"("}}]})";
+        const size_t total = std::max(m_streamedBytes, head.size() + tail.size());
+        // At most 64 kB of the body from `offset` on: the head, the text (all 'x'), the tail.
+        auto provide = [head, tail, total](size_t offset, size_t wanted, httplib::DataSink& sink) {
+            std::string piece;
+            for (size_t at = offset; at < total && piece.size() < std::min<size_t>(wanted, 64 * 1024);) {
+                size_t room = std::min<size_t>(wanted, 64 * 1024) - piece.size();
+                if (at < head.size()) {
+                    piece += head.substr(at, room);
+                } else if (at >= total - tail.size()) {
+                    piece += tail.substr(at - (total - tail.size()), room);
+                } else {
+                    piece.append(std::min(room, total - tail.size() - at), 'x');
+                }
+                at = offset + piece.size();
+            }
+            return sink.write(piece.data(), piece.size());
+        };
+        if (m_streamAnnounced) {
+            response.set_content_provider(total, "application/json", provide);
+            return;
+        }
+        response.set_chunked_content_provider("application/json", [provide, total](size_t offset, httplib::DataSink& sink) {
+            if (offset >= total) {
+                sink.done();
+                return true;
+            }
+            return provide(offset, total - offset, sink);
+        });
     }
 
     httplib::Server m_server;
@@ -156,6 +205,8 @@ private:
     std::string m_body = AnswerBody("Hello.");
     std::vector<ReceivedRequest> m_requests;
     size_t m_answersSent = 0;
+    size_t m_streamedBytes = 0;   // 0: the body set by SetReply
+    bool m_streamAnnounced = false;
 };
 
 // A port on 127.0.0.1 that is taken but not listening, so a connection to it is refused at once

@@ -17,6 +17,7 @@
 
 #include "authoring/PlayScreenTexts.h"
 #include "authoring/StoryLint.h"
+#include "game/ContentKinds.h"
 #include "tests/common/HostileFiles.h"
 #include "tests/common/MessagePosition.h"
 #include "tests/game/support/Content.h"
@@ -539,6 +540,73 @@ INSTANTIATE_TEST_SUITE_P(
               [](Content& c) { c.languages["Chapter"].push_back(LanguageRow(6, {"第六章 下雪", "第六章 下雪", "Chapter 1: School", "第六章 雪"})); },
               {kLanguageTable + "Chapter[5].English: warning: \"Chapter 1: School\" is also a title of Chapter[0], which is the one found",
                kLanguageTable + "Chapter[5]: warning: no line of Story/Story.json names this chapter"}}),
+    [](const auto& testCase) { return testCase.param.name; });
+
+// --- A text of any length in a table gives a line of a few hundred bytes
+
+// Each message quotes at most a few texts of the table, each cut to its start.
+constexpr size_t kLongestLine = 2048;
+
+struct LongText {
+    std::string name;
+    std::function<void(Content&, const std::string& text)> change;
+    std::string place;   // where the finding that quotes it stands
+};
+void PrintTo(const LongText& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class StoryLintLongText : public ::testing::TestWithParam<LongText> {};
+
+TEST_P(StoryLintLongText, IsQuotedByItsStartInALineOfBoundedLength)
+{
+    std::string text;
+    for (int character = 0; character < 20000; ++character)
+        text += "长";
+    Content content = ValidContent();
+    GetParam().change(content, text);
+    LintRun run = Lint(content);
+
+    bool quoted = false;
+    for (const std::string& line : run.report.Lines()) {
+        EXPECT_LE(line.size(), kLongestLine) << line.substr(0, 300);
+        quoted = quoted || (line.find(GetParam().place + ": ") != std::string::npos && line.find("长长长…") != std::string::npos);
+    }
+    for (const std::string& line : run.logErrors)
+        EXPECT_LE(line.size(), kLongestLine) << line.substr(0, 300);
+    EXPECT_TRUE(quoted) << testing::PrintToString(run.report.Lines()).substr(0, 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StoryLintLongText,
+    ::testing::Values(
+        LongText{"LineName", [](Content& c, const std::string& text) { Line(c, "Story_01", 5)["name"] = text; }, "Story_01[5].name"},
+        LongText{"CardAction", [](Content& c, const std::string& text) { Line(c, "Story_01", 1)["action"] = text; }, "Story_01[1].action"},
+        LongText{"Emotion", [](Content& c, const std::string& text) { Line(c, "Story_01", 5)["emotion"] = text; }, "Story_01[5].emotion"},
+        LongText{"Music", [](Content& c, const std::string& text) { Line(c, "Story_01", 0)["bgm"] = text; }, "Story_01[0].bgm"},
+        LongText{"Sound", [](Content& c, const std::string& text) { Line(c, "Story_01", 5)["sound"] = text; }, "Story_01[5].sound"},
+        LongText{"StageDirection", [](Content& c, const std::string& text) { Line(c, "Story_01", 5)["para"] = text; }, "Story_01[5].para"},
+        LongText{"GroupCount", [](Content& c, const std::string& text) { Line(c, "Story_01", 2)["para"] = "一起进入_" + text; },
+                 "Story_01[2].para"},
+        LongText{"RoleName", [](Content& c, const std::string& text) { c.story["Role"][0]["name"] = text; }, "Role[0].name"},
+        LongText{"PictureName", [](Content& c, const std::string& text) { c.story["Role"][0]["icon"] = text; }, "Role[0].icon"},
+        LongText{"PictureNameLeavingTheFolder", [](Content& c, const std::string& text) { c.story["Role"][0]["icon"] = "../" + text; },
+                 "Role[0].icon"},
+        LongText{"KeyOfTheLanguageTable", [](Content& c, const std::string& text) { c.languages["RoleName"][0]["SimChinese"] = text; },
+                 "RoleName[0].SimChinese"},
+        LongText{"LineTextThatDiffers", [](Content& c, const std::string& text) { c.languages["Story_01"][5]["SimChinese"] = text; },
+                 "Story_01[5].SimChinese"},
+        // The message names every card on the table.
+        LongText{"CardsOnAFullTable",
+                 [](Content& c, const std::string& text) {
+                     for (int role = 0; role <= content::kRoleCardPlaces; ++role) {
+                         std::string name = text + std::to_string(role);
+                         c.story["Role"].push_back(game_test::CardRow(int(c.story["Role"].size()) + 1, name, "阿明", "阿明的介绍"));
+                         c.AppendLine("Story_03", {.name = name, .action = "进入"});
+                     }
+                 },
+                 "Story_03[7].action"}),
     [](const auto& testCase) { return testCase.param.name; });
 
 // --- The whole run

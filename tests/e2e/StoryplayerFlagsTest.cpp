@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ProgramRunner.h"
+#include "runtime/InputScript.h"
 
 namespace {
 
@@ -104,6 +109,59 @@ TEST(StoryplayerReplay, FrameBeyondWhatCanBeCountedIsRefusedWithTheLine)
     EXPECT_EQ(OwnErrors(result.errors), "storyplayer: " + script.string() +
                                  ": line 3: frame 9223372036854775807 is past the last frame a script can name, 9223372036854775806\n");
 }
+
+// A replay is a regular file of a script's size; anything else is refused at once, before the
+// game starts, where reading it would never end, wait for a writer or fill the memory.
+struct UnreadableReplay {
+    const char* name;
+    // Makes what --replay names in the folder and gives the name.
+    std::function<std::filesystem::path(const e2e::TemporaryFolder&)> make;
+    std::string reason;
+};
+void PrintTo(const UnreadableReplay& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class StoryplayerRefusesReplay : public ::testing::TestWithParam<UnreadableReplay> {};
+
+TEST_P(StoryplayerRefusesReplay, WithItsReasonAndExitStatusTwoAtOnce)
+{
+    e2e::TemporaryFolder folder;
+    std::filesystem::path replay = GetParam().make(folder);
+    // A refusal takes a moment; the bound only keeps an endless read from holding the suite up.
+    e2e::ProgramResult result = e2e::Run(e2e::ProgramPath("storyplayer"),
+                                         {"--headless", "--frames", "5", "--save-dir", (folder / "saves").string(), "--log",
+                                          (folder / "log.txt").string(), "--replay", replay.string()},
+                                         {{"SDL_AUDIODRIVER", "dummy"}}, 20);
+    EXPECT_EQ(result.exitStatus, 2) << result.errors.substr(0, 1000);
+    EXPECT_EQ(OwnErrors(result.errors),
+              "storyplayer: The input script " + replay.string() + " could not be read (" + GetParam().reason + ")\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replays, StoryplayerRefusesReplay,
+    ::testing::Values(
+        UnreadableReplay{"EndlessDevice", [](const auto&) { return std::filesystem::path("/dev/zero"); }, "it is a device, not a file"},
+        UnreadableReplay{"NamedPipeWithoutAWriter",
+                         [](const auto& folder) {
+                             std::filesystem::path pipe = folder / "replay.pipe";
+                             if (::mkfifo(pipe.c_str(), 0600) != 0)
+                                 throw std::runtime_error("mkfifo failed");
+                             return pipe;
+                         },
+                         "it is a named pipe, not a file"},
+        UnreadableReplay{"Folder", [](const auto& folder) { return folder.Path(); }, "it is a folder, not a file"},
+        UnreadableReplay{"LargerThanAnyScript",
+                         [](const auto& folder) {
+                             std::filesystem::path script = folder / "replay.txt";
+                             e2e::WriteFile(script, "60 move 960 700\n");
+                             std::filesystem::resize_file(script, rt::kLargestInputScript + 1);
+                             return script;
+                         },
+                         "it holds more than " + std::to_string(rt::kLargestInputScript) + " bytes, the most it may hold"},
+        UnreadableReplay{"Missing", [](const auto& folder) { return folder / "no-such-replay.txt"; }, "No such file or directory"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(StoryplayerWithoutADisplay, StopsWithOneMessageUnlessHeadless)
 {

@@ -132,6 +132,36 @@ TEST_F(StorytoolTranslate, AnswerWithANumberBeyondADoubleExitsOneAndLeavesTheOld
         << result.errors;
 }
 
+// More than the client keeps of an answer (CurlWebRequest::kLargestAnswer), sent in pieces: the
+// test holds none of it.
+constexpr size_t kLargestAnswer = 16 * 1024 * 1024;
+
+struct OversizedAnswer {
+    const char* name;
+    bool lengthAnnounced;
+};
+
+class StorytoolTranslateOversizedAnswer : public StorytoolTranslate, public ::testing::WithParamInterface<OversizedAnswer> {};
+
+TEST_P(StorytoolTranslateOversizedAnswer, IsCutOffSaysSoAndLeavesTheOldFileAndNoTemporaryFile)
+{
+    // A well-formed answer, which the tool would otherwise take and write.
+    service.SetStreamedReply(kLargestAnswer + 1024, GetParam().lengthAnnounced);
+    ProgramResult result = Translate(Environment());
+
+    EXPECT_EQ(result.exitStatus, 1) << result.errors.substr(0, 2000);
+    EXPECT_EQ(result.errors, "storytool translate: the answer is larger than 16777216 bytes, far more than a translation holds, so "
+                             "it was not read to its end\n");
+    EXPECT_EQ(e2e::ReadFile(AnswerFile()), kOldTranslation);
+    for (const auto& entry : std::filesystem::directory_iterator(StoryFolder()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".TempTranslation.txt.")) << entry.path();
+    EXPECT_EQ(Log().find("文件已覆写完成。"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, StorytoolTranslateOversizedAnswer,
+                         ::testing::Values(OversizedAnswer{"chunked", false}, OversizedAnswer{"with_its_length", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 enum class Problem { KeyUnset, KeyEmpty, SourceMissing, SourceEmpty, ContentFolderMissing, SourceLinkedOutside, PlainHttpAddress };
 
 struct SetUpProblem {

@@ -67,8 +67,21 @@ public:
     ProgramResult Run(const std::string& program, const std::vector<std::string>& arguments,
                       const std::map<std::string, std::string>& settings = {}) const
     {
+        return RunWithin(std::nullopt, program, arguments, settings);
+    }
+
+    // With at most `memoryBytes` of address space, as a machine short of memory gives it.
+    ProgramResult RunWithin(std::optional<size_t> memoryBytes, const std::string& program,
+                            const std::vector<std::string>& arguments,
+                            const std::map<std::string, std::string>& settings = {}) const
+    {
         // The game with the games, as Debian has it; the authors' tool with the other programs.
         std::filesystem::path file = prefix / (program == "storyplayer" ? "games" : "bin") / program;
+        std::vector<std::string> command = arguments;
+        if (memoryBytes) {
+            command.insert(command.begin(), {"--as=" + std::to_string(*memoryBytes), "--", file.string()});
+            file = "/usr/bin/prlimit";
+        }
         std::map<std::string, std::string> environment = {{"FONTCONFIG_FILE", (home / "fonts.conf").string()},
                                                           {"STORYPLAYER_FONT", ""},
                                                           {"HOME", home.Path().string()},
@@ -79,7 +92,7 @@ public:
                                                           {"SDL_AUDIODRIVER", "dummy"}};
         for (const auto& [name, value] : settings)
             environment[name] = value;
-        return e2e::Run(file, arguments, environment);
+        return e2e::Run(file, command, environment);
     }
 
     e2e::TemporaryFolder root;
@@ -138,6 +151,40 @@ TEST_P(InstalledGameRuns, BothProgramsTellTheirVersion)
         EXPECT_EQ(result.exitStatus, 0) << program;
         EXPECT_EQ(result.output, program + " " + kVersion + "\n");
     }
+}
+
+// Memory cannot be made to run out under the sanitizers of the other suites (their allocator ends
+// the process instead of throwing); the released programs are built without them. A table under
+// the bound on what is read, whose parse needs more than the memory given, ends both programs
+// with one line and the status of bad input, where it used to abort.
+TEST_P(InstalledGameRuns, ContentNeedingMoreMemoryThanGivenIsOneLineAndExitStatusTwo)
+{
+    InstalledGame game(GetParam());
+    ASSERT_EQ(game.unpacked.exitStatus, 0) << game.unpacked.errors;
+    constexpr size_t kMemory = size_t{400} << 20;
+    ProgramResult shipped = game.RunWithin(kMemory, "storytool", {"lint"});
+    ASSERT_EQ(shipped.exitStatus, 0) << "the shipped content is checked within that memory: " << shipped.errors;
+
+    std::filesystem::path content = game.home / "content";
+    std::filesystem::copy(game.prefix / "share" / "storyplayer" / "data", content, std::filesystem::copy_options::recursive);
+    std::filesystem::path table = content / "_Project" / "Resources" / "Story" / "Multilingualism.json";
+    std::string text = e2e::ReadFile(table);
+    // 50 MB of a member nobody reads: 25 million numbers, each a value of its own once parsed.
+    std::string padding = "\"Padding\": [0";
+    padding.reserve(50'000'000);
+    for (int number = 1; number < 25'000'000; ++number)
+        padding += ",0";
+    text.insert(text.find('{') + 1, padding + "],\n");
+    e2e::WriteFile(table, text);
+
+    ProgramResult lint = game.RunWithin(kMemory, "storytool", {"lint", "--data", content.string()});
+    EXPECT_EQ(lint.exitStatus, 2) << lint.errors;
+    EXPECT_EQ(lint.errors, "storytool: out of memory: the content or an input file needs more memory than this machine gives the "
+                           "program\n");
+    ProgramResult play = game.RunWithin(kMemory, "storyplayer", {"--headless", "--frames", "5", "--data", content.string()});
+    EXPECT_EQ(play.exitStatus, 2) << play.errors;
+    EXPECT_EQ(play.errors, "storyplayer: out of memory: the content or an input file needs more memory than this machine gives the "
+                           "program\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Unpacked, InstalledGameRuns,

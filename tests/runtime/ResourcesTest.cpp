@@ -138,6 +138,27 @@ TEST_F(ResourcesTest, UnreadableTextGivesTheReadError)
     EXPECT_EQ(text.ErrorMessage(), "Story/Story: could not read " + file.string() + " (Permission denied)");
 }
 
+// Hundreds of times the shipped tables is still a table; past the bound the file is refused by
+// its size, before any of it is read.
+TEST_F(ResourcesTest, TextLargerThanATableCanBeIsRefusedUnread)
+{
+    fs::path file = Write("Story/Story.json", "");
+    fs::resize_file(file, Resources::kLargestText + 1);
+    auto text = resources.LoadText("Story/Story");
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.ErrorMessage(), "Story/Story: could not read " + file.string() + " (it holds more than " +
+                                       std::to_string(Resources::kLargestText) + " bytes, the most it may hold)");
+}
+
+// A name of any length in a table gives a log line of a few dozen characters.
+TEST_F(ResourcesTest, RefusedNameIsQuotedByItsStart)
+{
+    std::string name = "../" + std::string(100000, 'x');
+    EXPECT_EQ(resources.LoadPicture(name), nullptr);
+    ASSERT_EQ(capture->Lines().size(), 1u);
+    EXPECT_EQ(capture->Lines()[0].text, "Resource \"../" + std::string(37, 'x') + "…\" refused: it has a \"..\" step");
+}
+
 struct PictureCase {
     std::string name;
     std::string file;
