@@ -276,7 +276,7 @@ TEST_F(SecondStart, ACopyThatWasKilledBlocksNoOne)
     next->Stop();
 }
 
-// The title under the buttons, where the note on progress stands (1000 x 48 pixels at 540, 924
+// The title's wall over its name, where the note on progress stands (640 x 88 pixels at 720, 8
 // of the 1920 x 1080 screen, from its top-left corner).
 std::vector<sdl::Rgba> NoteBand(const fs::path& picture)
 {
@@ -285,8 +285,8 @@ std::vector<sdl::Rgba> NoteBand(const fs::path& picture)
     std::vector<sdl::Rgba> band;
     if (!frame)
         return band;
-    for (int row = 924; row < 972; ++row)
-        for (int column = 540; column < 1540; ++column)
+    for (int row = 8; row < 96; ++row)
+        for (int column = 720; column < 1360; ++column)
             band.push_back(frame.Value().At(column, row));
     return band;
 }
@@ -325,7 +325,8 @@ std::vector<std::string> StackedGameWindows(const std::string& display)
 {
     ProgramResult tree = e2e::Run("/usr/bin/xwininfo", {"-root", "-children"}, {{"DISPLAY", display}}, 20);
     std::vector<std::string> sizes;
-    std::regex window(R"delim(\("storyplayer" "[^"]*"\)\s+([0-9]+x[0-9]+)\+)delim");
+    std::regex window("\\(\"" + std::regex_replace(std::string(STORYPLAYER_APP_ID), std::regex("\\."), "\\.") +
+                      "\" \"[^\"]*\"\\)\\s+([0-9]+x[0-9]+)\\+");
     for (const std::string& line : e2e::OutputLines(tree.output))
         if (std::smatch found; std::regex_search(line, found, window))
             sizes.push_back(found[1]);
