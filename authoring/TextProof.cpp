@@ -1,5 +1,7 @@
 #include "authoring/TextProof.h"
 
+#include "authoring/Typography.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -25,6 +27,8 @@
 #include "runtime/Platform.h"
 #include "runtime/Resources.h"
 #include "runtime/Scene.h"
+#include "runtime/text/TextMarkup.h"
+#include "runtime/text/TextMeasurer.h"
 #include "runtime/text/Utf8.h"
 #include "runtime/widgets/Label.h"
 #include "runtime/widgets/Picture.h"
@@ -116,7 +120,10 @@ void ShowTile(const ProofSetup& setup, rt::Scene& scene, const char* sheet, int 
 
 class Checker {
 public:
-    Checker(ProofReport& report, int languageIndex) : m_report(report), m_languageIndex(languageIndex) {}
+    Checker(ProofReport& report, int languageIndex, bool keepBreaks)
+        : m_report(report), m_languageIndex(languageIndex), m_keepBreaks(keepBreaks)
+    {
+    }
 
     // The screen the texts checked from now on are counted for.
     void BeginScreen(const std::string& screen)
@@ -155,12 +162,13 @@ public:
         ++m_report.textsChecked;
         if (m_screen < m_report.screens.size())
             ++m_report.screens[m_screen].texts;
+        const std::string key = entry + "." + LanguageColumnName(m_languageIndex);
+        CheckSetting(label, key, frame);
         TextOverflow overflow = OverflowOf(label);
         if (IsScrolled(label))
             overflow.bottom = 0;
         if (overflow.Fits())
             return;
-        const std::string key = entry + "." + LanguageColumnName(m_languageIndex);
         if (!m_reported.insert(key).second)
             return;
         const bool below = overflow.bottom > 0.5f;
@@ -172,8 +180,72 @@ public:
     int LanguageIndex() const { return m_languageIndex; }
 
 private:
+    // How the text is broken into lines in its frame: kept for the author, and read as a
+    // typesetter would read it.
+    void CheckSetting(const rt::Label& label, const std::string& key, const std::string& frame)
+    {
+        rt::TextMeasurer* measurer = label.GetScene().GetServices().textMeasurer;
+        if (measurer == nullptr || label.text.empty() || !m_set.insert(frame + " " + key).second)
+            return;
+        const float width = label.wrap && label.Object().HasRect() ? label.Object().Size().x : 0;
+        const rt::TextStyle style = label.Style();
+        const rt::TextLayoutResult layout = measurer->Layout(label.LaidOutText(), style, width, label.LaidOutOptions());
+
+        // The lines, paragraph by paragraph, against the text without its markup.
+        std::u32string plain;
+        for (const rt::StyledCharacter& character : rt::ParseStyledText(label.LaidOutText(), style).characters)
+            for (size_t offset = 0; offset < character.text.size();)
+                plain += rt::DecodeUtf8(character.text, offset);
+        std::vector<std::vector<std::string>> paragraphs(1);
+        std::vector<std::string> allLines;
+        size_t position = 0;
+        for (const rt::TextLine& line : layout.lines) {
+            std::string text;
+            for (const rt::TextRun& run : line.runs)
+                text += run.text;
+            paragraphs.back().push_back(text);
+            allLines.push_back(text);
+            position += rt::CountCodePoints(text);
+            while (position < plain.size() && plain[position] == U' ')
+                ++position;
+            if (position < plain.size() && plain[position] == U'\n') {
+                ++position;
+                paragraphs.emplace_back();
+            }
+        }
+        if (m_keepBreaks)
+            m_report.breaks.push_back({frame + " " + key, allLines});
+        if (width <= 0)
+            return;
+
+        std::vector<std::string> faults;
+        auto measure = [&](std::string_view text) { return measurer->Layout(text, style, 0).width; };
+        size_t paragraphStart = 0;
+        for (const auto& lines : paragraphs) {
+            size_t paragraphEnd = plain.find(U'\n', paragraphStart);
+            if (paragraphEnd == std::u32string::npos)
+                paragraphEnd = plain.size();
+            std::string paragraph;
+            for (size_t index = paragraphStart; index < paragraphEnd; ++index)
+                rt::AppendUtf8(paragraph, plain[index]);
+            for (std::string& fault : TypographicFaults(paragraph, lines, width, measure))
+                faults.push_back(std::move(fault));
+            paragraphStart = paragraphEnd + 1;
+        }
+        rt::LayoutOptions greedy = label.LaidOutOptions();
+        greedy.breaking = rt::LineBreaking::Greedy;
+        const size_t greedyLines = measurer->Layout(label.LaidOutText(), style, width, greedy).lines.size();
+        if (layout.lines.size() > greedyLines)
+            faults.push_back(std::to_string(layout.lines.size()) + " lines where filling each line takes " +
+                             std::to_string(greedyLines));
+        for (const std::string& fault : faults)
+            m_report.typographicFaults.push_back(std::string(kTable) + ": " + key + ": " + fault + " in the " + frame);
+    }
+
     ProofReport& m_report;
     int m_languageIndex;
+    bool m_keepBreaks;
+    std::set<std::string> m_set;   // the texts whose setting was read
     size_t m_screen = static_cast<size_t>(-1);
     std::set<std::string> m_reported;
 };
@@ -213,6 +285,7 @@ void CheckInterfaceLabels(rt::Scene& scene, Checker& checker)
 void TypeLine(MainUI& dialogue, const std::string& text)
 {
     dialogue.dialogue->text.clear();
+    dialogue.dialogue->typedTowards = text;
     dialogue.RefreshDialogueLength();
     for (size_t offset = 0; offset < text.size();) {
         char32_t character = rt::DecodeUtf8(text, offset);
@@ -229,15 +302,22 @@ void CheckDialogue(Checker& checker)
     if (!checker.Require(dialogue, "MainUI", "the dialogue screen's texts"))
         return;
     if (checker.Require(dialogue->dialogue, "MainUI.dialogue", "the lines in the dialogue box")) {
-        for (auto& [storyNumber, lines] : LanguageMgr::I->StoryLanguages)
+        for (auto& [storyNumber, lines] : LanguageMgr::I->StoryLanguages) {
+            auto story = DataPool::I->Stories.find(storyNumber);
             for (size_t position = 0; position < lines.size(); ++position) {
                 std::string text = Column(lines[position], checker.LanguageIndex());
                 if (text.empty())
                     continue;
+                // A chapter row is shown as its heading: the chapter's title, then the row's text.
+                if (story != DataPool::I->Stories.end() && position < story->second.size() &&
+                    DataPool::IsChapterRow(story->second[position]))
+                    text = LanguageMgr::I->GetChapterText(story->second[position].name) + MainUI::kChapterTitleSeparator + text;
                 TypeLine(*dialogue, text);
                 checker.Check(*dialogue->dialogue, Entry(StoryArray(storyNumber), position), "dialogue box");
             }
+        }
         dialogue->dialogue->text.clear();
+        dialogue->dialogue->typedTowards.clear();
         dialogue->RefreshDialogueLength();
     }
     // The name tags over the box: a role's name or a place's.
@@ -558,7 +638,7 @@ ProofReport ProofTexts(const ProofSetup& setup)
     std::vector<int> languages = setup.languageIndex ? std::vector<int>{*setup.languageIndex} : std::vector<int>{1, 2, 3, 4};
     for (int languageIndex : languages) {
         LanguageMgr::I->languageIndex = languageIndex;
-        Checker checker(report, languageIndex);
+        Checker checker(report, languageIndex, setup.keepBreaks);
 
         CheckInterfaceLabels(scene, checker);
         CheckDialogue(checker);
@@ -604,8 +684,15 @@ int PrintProofReport(const ProofReport& report, std::ostream& output, std::ostre
         errors << "storytool proof: " << report.failure << "\n";
         return 2;
     }
+    for (const ProofBrokenText& text : report.breaks) {
+        output << "== " << text.where << "\n";
+        for (const std::string& line : text.lines)
+            output << "  " << line << "\n";
+    }
     for (const std::string& problem : report.problems)
         output << problem << "\n";
+    for (const std::string& fault : report.typographicFaults)
+        output << fault << "\n";
     // What each screen gave, so that a screen that gave nothing, or less than before, shows.
     for (const ProofScreenCount& screen : report.screens)
         output << screen.screen << ": " << screen.texts << (screen.texts == 1 ? " text\n" : " texts\n");
@@ -616,10 +703,15 @@ int PrintProofReport(const ProofReport& report, std::ostream& output, std::ostre
     else
         output << report.problems.size() << (report.problems.size() == 1 ? " text does" : " texts do") << " not fit of "
                << report.textsChecked << " checked\n";
+    if (report.unchecked.empty())
+        output << (report.typographicFaults.empty() ? std::string("no typographic faults")
+                                                    : std::to_string(report.typographicFaults.size()) +
+                                                          (report.typographicFaults.size() == 1 ? " typographic fault" : " typographic faults"))
+               << "\n";
     output.flush();
     for (const std::string& unchecked : report.unchecked)
         errors << "storytool proof: " << unchecked << "\n";
     if (!report.unchecked.empty())
         return 2;
-    return report.problems.empty() ? 0 : 1;
+    return report.problems.empty() && report.typographicFaults.empty() ? 0 : 1;
 }

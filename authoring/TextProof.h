@@ -38,6 +38,8 @@ struct ProofSetup {
     // Called with the play screen showing one text in its frame, for a proofreader's contact
     // sheet: the tile is that frame's area of the 1920x1080 screen. None: no tiles are shown.
     std::function<void(rt::Scene&, const struct ProofTile&)> onTileShown;
+    // Keep every text's lines as they are broken (ProofReport::breaks), for an author to read.
+    bool keepBreaks = false;
 };
 
 // One frame of a contact sheet. Sheets: "chapters" (every chapter button of every story), "cards"
@@ -54,8 +56,18 @@ struct ProofScreenCount {
     int texts = 0;
 };
 
+// One text as it is broken into lines in its frame.
+struct ProofBrokenText {
+    std::string where;                // "dialogue box Story_01[0].English"
+    std::vector<std::string> lines;
+};
+
 struct ProofReport {
     std::vector<std::string> problems;   // "Story/Multilingualism.json: Story_03[99].English: 38 px past ..."
+    // What a typesetter would send back, in a text that fits: "Story/Multilingualism.json:
+    // Story_01[52].English: a lone last word \"sunny.\" in the dialogue box".
+    std::vector<std::string> typographicFaults;
+    std::vector<ProofBrokenText> breaks;   // with keepBreaks
     int textsChecked = 0;
     std::vector<ProofScreenCount> screens;   // in the order they were proofed
     // What the proof could not check, each once: "MainUI.dialogue is missing: the lines in the
@@ -66,11 +78,13 @@ struct ProofReport {
 
 ProofReport ProofTexts(const ProofSetup& setup);
 
-// The report as `storytool proof` prints it: on `output` a line for each text that does not
-// fit, a line for each screen with the texts it gave, and the closing count; on `errors` a line
-// for each thing that could not be checked. The exit status: 0 when every text was checked and
-// fits, 1 when some text does not fit, 2 when the content could not be read or something could
-// not be checked.
+// The report as `storytool proof` prints it: on `output` each text's lines when they were kept
+// (a line "== " and where the text stands, then each line indented by two spaces), a line for
+// each text that does not fit and for each typographic fault, a line for each screen with the
+// texts it gave, and the closing count; on `errors` a line for each thing that could not be
+// checked. The exit status: 0 when every text was checked, fits and is well set, 1 when some
+// text does not fit or has a typographic fault, 2 when the content could not be read or
+// something could not be checked.
 int PrintProofReport(const ProofReport& report, std::ostream& output, std::ostream& errors);
 
 // "English" for 3; "" outside 1 to 4.

@@ -44,22 +44,32 @@ rt::TextLanguage TextLanguageFor(int languageIndex)
     }
 }
 
-// Japanese lines break between their phrases. The model comes with the content; a screen built
-// from content without it (a test's small tables) breaks between any two characters, as
-// Chinese does.
-constexpr std::string_view kJapanesePhraseModel = "Text/PhraseModel_ja";
+// Chinese and Japanese lines break between their phrases where they have a choice. The models
+// come with the content; a screen built from content without them (a test's small tables)
+// breaks between any two characters.
+struct PhraseModelFile {
+    rt::TextLanguage language;
+    std::string_view path;
+};
+constexpr PhraseModelFile kPhraseModels[] = {
+    {rt::TextLanguage::Japanese, "Text/PhraseModel_ja"},
+    {rt::TextLanguage::SimplifiedChinese, "Text/PhraseModel_zh-hans"},
+    {rt::TextLanguage::TraditionalChinese, "Text/PhraseModel_zh-hant"},
+};
 
-void LoadJapanesePhrases(rt::Resources& resources, rt::TextMeasurer& measurer, rt::Log& log)
+void LoadPhraseModels(rt::Resources& resources, rt::TextMeasurer& measurer, rt::Log& log)
 {
-    auto text = resources.LoadText(kJapanesePhraseModel);
-    if (!text)
-        return;
-    auto model = rt::PhraseModel::Parse(text.Value());
-    if (!model) {
-        log.Error(std::string(kJapanesePhraseModel) + ": " + model.ErrorMessage());
-        return;
+    for (const PhraseModelFile& file : kPhraseModels) {
+        auto text = resources.LoadText(file.path);
+        if (!text)
+            continue;
+        auto model = rt::PhraseModel::Parse(text.Value());
+        if (!model) {
+            log.Error(std::string(file.path) + ": " + model.ErrorMessage());
+            continue;
+        }
+        measurer.SetPhrases(file.language, std::make_shared<const rt::PhraseModel>(std::move(model).Value()));
     }
-    measurer.SetPhrases(rt::TextLanguage::Japanese, std::make_shared<const rt::PhraseModel>(std::move(model).Value()));
 }
 
 } // namespace
@@ -70,7 +80,7 @@ void LanguageMgr::OnCreated()
     if (rt::TextMeasurer* measurer = services.textMeasurer) {
         measurer->FollowLanguage(this, [this] { return TextLanguageFor(languageIndex); });
         if (services.resources != nullptr)
-            LoadJapanesePhrases(*services.resources, *measurer, GetLog());
+            LoadPhraseModels(*services.resources, *measurer, GetLog());
     }
 }
 

@@ -28,6 +28,7 @@ struct ProofOptions {
     std::optional<std::filesystem::path> logFile;
     std::optional<std::filesystem::path> shotsFolder;
     std::optional<std::string> language;
+    bool showBreaks = false;
 };
 
 // The tiles of one contact sheet, cut from frames of the real screen, laid out in rows.
@@ -144,6 +145,7 @@ int RunProof(const ProofOptions& options)
     setup.measurer = textMeasurer;
     setup.log = &log;
     setup.languageIndex = languageIndex;
+    setup.keepBreaks = options.showBreaks;
     int shotFailures = 0;
     std::map<std::string, ContactSheet> sheets;   // by "sheet-language"
     if (frontend)
@@ -173,10 +175,12 @@ int RunProof(const ProofOptions& options)
 Command AddProofCommand(CLI::App& program)
 {
     auto options = std::make_shared<ProofOptions>();
-    CLI::App* command = program.add_subcommand("proof", "lay out every text a player sees and report what does not fit");
+    CLI::App* command =
+        program.add_subcommand("proof", "lay out every text a player sees and report what does not fit or is badly set");
     command->add_option("--data", options->dataFolder, "the content folder (the one holding _Project/Resources)");
     command->add_option("--language", options->language, "only this language: SimChinese, TraChinese, English or Japanese");
     command->add_option("--shots", options->shotsFolder, "write a contact sheet of each screen in each language into DIR (PNG)");
+    command->add_flag("--show-breaks", options->showBreaks, "print each text as it is broken into lines in its frame");
     command->add_option("--log", options->logFile, "write the diagnostic log to FILE");
     return [options] { return RunProof(*options); };
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-// Where a Japanese text breaks best: between its phrases (文節, "わたしは / 作文の / ノートを"),
-// which a small boosted model finds from the characters around each place. Japanese has no
-// spaces, so any two characters may part; a line that ends inside a phrase ("くも / り。") is
-// legal but reads badly. The model's file has a line a weight: FEATURE, TEXT and WEIGHT
+// Where a Japanese or Chinese text breaks best: between its phrases (文節, "わたしは / 作文の /
+// ノートを"; "行李箱 / 轮子"), which a small boosted model of each language finds from the
+// characters around each place. Neither writes spaces, so any two characters may part; a line
+// that ends inside a phrase ("くも / り。", "轮 / 子") is legal but reads badly. The model's file has a line a weight: FEATURE, TEXT and WEIGHT
 // separated by tabs (the features name the one, two or three characters before, across or after
 // the place), # starting a comment; tools/make_phrase_model.py writes it.
 

@@ -22,8 +22,8 @@ constexpr float kFitTolerance = 1e-3f;
 // the square of the part of the width it leaves empty, so two half lines cost less than a full
 // one and an empty one. The last line counts less the more lines the paragraph has: a line or
 // two of dialogue reads best balanced, a long paragraph as a book sets it, full lines and a
-// shorter last one.
-constexpr double kLoneLastLine = 2.0;       // a lone last word or fragment: worse than any raggedness
+// shorter last one. A lone last word or fragment is worse than any cost: it is taken only where
+// every set of breaks in as few lines ends with one.
 constexpr double kWideSpaceBreak = -1.5;    // a break at a heading's wide space: taken wherever it can be
 constexpr double kBreakBeforeNumber = 0.6;  // "September / 15th": a date kept together where it can be
 constexpr double kBreakInsidePhrase = 0.4;  // "くも / り": a Japanese phrase kept whole where it can be
@@ -220,12 +220,17 @@ private:
 
     struct Choice {
         size_t lines = std::numeric_limits<size_t>::max();
+        bool loneLastLine = false;
         double cost = 0;
         size_t lineStart = 0;   // the segment the last line of the best choice starts at
 
         bool BetterThan(const Choice& other) const
         {
-            return lines != other.lines ? lines < other.lines : cost < other.cost - 1e-9;
+            if (lines != other.lines)
+                return lines < other.lines;
+            if (loneLastLine != other.loneLastLine)
+                return !loneLastLine;
+            return cost < other.cost - 1e-9;
         }
     };
 
@@ -309,8 +314,7 @@ private:
                     choice.cost += empty * empty + breakCost;
                 } else {
                     choice.cost += empty * empty / double(choice.lines);
-                    if (choice.lines > 1 && IsLone(segments, lineStart, count))
-                        choice.cost += kLoneLastLine;
+                    choice.loneLastLine = choice.lines > 1 && IsLone(segments, lineStart, count);
                 }
                 if (choice.BetterThan(best[lineEnd]))
                     best[lineEnd] = choice;

@@ -11,8 +11,8 @@
 // lines as filling each line in turn would, and among the ways to set it in that many lines the
 // one whose lines are the most even, whose last line is not a lone word or a one- or
 // two-character fragment, and which breaks at a wide space (two spaces or more, or an
-// ideographic space: a heading's title and date) where the text has one, and Japanese between
-// its phrases (PhraseModel.h).
+// ideographic space: a heading's title and date) where the text has one, and Japanese and
+// Chinese between their phrases (PhraseModel.h).
 
 #include <cstddef>
 #include <string>
@@ -76,7 +76,7 @@ class PhraseModel;
 struct LayoutOptions {
     LineBreaking breaking = LineBreaking::Balanced;
     // Where there is a choice, CJK text is broken between the phrases this model finds rather
-    // than inside one (Japanese); none: any two characters part as well.
+    // than inside one; none: any two characters part as well.
     const PhraseModel* phrases = nullptr;
     // Only the characters that the first shownBytes bytes of the text hold are laid out into
     // lines, but the lines break where the whole text's do: a typewriter typing the text shows

@@ -133,6 +133,42 @@ TEST_F(TextProof, ATextTooLongForItsFrameIsReportedWithTheFrameAndTheExitStatusI
         << printed.output;
 }
 
+// A number too long for a line can only be cut, and then it is parted from its unit: a
+// typographic fault the proof reports, with the exit status of a text that does not fit.
+TEST_F(TextProof, ATypographicFaultIsReportedWithTheFrameAndTheExitStatusIsOne)
+{
+    rt::test::TemporaryFolder folder;
+    std::filesystem::copy(kShippedContent, folder.Path(), std::filesystem::copy_options::recursive);
+    const std::filesystem::path table = folder.Path() / "_Project/Resources/Story/Multilingualism.json";
+    json languages = ReadJson(table);
+    std::string number;
+    for (int digit = 0; digit < 60; ++digit)
+        number += "\uFF11";   // a fullwidth 1
+    languages["Story_01"][5]["English"] = number + "\u65E5";   // 日
+    std::ofstream(table) << languages.dump(2);
+
+    ProofReport report = Proof(folder.Path());
+    ASSERT_TRUE(report.failure.empty()) << report.failure;
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+    ASSERT_FALSE(report.typographicFaults.empty());
+    EXPECT_TRUE(report.typographicFaults.front().starts_with("Story/Multilingualism.json: Story_01[5].English: a number parted from its unit: "))
+        << report.typographicFaults.front();
+    EXPECT_TRUE(report.typographicFaults.front().ends_with(" in the dialogue box")) << report.typographicFaults.front();
+
+    Printed printed = Print(report);
+    EXPECT_EQ(printed.status, 1);
+    EXPECT_NE(printed.output.find("\nall " + std::to_string(report.textsChecked) + " texts fit their frames\n"), std::string::npos)
+        << printed.output;
+    EXPECT_TRUE(printed.output.ends_with(" typographic fault\n") || printed.output.ends_with(" typographic faults\n"))
+        << printed.output;
+}
+
+TEST_F(TextProof, TheShippedContentIsWellSet)
+{
+    ProofReport report = Proof();
+    EXPECT_TRUE(report.typographicFaults.empty()) << report.typographicFaults.front();
+}
+
 // A play screen with one field the proof reads taken away after it is built, as a change of the
 // layout could leave it.
 struct RemovedField {

@@ -57,8 +57,11 @@ TEST_F(StorytoolProof, EveryShippedTextFitsItsFrameInEveryLanguage)
     std::vector<std::string> lines = OutputLines(result.output);
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(ProblemLines(result.output).empty()) << result.output;
-    EXPECT_TRUE(lines.back().starts_with("all ")) << result.output;
-    EXPECT_TRUE(lines.back().ends_with(" texts fit their frames")) << result.output;
+    ASSERT_GE(lines.size(), 2u);
+    const std::string& count = lines[lines.size() - 2];
+    EXPECT_TRUE(count.starts_with("all ")) << result.output;
+    EXPECT_TRUE(count.ends_with(" texts fit their frames")) << result.output;
+    EXPECT_EQ(lines.back(), "no typographic faults") << result.output;
     // Each screen says what it gave, so a screen that gives nothing shows.
     for (const char* screen : {"interface labels: ", "dialogue screen: ", "cards on the table: ", "card panel: ", "history: ",
                                "story selection: ", "black screen: "})
@@ -91,7 +94,30 @@ TEST_F(StorytoolProof, EachTextTooLongForItsFrameGetsOneLineInTheLanguageThatOve
     EXPECT_TRUE(lines[2].ends_with(" px past the bottom of the role card's name plate")) << lines[2];
     EXPECT_TRUE(lines[3].starts_with("Story/Multilingualism.json: Chapter[0].Japanese: ")) << lines[3];
     EXPECT_TRUE(lines[3].ends_with(" px past the bottom of the chapter button")) << lines[3];
-    EXPECT_TRUE(OutputLines(result.output).back().starts_with("4 texts do not fit of ")) << result.output;
+    const std::vector<std::string> printed = OutputLines(result.output);
+    EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](const std::string& line) { return line.starts_with("4 texts do not fit of "); }))
+        << result.output;
+}
+
+// Each text as it is broken in its frame, for an author to read: the headings that need two
+// lines break between their title and their date, in the four languages' own ways.
+TEST_F(StorytoolProof, ShowsEachTextAsItIsBroken)
+{
+    ProgramResult result = Proof(e2e::SourceDataFolder(), {"--show-breaks", "--language", "English"});
+    EXPECT_EQ(result.exitStatus, 0) << result.errors;
+    const std::vector<std::string> lines = OutputLines(result.output);
+    auto text = [&](const std::string& where) {
+        std::vector<std::string> shown;
+        auto found = std::find(lines.begin(), lines.end(), "== " + where);
+        for (auto line = found == lines.end() ? found : found + 1; line != lines.end() && line->starts_with("  "); ++line)
+            shown.push_back(line->substr(2));
+        return shown;
+    };
+    EXPECT_EQ(text("dialogue box Story_01[100].English"),
+              (std::vector<std::string>{"Chapter 3: Sports Day", "October 10th. Bright and sunny."}))
+        << result.output.substr(0, 2000);
+    EXPECT_EQ(text("chapter button Chapter[2].English"),
+              (std::vector<std::string>{"Chapter 3: Sports Day   October 10th. Bright and sunny."}));
 }
 
 TEST_F(StorytoolProof, BadInputIsRefusedWithExitStatusTwo)

@@ -115,7 +115,7 @@ TEST(PhraseModel, JapaneseBreaksBetweenPhrasesWhereItHasAChoice)
     measurer.SetPhrases(rt::TextLanguage::Japanese, std::make_shared<const rt::PhraseModel>(ShippedModel()));
     for (const Case& row : cases)
         EXPECT_EQ(LineTexts(measurer.Layout(row.text, style, row.width)), row.betweenPhrases);
-    // Only Japanese is read by the model.
+    // Each language has a model of its own: Chinese is not read by the Japanese one.
     measurer.SetLanguage(rt::TextLanguage::SimplifiedChinese);
     EXPECT_EQ(measurer.PhrasesOf(rt::TextLanguage::SimplifiedChinese), nullptr);
 }

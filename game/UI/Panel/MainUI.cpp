@@ -27,9 +27,6 @@ constexpr char32_t kFirstSupplementaryCharacter = 0x10000;
 using content::kPlaceNameText;
 using content::kRoleNameText;
 
-// Between a chapter's title and the chapter row's own text.
-constexpr const char* kChapterTitleSeparator = "   ";
-
 void SetShown(rt::ScreenObject* object, bool shown)
 {
     if (object != nullptr)

@@ -105,6 +105,9 @@ public:
     static constexpr float kReleaseWaitTime = 0.2f;
     // How long the essay page takes to slide from beginPos to formalPos.
     static constexpr float kEssaySlideTime = 0.5f;
+    // Between a chapter's title and the chapter row's own text in the dialogue box: the wide
+    // space a heading that needs two lines breaks at.
+    static constexpr const char* kChapterTitleSeparator = "   ";
 
 protected:
     // Binds the buttons of the screen, once, when the screen first becomes active.
