@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "authoring/LintContext.h"
+#include "game/ContentArrays.h"
 #include "runtime/Resources.h"
 
 namespace story_lint {
@@ -181,11 +182,11 @@ void CheckEntries(LintContext& context)
     const TableReader::MultilingualismRoot* languages = context.languages;
     std::map<std::string, std::string, std::less<>> firstCardPlaces;
     CheckCards(context,
-               CardKind{"Role", "role", "Sprite/Role/", "RoleName", "RoleInfo", languages ? &languages->RoleName : nullptr,
+               CardKind{"Role", "role", "Sprite/Role/", content::CardTextArrayName(content::kRoleNameText), content::CardTextArrayName(content::kRoleInfoText), languages ? &languages->RoleName : nullptr,
                         languages ? &languages->RoleInfo : nullptr},
                context.story->Role, firstCardPlaces);
     CheckCards(context,
-               CardKind{"Place", "place", "Sprite/Place/", "PlaceName", "PlaceInfo", languages ? &languages->PlaceName : nullptr,
+               CardKind{"Place", "place", "Sprite/Place/", content::CardTextArrayName(content::kPlaceNameText), content::CardTextArrayName(content::kPlaceInfoText), languages ? &languages->PlaceName : nullptr,
                         languages ? &languages->PlaceInfo : nullptr},
                context.story->Place, firstCardPlaces);
     CheckEmotes(context);

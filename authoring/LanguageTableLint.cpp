@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "authoring/LintContext.h"
+#include "game/ContentArrays.h"
 
 namespace story_lint {
 
@@ -41,10 +42,10 @@ public:
 
     void Check()
     {
-        const std::pair<std::string_view, const Rows*> plainArrays[] = {
-            {"Interface", &table.Interface}, {"Chapter", &table.Chapter},     {"Emoji", &table.Emoji},
-            {"RoleName", &table.RoleName},   {"RoleInfo", &table.RoleInfo},   {"PlaceName", &table.PlaceName},
-            {"PlaceInfo", &table.PlaceInfo}};
+        std::vector<std::pair<std::string_view, const Rows*>> plainArrays = {
+            {"Interface", &table.Interface}, {"Chapter", &table.Chapter}, {"Emoji", &table.Emoji}};
+        for (const content::CardTextArray& array : content::kCardTextArrays)
+            plainArrays.emplace_back(array.name, &(table.*array.texts));
         for (const auto& [array, rows] : plainArrays)
             for (size_t row = 0; row < rows->size(); ++row)
                 RequireAllLanguages(array, row, (*rows)[row]);
@@ -128,10 +129,10 @@ private:
             }
         }
         CheckKeys("Emoji", table.Emoji, emoteNames, "the name of no emote");
-        CheckKeys("RoleName", table.RoleName, roleNames, "the name of no role");
-        CheckKeys("RoleInfo", table.RoleInfo, roleInfos, "the info of no role");
-        CheckKeys("PlaceName", table.PlaceName, placeNames, "the name of no place");
-        CheckKeys("PlaceInfo", table.PlaceInfo, placeInfos, "the info of no place");
+        CheckKeys(content::CardTextArrayName(content::kRoleNameText), table.RoleName, roleNames, "the name of no role");
+        CheckKeys(content::CardTextArrayName(content::kRoleInfoText), table.RoleInfo, roleInfos, "the info of no role");
+        CheckKeys(content::CardTextArrayName(content::kPlaceNameText), table.PlaceName, placeNames, "the name of no place");
+        CheckKeys(content::CardTextArrayName(content::kPlaceInfoText), table.PlaceInfo, placeInfos, "the info of no place");
     }
 
     void CheckKeys(std::string_view array, const Rows& rows, const KeySet& keys, std::string_view unusedAs)
@@ -152,15 +153,14 @@ private:
 
     void CheckStoryTexts()
     {
-        const std::pair<std::string_view, const Rows*> storyArrays[] = {
-            {"Story_01", &table.Story_01}, {"Story_02", &table.Story_02}, {"Story_03", &table.Story_03},
-            {"ExtraStory_01", &table.ExtraStory_01}};
-        for (size_t story = 0; story < std::size(storyArrays); ++story) {
-            const auto& [array, rows] = storyArrays[story];
+        // The context walked the story table's arrays in the same order.
+        for (size_t story = 0; story < std::size(content::kStoryArrays); ++story) {
+            const content::StoryArray& array = content::kStoryArrays[story];
+            const Rows& rows = table.*array.texts;
             if (context.story == nullptr)
-                CheckStoryTextsAlone(array, *rows);
+                CheckStoryTextsAlone(array.name, rows);
             else
-                CheckStoryTextsBeside(array, *rows, *context.Stories()[story].lines);
+                CheckStoryTextsBeside(array.name, rows, *context.Stories()[story].lines);
         }
     }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "game/ContentArrays.h"
 #include "game/DataPool.h"
 #include "runtime/PictureHeader.h"
 #include "runtime/Resources.h"
@@ -98,13 +99,10 @@ void LintContext::IndexStoryTable()
     for (size_t row = 0; row < story->Sound.size(); ++row)
         sounds.emplace(story->Sound[row].abbreviation, row);
 
-    const std::pair<std::string_view, const std::vector<TableReader::StoryStruct>*> arrays[] = {
-        {"Story_01", &story->Story_01}, {"Story_02", &story->Story_02}, {"Story_03", &story->Story_03},
-        {"ExtraStory_01", &story->ExtraStory_01}};
-    for (const auto& [array, lines] : arrays) {
+    for (const content::StoryArray& array : content::kStoryArrays) {
         StoryScript script;
-        script.array = array;
-        script.lines = lines;
+        script.array = array.name;
+        script.lines = &(story->*array.lines);
         WalkStory(script);
         for (const auto& line : *script.lines) {
             lineNames.insert(line.name);

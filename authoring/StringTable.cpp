@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/ContentArrays.h"
 #include "game/TableReader.h"
 #include "game/Tool/TextFile.h"
 #include "runtime/text/Excerpt.h"
@@ -92,10 +93,8 @@ rt::Result<StoryContext> ReadStoryContext(const fs::path& resourceRoot)
         for (const auto& row : rows)
             speakers.push_back(row.name);
     };
-    addStory("Story_01", table->Story_01);
-    addStory("Story_02", table->Story_02);
-    addStory("Story_03", table->Story_03);
-    addStory("ExtraStory_01", table->ExtraStory_01);
+    for (const content::StoryArray& array : content::kStoryArrays)
+        addStory(std::string(array.name), table.Value().*array.lines);
     return context;
 }
 
@@ -529,9 +528,9 @@ rt::Result<std::vector<StringEntry>> CollectStrings(const fs::path& resourceRoot
                 if (index < speakers->second.size())
                     entry.speaker = speakers->second[index];
                 entry.picture = Found(story->pictureOfName, entry.speaker);
-            } else if (array == "RoleName" || array == "PlaceName") {
+            } else if (array == content::CardTextArrayName(content::kRoleNameText) || array == content::CardTextArrayName(content::kPlaceNameText)) {
                 entry.picture = Found(story->pictureOfName, entry.source);
-            } else if (array == "RoleInfo" || array == "PlaceInfo") {
+            } else if (array == content::CardTextArrayName(content::kRoleInfoText) || array == content::CardTextArrayName(content::kPlaceInfoText)) {
                 entry.picture = Found(story->pictureOfInfo, entry.source);
             } else if (array == "Emoji") {
                 entry.picture = Found(story->pictureOfEmote, entry.source);

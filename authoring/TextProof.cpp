@@ -8,6 +8,7 @@
 #include <set>
 #include <tuple>
 
+#include "game/ContentArrays.h"
 #include "game/DataPool.h"
 #include "game/LanguageMgr.h"
 #include "game/Layout/PlayScreen.h"
@@ -40,38 +41,28 @@ namespace {
 constexpr const char* kTable = "Story/Multilingualism.json";
 constexpr float kFrameTime = 1.0f / 60;
 
-const char* StoryArray(int storyNumber)
+std::string StoryArray(int storyNumber)
 {
-    switch (storyNumber) {
-    case 1: return "Story_01";
-    case 2: return "Story_02";
-    case 3: return "Story_03";
-    default: return "ExtraStory_01";
-    }
+    return std::string(content::StoryArrayName(storyNumber));
 }
 
-const char* CardArray(int type)
+std::string CardArray(int kind)
 {
-    switch (type) {
-    case 1: return "RoleName";
-    case 2: return "RoleInfo";
-    case 3: return "PlaceName";
-    default: return "PlaceInfo";
-    }
+    return std::string(content::CardTextArrayName(kind));
 }
 
 std::string Column(const Language& row, int languageIndex)
 {
     switch (languageIndex) {
-    case 1: return row.SimChinese;
-    case 2: return row.TraChinese;
-    case 3: return row.English;
-    case 4: return row.Japanese;
+    case content::kSimplifiedChinese: return row.SimChinese;
+    case content::kTraditionalChinese: return row.TraChinese;
+    case content::kEnglish: return row.English;
+    case content::kJapanese: return row.Japanese;
     default: return "";
     }
 }
 
-std::string Entry(const char* array, size_t position)
+std::string Entry(const std::string& array, size_t position)
 {
     return std::string(array) + "[" + std::to_string(position) + "]";
 }
@@ -321,7 +312,8 @@ void CheckDialogue(Checker& checker)
         dialogue->RefreshDialogueLength();
     }
     // The name tags over the box: a role's name or a place's.
-    for (auto [type, label, field] : {std::tuple{1, dialogue->talker, "MainUI.talker"}, std::tuple{3, dialogue->placeName, "MainUI.placeName"}}) {
+    for (auto [type, label, field] : {std::tuple{content::kRoleNameText, dialogue->talker, "MainUI.talker"},
+                                      std::tuple{content::kPlaceNameText, dialogue->placeName, "MainUI.placeName"}}) {
         if (!checker.Require(label, field, std::string("the ") + CardArray(type) + " texts in the name tag"))
             continue;
         const auto& rows = LanguageMgr::I->CardLanguages[type];
@@ -342,8 +334,8 @@ void CheckTableCards(Checker& checker)
     if (!checker.Require(theatre, "TheatreMgr", "the cards' names on the table"))
         return;
     for (auto [type, cardTemplate, field, frame] :
-         {std::tuple{1, theatre->roleCardTemplate, "TheatreMgr.roleCardTemplate", "role card's name plate"},
-          std::tuple{3, theatre->placeCardTemplate, "TheatreMgr.placeCardTemplate", "place card's ribbon"}}) {
+         {std::tuple{content::kRoleNameText, theatre->roleCardTemplate, "TheatreMgr.roleCardTemplate", "role card's name plate"},
+          std::tuple{content::kPlaceNameText, theatre->placeCardTemplate, "TheatreMgr.placeCardTemplate", "place card's ribbon"}}) {
         const std::string unchecked = std::string("the ") + CardArray(type) + " texts on the cards";
         if (!checker.Require(cardTemplate, field, unchecked))
             continue;
@@ -398,8 +390,8 @@ void CheckHistory(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
             }
         }
     }
-    for (auto [type, label, field] : {std::tuple{1, slip->roleName, "StoryBacktrackTextSlip.roleName"},
-                                      std::tuple{3, slip->placeName, "StoryBacktrackTextSlip.placeName"}}) {
+    for (auto [type, label, field] : {std::tuple{content::kRoleNameText, slip->roleName, "StoryBacktrackTextSlip.roleName"},
+                                      std::tuple{content::kPlaceNameText, slip->placeName, "StoryBacktrackTextSlip.placeName"}}) {
         if (!checker.Require(label, field, std::string("the ") + CardArray(type) + " texts in the history's rows"))
             continue;
         const auto& rows = LanguageMgr::I->CardLanguages[type];
@@ -441,8 +433,8 @@ void ShowHistoryStyles(rt::Scene& scene, StoryBacktrackPanel& panel, int languag
     auto column = [languageIndex](const std::vector<Language>& rows) {
         return rows.empty() ? std::string() : Column(rows.front(), languageIndex);
     };
-    const std::string roleName = column(LanguageMgr::I->CardLanguages[1]);
-    const std::string placeName = column(LanguageMgr::I->CardLanguages[3]);
+    const std::string roleName = column(LanguageMgr::I->CardLanguages[content::kRoleNameText]);
+    const std::string placeName = column(LanguageMgr::I->CardLanguages[content::kPlaceNameText]);
     const std::string emoji = column(LanguageMgr::I->EmojiLanguage);
 
     // The screen first, then the row alone at the top of its list: showing the screen rebuilds
@@ -545,8 +537,9 @@ void CheckCardPanel(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
         panel = object->Get<CardInfoPanel>();
     if (!checker.Require(panel, "CardInfoPanel", "the cards' names and descriptions in the card panel"))
         return;
-    for (int type : {1, 2, 3, 4}) {
-        const bool isName = type == 1 || type == 3;
+    for (const content::CardTextArray& array : content::kCardTextArrays) {
+        const int type = array.kind;
+        const bool isName = type == content::kRoleNameText || type == content::kPlaceNameText;
         rt::Label* label = isName ? panel->cardName : panel->cardInfo;
         if (!checker.Require(label, isName ? "CardInfoPanel.cardName" : "CardInfoPanel.cardInfo",
                              std::string("the ") + CardArray(type) + " texts in the card panel"))
@@ -564,9 +557,10 @@ void CheckCardPanel(rt::Scene& scene, Checker& checker, const ProofSetup& setup)
     UIManager::I->BeginPanel->Hide();
     UIManager::I->ShowCardInfoPanel();
     panel->Object().SetWorldPosition({200, 900, panel->Object().WorldPosition().z});
-    for (int nameType : {1, 3}) {
+    for (auto [nameType, infoType] : {std::pair{content::kRoleNameText, content::kRoleInfoText},
+                                      std::pair{content::kPlaceNameText, content::kPlaceInfoText}}) {
         const auto& names = LanguageMgr::I->CardLanguages[nameType];
-        const auto& infos = LanguageMgr::I->CardLanguages[nameType + 1];
+        const auto& infos = LanguageMgr::I->CardLanguages[infoType];
         for (size_t position = 0; position < names.size(); ++position) {
             panel->cardName->SetText(Column(names[position], checker.LanguageIndex()));
             panel->cardInfo->SetText(position < infos.size() ? Column(infos[position], checker.LanguageIndex()) : "");
@@ -590,8 +584,8 @@ void CheckBlackScreen(rt::Scene& scene, Checker& checker)
         return;
     Recorder& record = *DataPool::I->recorder;
     const int savedStory = record.stotyIndex;
-    for (int story = 0; story < 4; ++story) {
-        record.stotyIndex = story;
+    for (const content::StoryArray& array : content::kStoryArrays) {
+        record.stotyIndex = array.storyNumber - 1;
         black->SetStoryTextInfo();
         checker.Check(*black->text, InterfaceEntry(black->text->text, checker.LanguageIndex()), "black screen");
         black->StoryConclusion();
@@ -611,10 +605,10 @@ void Show(rt::ScreenObject* screen, bool shown)
 std::string LanguageColumnName(int languageIndex)
 {
     switch (languageIndex) {
-    case 1: return "SimChinese";
-    case 2: return "TraChinese";
-    case 3: return "English";
-    case 4: return "Japanese";
+    case content::kSimplifiedChinese: return "SimChinese";
+    case content::kTraditionalChinese: return "TraChinese";
+    case content::kEnglish: return "English";
+    case content::kJapanese: return "Japanese";
     default: return "";
     }
 }
@@ -635,7 +629,10 @@ ProofReport ProofTexts(const ProofSetup& setup)
         return report;
     }
 
-    std::vector<int> languages = setup.languageIndex ? std::vector<int>{*setup.languageIndex} : std::vector<int>{1, 2, 3, 4};
+    std::vector<int> languages = setup.languageIndex ? std::vector<int>{*setup.languageIndex} : std::vector<int>{};
+    if (!setup.languageIndex)
+        for (int languageIndex = content::kFirstLanguage; languageIndex <= content::kLastLanguage; ++languageIndex)
+            languages.push_back(languageIndex);
     for (int languageIndex : languages) {
         LanguageMgr::I->languageIndex = languageIndex;
         Checker checker(report, languageIndex, setup.keepBreaks);

@@ -1,5 +1,7 @@
 #include "game/TableReader.h"
 
+#include "game/ContentArrays.h"
+
 #include <filesystem>
 #include <utility>
 
@@ -76,10 +78,8 @@ table_json::TableReading<TableReader::TableRoot> TableReader::ReadStoryTable(std
         table.Emoji = walk.Rows<EmojiStruct>("Emoji", ReadCardRow<EmojiStruct>);
         table.BGM = walk.Rows<BGMStruct>("BGM", ReadBGMRow);
         table.Sound = walk.Rows<SoundStruct>("Sound", ReadSoundRow);
-        table.Story_01 = walk.Rows<StoryStruct>("Story_01", ReadStoryRow);
-        table.Story_02 = walk.Rows<StoryStruct>("Story_02", ReadStoryRow);
-        table.Story_03 = walk.Rows<StoryStruct>("Story_03", ReadStoryRow);
-        table.ExtraStory_01 = walk.Rows<StoryStruct>("ExtraStory_01", ReadStoryRow);
+        for (const content::StoryArray& array : content::kStoryArrays)
+            table.*array.lines = walk.Rows<StoryStruct>(array.name, ReadStoryRow);
         return table;
     });
 }
@@ -92,14 +92,10 @@ table_json::TableReading<TableReader::MultilingualismRoot> TableReader::ReadMult
         table.Interface = walk.Rows<LanguageStruct>("Interface", ReadLanguageRow);
         table.Chapter = walk.Rows<LanguageStruct>("Chapter", ReadLanguageRow);
         table.Emoji = walk.Rows<LanguageStruct>("Emoji", ReadLanguageRow);
-        table.RoleName = walk.Rows<LanguageStruct>("RoleName", ReadLanguageRow);
-        table.RoleInfo = walk.Rows<LanguageStruct>("RoleInfo", ReadLanguageRow);
-        table.PlaceName = walk.Rows<LanguageStruct>("PlaceName", ReadLanguageRow);
-        table.PlaceInfo = walk.Rows<LanguageStruct>("PlaceInfo", ReadLanguageRow);
-        table.Story_01 = walk.Rows<LanguageStruct>("Story_01", ReadLanguageRow);
-        table.Story_02 = walk.Rows<LanguageStruct>("Story_02", ReadLanguageRow);
-        table.Story_03 = walk.Rows<LanguageStruct>("Story_03", ReadLanguageRow);
-        table.ExtraStory_01 = walk.Rows<LanguageStruct>("ExtraStory_01", ReadLanguageRow);
+        for (const content::CardTextArray& array : content::kCardTextArrays)
+            table.*array.texts = walk.Rows<LanguageStruct>(array.name, ReadLanguageRow);
+        for (const content::StoryArray& array : content::kStoryArrays)
+            table.*array.texts = walk.Rows<LanguageStruct>(array.name, ReadLanguageRow);
         return table;
     });
 }
@@ -214,13 +210,12 @@ void TableReader::OnStart_Story()
         RecordFailure(std::string(kStoryTable) + ": the play screen has no DataPool to load the stories into");
         return;
     }
-    const std::pair<int, const std::vector<StoryStruct>*> stories[] = {
-        {1, &Table.Story_01}, {2, &Table.Story_02}, {3, &Table.Story_03}, {4, &Table.ExtraStory_01}};
-    for (const auto& [storyNumber, rows] : stories) {
-        std::vector<Story>& lines = pool->Stories[storyNumber];
+    for (const content::StoryArray& array : content::kStoryArrays) {
+        const std::vector<StoryStruct>& rows = Table.*array.lines;
+        std::vector<Story>& lines = pool->Stories[array.storyNumber];
         lines.clear();
-        lines.reserve(rows->size());
-        for (const StoryStruct& row : *rows)
+        lines.reserve(rows.size());
+        for (const StoryStruct& row : rows)
             lines.push_back(MakeStory(row));
     }
 }
@@ -247,15 +242,10 @@ void TableReader::OnStart_Language()
     AppendLanguages(languages->InterfaceLanguage, Multilingualism.Interface);
     AppendLanguages(languages->ChapterLanguage, Multilingualism.Chapter);
     AppendLanguages(languages->EmojiLanguage, Multilingualism.Emoji);
-    const std::pair<int, const std::vector<LanguageStruct>*> cards[] = {
-        {content::kRoleNameText, &Multilingualism.RoleName},
-        {content::kRoleInfoText, &Multilingualism.RoleInfo},
-        {content::kPlaceNameText, &Multilingualism.PlaceName},
-        {content::kPlaceInfoText, &Multilingualism.PlaceInfo}};
-    for (const auto& [type, rows] : cards) {
-        std::vector<Language>& list = languages->CardLanguages[type];
+    for (const content::CardTextArray& array : content::kCardTextArrays) {
+        std::vector<Language>& list = languages->CardLanguages[array.kind];
         list.clear();
-        AppendLanguages(list, *rows);
+        AppendLanguages(list, Multilingualism.*array.texts);
     }
     OnStart_Language_Story();
 }
@@ -267,11 +257,9 @@ void TableReader::OnStart_Language_Story()
         RecordFailure(std::string(kMultilingualTable) + ": the play screen has no LanguageMgr to load the story texts into");
         return;
     }
-    const std::pair<int, const std::vector<LanguageStruct>*> stories[] = {
-        {1, &Multilingualism.Story_01}, {2, &Multilingualism.Story_02}, {3, &Multilingualism.Story_03}, {4, &Multilingualism.ExtraStory_01}};
-    for (const auto& [storyNumber, rows] : stories) {
-        std::vector<Language>& list = languages->StoryLanguages[storyNumber];
+    for (const content::StoryArray& array : content::kStoryArrays) {
+        std::vector<Language>& list = languages->StoryLanguages[array.storyNumber];
         list.clear();
-        AppendLanguages(list, *rows);
+        AppendLanguages(list, Multilingualism.*array.texts);
     }
 }
