@@ -13,6 +13,7 @@
 
 #include "runtime/text/TextLayout.h"
 #include "runtime/text/TextMeasurer.h"
+#include "runtime/LineTexts.h"
 #include "runtime/text/Utf8.h"
 
 namespace {
@@ -78,17 +79,7 @@ TEST(PhraseModel, ABrokenFileSaysWhichLineAndWhy)
     }
 }
 
-std::vector<std::string> LineTexts(const rt::TextLayoutResult& layout)
-{
-    std::vector<std::string> texts;
-    for (const auto& line : layout.lines) {
-        std::string text;
-        for (const auto& run : line.runs)
-            text += run.text;
-        texts.push_back(text);
-    }
-    return texts;
-}
+using rt::test::LineTexts;
 
 TEST(PhraseModel, JapaneseBreaksBetweenPhrasesWhereItHasAChoice)
 {

@@ -11,23 +11,14 @@
 
 #include "runtime/text/TextLayout.h"
 #include "runtime/text/TextMeasurer.h"
+#include "runtime/LineTexts.h"
 
 namespace {
 
 // With the fixed-width measurer at size 20: a Latin character is 10 wide, a CJK one 20.
 constexpr float kSize = 20;
 
-std::vector<std::string> LineTexts(const rt::TextLayoutResult& layout)
-{
-    std::vector<std::string> texts;
-    for (const auto& line : layout.lines) {
-        std::string text;
-        for (const auto& run : line.runs)
-            text += run.text;
-        texts.push_back(text);
-    }
-    return texts;
-}
+using rt::test::LineTexts;
 
 rt::TextLayoutResult Layout(std::string_view text, float width, rt::LayoutOptions options = {})
 {
