@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "runtime/KeyValueStore.h"
+#include "runtime/BackgroundKeyValueStore.h"
 #include "runtime/Log.h"
 
 namespace rt {

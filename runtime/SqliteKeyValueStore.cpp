@@ -1,4 +1,4 @@
-#include "runtime/KeyValueStore.h"
+#include "runtime/SqliteKeyValueStore.h"
 
 #include <sqlite3.h>
 

@@ -12,7 +12,7 @@
 #include "ProgramRunner.h"
 #include "platform/sdl/PngFile.h"
 #include "runtime/Log.h"
-#include "runtime/KeyValueStore.h"
+#include "runtime/SqliteKeyValueStore.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "ProgramRunner.h"
 #include "platform/sdl/PngFile.h"
-#include "runtime/KeyValueStore.h"
+#include "runtime/SqliteKeyValueStore.h"
 #include "runtime/Log.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/Log.h"
+#include "runtime/SqliteKeyValueStore.h"
 #include "runtime/TemporaryFolder.h"
 
 namespace sdl::web {

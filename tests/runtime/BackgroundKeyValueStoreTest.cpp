@@ -1,7 +1,7 @@
 // The player's store on real SQLite files: saves handed to the writing thread, a file that
 // another program holds locked, and save folders that cannot be used at all.
 
-#include "runtime/KeyValueStore.h"
+#include "runtime/BackgroundKeyValueStore.h"
 
 #include <gtest/gtest.h>
 

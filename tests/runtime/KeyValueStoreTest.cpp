@@ -1,6 +1,6 @@
 // What every store promises, checked on the in-memory one and on a real SQLite file alike.
 
-#include "runtime/KeyValueStore.h"
+#include "runtime/SqliteKeyValueStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The SQLite store on real files: what survives closing, crashing and broken files.
 
-#include "runtime/KeyValueStore.h"
+#include "runtime/SqliteKeyValueStore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and is killed with SIGKILL at a random moment, hundreds of times over the same file. After each
 // kill the file must pass SQLite's own integrity check, open without being moved aside, and hold
 // exactly one of the records that were saved, never parts of two.
-#include "runtime/KeyValueStore.h"
+#include "runtime/SqliteKeyValueStore.h"
 
 #include <gtest/gtest.h>
 

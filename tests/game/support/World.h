@@ -38,7 +38,7 @@
 #include "game/UI/UIManager.h"
 #include "runtime/AudioChannel.h"
 #include "runtime/Input.h"
-#include "runtime/KeyValueStore.h"
+#include "runtime/SqliteKeyValueStore.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "runtime/Resources.h"
