@@ -5,6 +5,7 @@
 // the stage, and what the content must fit (the room on the table, the theme song). The game
 // acts on these and the authors' lint checks the tables against the same ones, so a check can
 // never drift from what the game does.
+// The words and numbers here are part of the content's format: doc/contract.md lists them.
 
 #include <string_view>
 

@@ -4,6 +4,7 @@
 // fills the content lists once at start-up (TableReader::OnStart); afterwards the other managers
 // look entries up by name, select the story to play and read and change the progress record.
 // The record is loaded from the key-value store in the enable step and saved at fixed moments.
+// Its names and the store's keys are kept letter for letter: doc/contract.md says why.
 
 #include <functional>
 #include <map>

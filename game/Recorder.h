@@ -2,6 +2,7 @@
 
 // The player's progress. stotyIndex, chapterIndex and storyProcess are saved in the key-value
 // store; dialogueIndex only says where the story on screen stands and starts at 0 every launch.
+// The names here are kept as they are, misspellings included: doc/contract.md says why.
 struct Recorder {
     int dialogueIndex = 0;   // position of the line being played in DataPool::currentStories
     int stotyIndex = 0;      // the current story, from 0: the story number minus 1

@@ -7,6 +7,7 @@
 // A table that cannot be read leaves the registry or the language manager as it was and records
 // the reason (Failure()); GameManager then stops start-up with that message. The reading itself
 // (text to table or message) is static, so tools and tests can use it without a play screen.
+// The arrays and members read here are the tables' format: doc/contract.md lists them.
 
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 
 // The save file: a SQLite database of key/value rows, opened as a file that may come from anywhere.
+// The file's one table and its keys are a format saved games rely on: doc/contract.md.
 
 #include <chrono>
 #include <filesystem>

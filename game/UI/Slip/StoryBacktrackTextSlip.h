@@ -1,6 +1,7 @@
 #pragma once
 
 // One row of the history screen, laid out in the role, place or chapter style.
+// Its names (palce among them) are kept as they are: doc/contract.md says why.
 
 #include <optional>
 #include <string>
