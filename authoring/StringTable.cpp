@@ -5,8 +5,7 @@
 #include <map>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
+#include "authoring/StringFileParts.h"
 #include "game/ContentArrays.h"
 #include "game/TableReader.h"
 #include "game/Tool/TextFile.h"
@@ -14,18 +13,9 @@
 
 namespace authoring {
 
-namespace {
-
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
 
-constexpr std::string_view kSourceColumn = "SimChinese";
-constexpr std::string_view kLanguageTable = "Story/Multilingualism.json";
-constexpr std::string_view kStoryTable = "Story/Story.json";
-// Far beyond any story's tables and translators' files; a larger file is no text of ours.
-constexpr std::uintmax_t kLargestFile = 64 * 1024 * 1024;
-// A refused file lists this many of its faults, then counts the rest.
-constexpr size_t kFaultsShown = 20;
+namespace string_files {
 
 const std::vector<LanguageColumn>& TranslatedColumns()
 {
@@ -60,6 +50,41 @@ rt::Result<Json> ReadLanguageTableJson(const fs::path& resourceRoot)
         return TableError(kLanguageTable, error.what());
     }
 }
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::optional<StringEntry> EntryOfContext(std::string_view context)
+{
+    size_t colon = context.rfind(':');
+    if (colon == std::string_view::npos || colon == 0)
+        return std::nullopt;
+    std::string number(context.substr(colon + 1));
+    if (number.empty() || number.size() > 9 || !std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
+    StringEntry entry;
+    entry.array = std::string(context.substr(0, colon));
+    entry.id = std::stoi(number);
+    return entry;
+}
+
+std::string TextMember(const Json& row, std::string_view member)
+{
+    auto found = row.find(std::string(member));
+    return found != row.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+} // namespace string_files
+
+namespace {
+
+using namespace string_files;
 
 // Who says each line of each story, and which picture shows each card's texts.
 struct StoryContext {
@@ -104,371 +129,10 @@ std::string Found(const std::map<std::string, std::string>& map, const std::stri
     return found != map.end() ? found->second : "";
 }
 
-std::string TextMember(const Json& row, std::string_view member)
-{
-    auto found = row.find(std::string(member));
-    return found != row.end() && found->is_string() ? found->get<std::string>() : "";
-}
-
-// --- PO
-
-std::string PoQuoted(std::string_view text)
-{
-    std::string quoted = "\"";
-    for (char c : text) {
-        switch (c) {
-        case '"': quoted += "\\\""; break;
-        case '\\': quoted += "\\\\"; break;
-        case '\n': quoted += "\\n"; break;
-        case '\t': quoted += "\\t"; break;
-        case '\r': quoted += "\\r"; break;
-        default: quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
-
-// A text with line breaks is written one line of the text per line of the file, as PO editors
-// show it.
-std::string PoString(std::string_view keyword, std::string_view text)
-{
-    if (text.find('\n') == std::string_view::npos || text.find('\n') == text.size() - 1)
-        return std::string(keyword) + " " + PoQuoted(text) + "\n";
-    std::string written = std::string(keyword) + " \"\"\n";
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        end = end == std::string_view::npos ? text.size() : end + 1;
-        written += PoQuoted(text.substr(start, end - start)) + "\n";
-        start = end;
-    }
-    return written;
-}
-
-std::string CommentLine(std::string_view prefix, std::string_view text)
-{
-    std::string line(text);
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    return std::string(prefix) + line + "\n";
-}
-
-rt::Result<std::string> PoUnquoted(std::string_view quoted)
-{
-    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"')
-        return rt::Error{"expected a text in double quotes"};
-    std::string text;
-    for (size_t i = 1; i + 1 < quoted.size(); ++i) {
-        char c = quoted[i];
-        if (c == '"')
-            return rt::Error{"a double quote inside a text must be written \\\""};
-        if (c != '\\') {
-            text += c;
-            continue;
-        }
-        if (++i + 1 > quoted.size() - 1)
-            return rt::Error{"a text ends in a lone backslash"};
-        switch (quoted[i]) {
-        case 'n': text += '\n'; break;
-        case 't': text += '\t'; break;
-        case 'r': text += '\r'; break;
-        case '"': text += '"'; break;
-        case '\\': text += '\\'; break;
-        default: return rt::Error{std::string("the escape \\") + quoted[i] + " is not one a PO file has"};
-        }
-    }
-    return text;
-}
-
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::optional<StringEntry> EntryOfContext(std::string_view context)
-{
-    size_t colon = context.rfind(':');
-    if (colon == std::string_view::npos || colon == 0)
-        return std::nullopt;
-    std::string number(context.substr(colon + 1));
-    if (number.empty() || number.size() > 9 || !std::all_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return std::nullopt;
-    StringEntry entry;
-    entry.array = std::string(context.substr(0, colon));
-    entry.id = std::stoi(number);
-    return entry;
-}
-
-std::string HeaderField(std::string_view header, std::string_view field)
-{
-    size_t start = 0;
-    while (start < header.size()) {
-        size_t end = header.find('\n', start);
-        std::string_view line = header.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (line.starts_with(field) && line.substr(field.size()).starts_with(":"))
-            return std::string(Trimmed(line.substr(field.size() + 1)));
-        if (end == std::string_view::npos)
-            break;
-        start = end + 1;
-    }
-    return "";
-}
-
-rt::Result<StringFile> ReadPo(std::string_view text, std::string_view fileName)
-{
-    struct Pending {
-        std::optional<std::string> context, id, translation;
-        std::string* last = nullptr;
-        bool fuzzy = false;
-        int line = 0;
-    };
-    StringFile file;
-    std::string header;
-    bool sawHeader = false;
-    Pending pending;
-    auto fail = [&](int line, const std::string& what) {
-        return rt::Error{std::string(fileName) + ":" + std::to_string(line) + ": " + what};
-    };
-    std::optional<rt::Error> failure;
-    auto finish = [&]() {
-        if (!pending.id && !pending.context && !pending.translation) {
-            pending = {};
-            return;
-        }
-        if (!pending.id || !pending.translation) {
-            failure = fail(pending.line, "an entry needs both a msgid and a msgstr");
-            return;
-        }
-        if (!pending.context && pending.id->empty()) {
-            header = *pending.translation;
-            sawHeader = true;
-            pending = {};
-            return;
-        }
-        auto entry = pending.context ? EntryOfContext(*pending.context) : std::nullopt;
-        if (!entry) {
-            failure = fail(pending.line, "the entry's msgctxt must name its array and row, as \"Story_01:12\"");
-            return;
-        }
-        entry->source = *pending.id;
-        entry->translation = *pending.translation;
-        entry->fuzzy = pending.fuzzy;
-        entry->line = pending.line;
-        file.entries.push_back(std::move(*entry));
-        pending = {};
-    };
-
-    int lineNumber = 0;
-    size_t start = 0;
-    while (start <= text.size() && !failure) {
-        size_t end = text.find('\n', start);
-        std::string_view line = Trimmed(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        ++lineNumber;
-        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
-        if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF"))
-            line.remove_prefix(3);
-        if (line.empty()) {
-            finish();
-            continue;
-        }
-        if (line.starts_with("#~"))
-            continue;   // an obsolete entry, kept by editors for reference
-        if (line.starts_with("#")) {
-            if (pending.id || pending.translation)
-                finish();
-            if (line.starts_with("#,") && line.find("fuzzy") != std::string_view::npos)
-                pending.fuzzy = true;
-            continue;
-        }
-        auto keyword = [&](std::string_view name, std::optional<std::string>& slot) -> bool {
-            if (!line.starts_with(name) || (line.size() > name.size() && line[name.size()] != ' ' && line[name.size()] != '\t'))
-                return false;
-            // An entry may follow the last one without a blank line between them.
-            if ((name == "msgctxt" || name == "msgid") && pending.translation)
-                finish();
-            if (slot) {
-                failure = fail(lineNumber, std::string(name) + " is given twice in one entry");
-                return true;
-            }
-            auto value = PoUnquoted(Trimmed(line.substr(name.size())));
-            if (!value) {
-                failure = fail(lineNumber, value.ErrorMessage());
-                return true;
-            }
-            if (pending.line == 0)
-                pending.line = lineNumber;
-            slot = std::move(value).Value();
-            pending.last = &*slot;
-            return true;
-        };
-        if (line.starts_with("msgid_plural") || line.starts_with("msgstr[")) {
-            failure = fail(lineNumber, "plural forms are not used by this table");
-            break;
-        }
-        if (keyword("msgctxt", pending.context) || keyword("msgid", pending.id) || keyword("msgstr", pending.translation))
-            continue;
-        if (line.starts_with("\"")) {
-            if (pending.last == nullptr) {
-                failure = fail(lineNumber, "a continued text follows no msgid or msgstr");
-                break;
-            }
-            auto value = PoUnquoted(line);
-            if (!value) {
-                failure = fail(lineNumber, value.ErrorMessage());
-                break;
-            }
-            *pending.last += *value;
-            continue;
-        }
-        failure = fail(lineNumber, "this line is not PO: expected msgctxt, msgid, msgstr, a quoted text or a comment");
-    }
-    if (!failure)
-        finish();
-    if (failure)
-        return *failure;
-    if (!sawHeader)
-        return rt::Error{std::string(fileName) + ": the file has no header entry (msgid \"\") naming its language"};
-    std::string column = HeaderField(header, "X-Storyplayer-Column");
-    auto language = FindLanguageColumn(!column.empty() ? column : HeaderField(header, "Language"));
-    if (!language)
-        return rt::Error{std::string(fileName) + ": the header names no language this table is translated into "
-                         "(its Language is \"" + HeaderField(header, "Language") + "\")"};
-    file.language = *language;
-    return file;
-}
-
-// --- CSV (RFC 4180: commas, double quotes around a field that holds a comma, a quote or a line
-// break, and a quote inside written twice)
-
-std::string CsvField(std::string_view text)
-{
-    if (text.find_first_of(",\"\n\r") == std::string_view::npos)
-        return std::string(text);
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-rt::Result<std::vector<std::vector<std::string>>> CsvRecords(std::string_view text, std::string_view fileName,
-                                                             std::vector<int>& recordLines)
-{
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> record;
-    std::string field;
-    bool quoted = false, fieldStarted = false;
-    int line = 1, recordLine = 1;
-    size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-    auto endRecord = [&] {
-        record.push_back(std::move(field));
-        field.clear();
-        fieldStarted = false;
-        if (!(record.size() == 1 && record[0].empty())) {
-            records.push_back(std::move(record));
-            recordLines.push_back(recordLine);
-        }
-        record.clear();
-    };
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        if (quoted) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field += '"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == '\n')
-                    ++line;
-                field += c;
-            }
-            continue;
-        }
-        if (c == '"' && !fieldStarted) {
-            quoted = fieldStarted = true;
-        } else if (c == ',') {
-            record.push_back(std::move(field));
-            field.clear();
-            fieldStarted = false;
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            endRecord();
-            recordLine = ++line;
-        } else if (c == '"') {
-            return rt::Error{std::string(fileName) + ":" + std::to_string(line) + ": a double quote inside a field must be doubled, and the field quoted"};
-        } else {
-            field += c;
-            fieldStarted = true;
-        }
-    }
-    if (quoted)
-        return rt::Error{std::string(fileName) + ":" + std::to_string(recordLine) + ": a quoted field is never closed"};
-    if (fieldStarted || !record.empty())
-        endRecord();
-    return records;
-}
-
-const std::vector<std::string> kCsvColumns = {"array", "id", "speaker", "picture", "source"};
-
-rt::Result<StringFile> ReadCsv(std::string_view text, std::string_view fileName)
-{
-    std::vector<int> lines;
-    auto records = CsvRecords(text, fileName, lines);
-    if (!records)
-        return rt::Error{records.ErrorMessage()};
-    if (records->empty())
-        return rt::Error{std::string(fileName) + ": the file is empty"};
-    const auto& head = records->front();
-    if (head.size() != kCsvColumns.size() + 1 || !std::equal(kCsvColumns.begin(), kCsvColumns.end(), head.begin()))
-        return rt::Error{std::string(fileName) + ":1: the first line must name the columns array,id,speaker,picture,source and the language"};
-    auto language = FindLanguageColumn(head.back());
-    if (!language)
-        return rt::Error{std::string(fileName) + ":1: \"" + rt::Excerpt(head.back()) + "\" is no language this table is translated into"};
-    StringFile file;
-    file.language = *language;
-    for (size_t r = 1; r < records->size(); ++r) {
-        const auto& record = (*records)[r];
-        const std::string where = std::string(fileName) + ":" + std::to_string(lines[r]) + ": ";
-        if (record.size() != head.size())
-            return rt::Error{where + "expected " + std::to_string(head.size()) + " fields, found " + std::to_string(record.size())};
-        auto entry = EntryOfContext(record[0] + ":" + record[1]);
-        if (!entry)
-            return rt::Error{where + "the row's id \"" + rt::Excerpt(record[1]) + "\" is not a number"};
-        entry->speaker = record[2];
-        entry->picture = record[3];
-        entry->source = record[4];
-        entry->translation = record[5];
-        entry->line = lines[r];
-        file.entries.push_back(std::move(*entry));
-    }
-    return file;
-}
-
-// --- The table's own layout
-
-std::string FormatRow(const Json& row)
-{
-    if (!row.is_object())
-        return row.dump(-1, ' ', false);
-    std::string text = "{";
-    bool first = true;
-    for (const auto& [key, value] : row.items()) {
-        text += (first ? "" : ", ") + Json(key).dump(-1, ' ', false) + ": " + value.dump(-1, ' ', false);
-        first = false;
-    }
-    return text + "}";
-}
 
 } // namespace
+
+using namespace string_files;
 
 std::optional<LanguageColumn> FindLanguageColumn(std::string_view name)
 {
@@ -541,52 +205,6 @@ rt::Result<std::vector<StringEntry>> CollectStrings(const fs::path& resourceRoot
     return entries;
 }
 
-std::string WritePo(const std::vector<StringEntry>& entries, const LanguageColumn& language, std::string_view revisionDate)
-{
-    std::string po;
-    po += "# The texts of Story/Multilingualism.json for translation into " + language.column + ".\n";
-    po += "# msgctxt names the array and the row id; msgid is the Simplified Chinese source.\n";
-    po += "# Import the translated file with: storytool strings import FILE\n";
-    po += "msgid \"\"\n";
-    po += "msgstr \"\"\n";
-    po += "\"Project-Id-Version: storyplayer\\n\"\n";
-    po += "\"PO-Revision-Date: " + std::string(revisionDate) + "\\n\"\n";
-    po += "\"Last-Translator: \\n\"\n";
-    po += "\"Language-Team: " + language.column + "\\n\"\n";
-    po += "\"Language: " + language.code + "\\n\"\n";
-    po += "\"MIME-Version: 1.0\\n\"\n";
-    po += "\"Content-Type: text/plain; charset=UTF-8\\n\"\n";
-    po += "\"Content-Transfer-Encoding: 8bit\\n\"\n";
-    po += "\"X-Storyplayer-Column: " + language.column + "\\n\"\n";
-    for (const auto& entry : entries) {
-        po += "\n";
-        if (!entry.speaker.empty())
-            po += CommentLine(entry.picture.starts_with("Sprite/Role/")    ? "#. said by: "
-                              : entry.picture.starts_with("Sprite/Place/") ? "#. at the place: "
-                                                                           : "#. under the name: ",
-                              entry.speaker);
-        if (!entry.picture.empty())
-            po += CommentLine("#. picture: ", entry.picture);
-        po += PoString("msgctxt", entry.Context());
-        po += PoString("msgid", entry.source);
-        po += PoString("msgstr", entry.translation);
-    }
-    return po;
-}
-
-std::string WriteCsv(const std::vector<StringEntry>& entries, const LanguageColumn& language)
-{
-    std::string csv;
-    for (const auto& column : kCsvColumns)
-        csv += column + ",";
-    csv += language.column + "\r\n";
-    for (const auto& entry : entries) {
-        csv += CsvField(entry.array) + "," + std::to_string(entry.id) + "," + CsvField(entry.speaker) + "," +
-               CsvField(entry.picture) + "," + CsvField(entry.source) + "," + CsvField(entry.translation) + "\r\n";
-    }
-    return csv;
-}
-
 rt::Result<StringFile> ReadStringFile(std::string_view text, StringFormat format, std::string_view fileName)
 {
     return format == StringFormat::Po ? ReadPo(text, fileName) : ReadCsv(text, fileName);
@@ -618,97 +236,6 @@ std::optional<std::string> UnbalancedTags(std::string_view text)
     if (!open.empty())
         return "the tag <" + open.back() + "> is never closed";
     return std::nullopt;
-}
-
-std::string FormatLanguageTable(const nlohmann::ordered_json& table)
-{
-    std::string text = "{\n";
-    bool firstMember = true;
-    for (const auto& [key, value] : table.items()) {
-        text += (firstMember ? "" : ",\n") + std::string("  ") + Json(key).dump(-1, ' ', false) + ": ";
-        firstMember = false;
-        if (!value.is_array() || value.empty()) {
-            text += value.dump(-1, ' ', false);
-            continue;
-        }
-        text += "[\n";
-        for (size_t index = 0; index < value.size(); ++index)
-            text += "    " + FormatRow(value[index]) + (index + 1 < value.size() ? ",\n" : "\n");
-        text += "  ]";
-    }
-    return text + "\n}\n";
-}
-
-rt::Result<ImportReport> ImportStrings(const fs::path& resourceRoot, const fs::path& file)
-{
-    auto format = FormatOfFile(file);
-    if (!format)
-        return rt::Error{file.string() + ": name a .po or a .csv file"};
-    auto text = ReadTextFile(file, fs::absolute(file).parent_path(), kLargestFile);
-    if (!text)
-        return rt::Error{text.ErrorMessage()};
-    auto strings = ReadStringFile(*text, *format, file.filename().string());
-    if (!strings)
-        return rt::Error{strings.ErrorMessage()};
-    auto table = ReadLanguageTableJson(resourceRoot);
-    if (!table)
-        return rt::Error{table.ErrorMessage()};
-
-    std::map<std::string, Json*> rows;
-    for (auto& [array, list] : table->items()) {
-        if (!list.is_array())
-            continue;
-        for (auto& row : list)
-            if (row.is_object())
-                rows.emplace(array + ":" + std::to_string(row.value("id", 0)), &row);
-    }
-
-    const std::string fileName = file.filename().string();
-    std::vector<std::string> faults;
-    std::set<std::string> seen;
-    for (const auto& entry : strings->entries) {
-        const std::string where = fileName + ":" + std::to_string(entry.line) + ": " + rt::Excerpt(entry.Context()) + ": ";
-        if (!rows.contains(entry.Context()))
-            faults.push_back(where + "the table has no such row");
-        else if (!seen.insert(entry.Context()).second)
-            faults.push_back(where + "the row is given twice");
-        else if (auto unbalanced = UnbalancedTags(entry.translation))
-            faults.push_back(where + *unbalanced);
-    }
-    if (!faults.empty()) {
-        std::string message = fileName + " was not imported:";
-        for (size_t i = 0; i < faults.size() && i < kFaultsShown; ++i)
-            message += "\n  " + faults[i];
-        if (faults.size() > kFaultsShown)
-            message += "\n  and " + std::to_string(faults.size() - kFaultsShown) + " more";
-        return rt::Error{message};
-    }
-
-    ImportReport report;
-    report.column = strings->language.column;
-    for (const auto& entry : strings->entries) {
-        Json& row = *rows.at(entry.Context());
-        if (entry.fuzzy || entry.translation.empty()) {
-            ++report.untranslated;
-            continue;
-        }
-        if (TextMember(row, kSourceColumn) != entry.source) {
-            report.stale.push_back(fileName + ":" + std::to_string(entry.line) + ": " + rt::Excerpt(entry.Context()) +
-                                   ": the source text has changed since the export; not imported");
-            continue;
-        }
-        if (TextMember(row, report.column) == entry.translation && row.contains(report.column)) {
-            ++report.unchanged;
-            continue;
-        }
-        row[report.column] = entry.translation;
-        ++report.changed;
-    }
-    if (report.changed > 0) {
-        if (auto written = ReplaceFileAtomically(resourceRoot / kLanguageTable, FormatLanguageTable(*table)); !written)
-            return rt::Error{written.ErrorMessage()};
-    }
-    return report;
 }
 
 } // namespace authoring
