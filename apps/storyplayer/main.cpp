@@ -29,6 +29,7 @@
 #include "platform/sdl/FolderWatcher.h"
 #include "platform/sdl/Frontend.h"
 #include "runtime/FixedStepPacer.h"
+#include "runtime/RestingSteps.h"
 #include "runtime/InputScript.h"
 #include "runtime/KeyValueStore.h"
 #include "runtime/Log.h"
@@ -141,6 +142,8 @@ int Fail(const std::string& message)
 
 // A late frame catches up at most this many steps; a longer stall is dropped, not replayed.
 constexpr int kMostStepsAtOnce = 5;
+// A watching window at rest still looks at the folders this often.
+constexpr double kWatchPollSeconds = 0.1;
 
 // Headless nothing turns Ctrl-C or a SIGTERM into a quit (with a window SDL does), and a
 // watching run is meant to go on until the author stops it: it ends as a closed window does.
@@ -293,7 +296,8 @@ int main(int argc, char** argv)
     // The browser calls the frames; main's objects stay alive because the call never returns.
     sdl::web::FrameCallbacks callbacks;
     callbacks.pollInput = [&] { (*frontend)->PollEvents(*scene, platform); };
-    callbacks.step = [&](float seconds) { scene->Step(seconds); };
+    callbacks.scene = [&]() -> rt::Scene& { return *scene; };
+    callbacks.secondsUntilOwnChange = [&] { return (*frontend)->SecondsUntilOwnChange(); };
     callbacks.present = [&] { present(); };
     callbacks.isFinished = [&] { return platform.IsQuitRequested() || platform.Failure().has_value(); };
     callbacks.finish = [&] {
@@ -328,6 +332,23 @@ int main(int argc, char** argv)
             if (stopAsked)
                 platform.RequestQuit();
         }
+        if (!options.headless && !replay) {
+            // While nothing can change before a known step or an input, the window waits for
+            // either and the scene's clock then catches up, as if every step had run.
+            double restsUntil = rt::RestsUntilRealTime(*scene, pacer, frameTime);
+            if (frames)
+                restsUntil = std::min(restsUntil, pacer.DueTime(*frames - frame - 1));
+            if (watcher)
+                restsUntil = std::min(restsUntil, pacer.Now() + kWatchPollSeconds);
+            if (restsUntil > pacer.DueTime()) {
+                (*frontend)->WaitForEvents(restsUntil - pacer.Now());
+                const int64_t rested =
+                    rt::TakeStepsDueAtRest(*scene, pacer, frameTime, frames ? *frames - frame : std::numeric_limits<int64_t>::max());
+                frame += long(rested);
+                statistics.AddSteps(int(rested));
+                (*frontend)->PassFramesAtRest(rested, scene->TargetFrameRate());
+            }
+        }
         const int steps = options.headless ? 1 : pacer.WaitForSteps();
         auto started = std::chrono::steady_clock::now();
         (*frontend)->PollEvents(*scene, platform);
@@ -335,7 +356,7 @@ int main(int argc, char** argv)
             ++frame;
             if (replay)
                 rt::ApplyInputScript(*replay, frame, scene->GetInput());
-            scene->Step(frameTime);
+            scene->StepOrRest(frameTime);
             statistics.AddSteps(1);
         }
         const bool drawn = present();

@@ -4,7 +4,9 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <optional>
 #include <vector>
@@ -35,6 +37,8 @@ constexpr std::launch kBeside = std::launch::deferred;
 #else
 constexpr std::launch kBeside = std::launch::async;
 #endif
+// While the sound device is being opened a rest looks in this often to take it when it is open.
+constexpr double kAudioOpeningPollSeconds = 0.05;
 bool LosesShownFrame(Uint8 windowEvent)
 {
     switch (windowEvent) {
@@ -167,6 +171,44 @@ void Frontend::PollEvents(rt::Scene& scene, rt::Platform& platform)
         m_target->ShowPointer(m_pointerHider->IsShown());
 }
 
+double Frontend::SecondsUntilOwnChange() const
+{
+    double seconds = m_pointerHider->SecondsUntilHiding();
+    if (m_audioOpening.valid())
+        seconds = std::min(seconds, kAudioOpeningPollSeconds);
+    return seconds;
+}
+
+void Frontend::WaitForEvents(double seconds)
+{
+    if (!m_target || !m_target->IsWindow())
+        return;
+    seconds = std::min(seconds, SecondsUntilOwnChange());
+    if (!(seconds > 0))
+        return;
+#ifdef __GLIBC__
+    // A rest is a frame with nothing to draw that lasts: the free pages go back once at its start.
+    if (seconds > 1 && !m_trimmedAtRest) {
+        malloc_trim(0);
+        m_trimmedAtRest = true;
+    }
+#endif
+    // Past about 24 days SDL's millisecond count would overflow; the wait then has no end.
+    constexpr double kLongestTimedWait = 1e9;
+    const int milliseconds = seconds >= kLongestTimedWait / 1000 ? -1 : int(std::ceil(seconds * 1000));
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+void Frontend::PassFramesAtRest(int64_t frames, int framesPerSecond)
+{
+    if (frames <= 0 || !m_target || !m_target->IsWindow())
+        return;
+    const bool wasShown = m_pointerHider->IsShown();
+    m_pointerHider->Advance(float(double(frames) / double(framesPerSecond > 0 ? framesPerSecond : 60)), false, IsFullscreen());
+    if (m_pointerHider->IsShown() != wasShown)
+        m_target->ShowPointer(m_pointerHider->IsShown());
+}
+
 void Frontend::SetTitle(const std::string& title)
 {
     if (title == m_title)
@@ -213,6 +255,7 @@ bool Frontend::Draw(rt::Scene& scene)
     if (m_target->IsWindow() && m_renderer->DrawIfChanged(scene)) {
         m_target->Present();
         shown = true;
+        m_trimmedAtRest = false;
         for (const auto& image : m_afterFirstFrame)
             m_decoder->Ahead(image);
         m_afterFirstFrame.clear();
