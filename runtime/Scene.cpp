@@ -325,6 +325,9 @@ bool Scene::StepOrRest(float deltaSeconds)
 
 void Scene::StepQuietly(float deltaSeconds, int64_t steps)
 {
+    // No step, no end of a frame: an input written since the last one is still to be read.
+    if (steps <= 0)
+        return;
     for (int64_t step = 0; step < steps; ++step)
         AdvanceClock(deltaSeconds);
     m_input->EndFrame();

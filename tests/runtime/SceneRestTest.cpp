@@ -170,4 +170,22 @@ TEST(SceneRestSteps, AfterAWaitAtRestTheClockStandsWhereEveryStepWouldHaveLeftIt
     EXPECT_EQ(marks[0], uint64_t(1 + 3 * 60)) << "the step the wait began after, then its 180 steps";
 }
 
+TEST(SceneRestSteps, AnInputWrittenWhileTheStepsDueAtRestAreTakenIsKeptForTheNextStep)
+{
+    rt::Log log;
+    rt::Scene scene{rt::Services{&log}};
+    scene.Load([](ScreenObject& root) { root.CreateChild("still"); });
+    HandClock clock;
+    rt::FixedStepPacer pacer(clock, kStep, 5);
+    for (int step = 0; step < kSettled; ++step) {
+        pacer.WaitForSteps();
+        scene.Step(kStep);
+    }
+    scene.GetInput().PressPointer(rt::PointerButton::Left);
+    clock.now = pacer.DueTime(3);
+    EXPECT_EQ(rt::TakeStepsDueAtRest(scene, pacer, kStep, 1'000'000), 0) << "no step is quiet with an input to read";
+    EXPECT_TRUE(scene.GetInput().GetPointerButtonDown(rt::PointerButton::Left));
+    EXPECT_TRUE(scene.StepOrRest(kStep));
+}
+
 } // namespace

@@ -35,6 +35,8 @@ const PHONE_LANDSCAPE = { width: 844, height: 390 };
 const PHONE_PORTRAIT = { width: 390, height: 844 };
 const PIXEL_RATIO = 3;
 const MOST_GZIPPED_BYTES = 6 * 1024 * 1024;
+// Of the main thread's time while nothing moves (the music, mixed on that thread, is most of it).
+const MOST_BUSY_SHARE_AT_REST = 0.01;
 
 let server;
 let browser;
@@ -57,11 +59,60 @@ async function openPhone(viewport) {
   const context = await browser.newContext({
     viewport, deviceScaleFactor: PIXEL_RATIO, isMobile: true, hasTouch: true, locale: 'zh-CN',
   });
+  await context.addInitScript(countAnimationFrames);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
   return { context, page, errors, placement: screenPlacement(viewport), pixelRatio: PIXEL_RATIO };
+}
+
+// Counts the page's requests for an animation frame, from before its own scripts run.
+function countAnimationFrames() {
+  window.animationFramesAsked = 0;
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => { window.animationFramesAsked += 1; return request(callback); };
+}
+
+// Waits until the page has asked for no animation frame for longer than the game's longest wait
+// after a line (auto-play's readiness, 2 s): the game is at rest with nothing scheduled.
+async function waitForRest(phone, what, timeout = 20000) {
+  const deadline = Date.now() + timeout;
+  let asked = await phone.page.evaluate(() => window.animationFramesAsked);
+  while (Date.now() < deadline) {
+    await phone.page.waitForTimeout(2500);
+    const now = await phone.page.evaluate(() => window.animationFramesAsked);
+    if (now === asked)
+      return;
+    asked = now;
+  }
+  assert.fail(`${what}: the page still asks for animation frames after ${timeout} ms`);
+}
+
+// Over a few seconds at rest: the animation frames asked for and the share of the time the
+// page's main thread was busy (Chromium's own TaskDuration).
+async function measureRest(phone, seconds = 3) {
+  const session = await phone.context.newCDPSession(phone.page);
+  await session.send('Performance.enable');
+  const busy = async () => (await session.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'TaskDuration').value;
+  const startBusy = await busy();
+  const startFrames = await phone.page.evaluate(() => window.animationFramesAsked);
+  const started = Date.now();
+  await phone.page.waitForTimeout(seconds * 1000);
+  const busySeconds = (await busy()) - startBusy;
+  const frames = (await phone.page.evaluate(() => window.animationFramesAsked)) - startFrames;
+  const wall = (Date.now() - started) / 1000;
+  await session.detach();
+  return { frames, busyShare: busySeconds / wall };
+}
+
+async function assertAtRest(phone, what) {
+  await waitForRest(phone, what);
+  const rest = await measureRest(phone);
+  console.log(`${what}: main thread busy ${(rest.busyShare * 100).toFixed(2)} % at rest, ${rest.frames} animation frames asked for`);
+  assert.equal(rest.frames, 0, `${what}: the page asked for ${rest.frames} animation frames at rest`);
+  assert.ok(rest.busyShare <= MOST_BUSY_SHARE_AT_REST,
+            `${what}: the main thread was busy ${(rest.busyShare * 100).toFixed(2)} % of the time at rest`);
 }
 
 async function look(phone, region) {
@@ -229,6 +280,10 @@ describe('on a phone held in landscape', () => {
                                cssWidth: PHONE_LANDSCAPE.width, cssHeight: PHONE_LANDSCAPE.height });
   });
 
+  test('at rest on the title the page asks for no frame and its main thread idles', async () => {
+    await assertAtRest(phone, 'the title');
+  });
+
   test('the language changes from the settings, and the sound plays once tapped', async () => {
     const before = await look(phone, TITLE_TEXT);
     await tap(phone, SETTINGS_BUTTON);
@@ -247,6 +302,7 @@ describe('on a phone held in landscape', () => {
   test('start, lines, a card, the history dragged', async () => {
     await tap(phone, START_BUTTON);
     await waitForContent(phone, DIALOGUE_TEXT, 'the first line in the dialogue box', 20000);
+    await assertAtRest(phone, 'a fully shown line');
     const emptyTable = await look(phone, TABLE);
     // Taps at a player's pace. A tap while a line is typed finishes it, and none advances while a
     // card is entering. Screenshots are few: each one holds up the page's frames, and the game's
