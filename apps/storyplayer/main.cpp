@@ -42,6 +42,7 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/sdl/web/BrowserFrameLoop.h"
 #include "platform/sdl/web/BrowserStorage.h"
+#include "platform/sdl/web/BrowserTabPlace.h"
 #include "platform/sdl/web/SavedAfterWriteStore.h"
 #include "platform/sdl/web/WebPaths.h"
 #endif
@@ -298,7 +299,14 @@ int main(int argc, char** argv)
     callbacks.pollInput = [&] { (*frontend)->PollEvents(*scene, platform); };
     callbacks.scene = [&]() -> rt::Scene& { return *scene; };
     callbacks.secondsUntilOwnChange = [&] { return (*frontend)->SecondsUntilOwnChange(); };
-    callbacks.present = [&] { present(); };
+    callbacks.present = [&] {
+        present();
+        // The tab remembers the line on the screen, or the title; a transition changes neither.
+        if (std::optional<StoryPlace> place = PlaceOnScreen())
+            sdl::web::KeepTabPlace(place->story, place->chapter, place->line);
+        else if (IsTitleOnScreen())
+            sdl::web::KeepTabPlace(0, 0, 0);
+    };
     callbacks.isFinished = [&] { return platform.IsQuitRequested() || platform.Failure().has_value(); };
     callbacks.finish = [&] {
         if (platform.Failure())

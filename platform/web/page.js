@@ -10,7 +10,7 @@
   const canvas = document.getElementById('canvas');
 
   // What the end-to-end test and a curious player can read from the console: window.storyplayer.
-  const state = { started: false, firstFrameAt: null, saves: 0, failure: null, persisted: null };
+  const state = { started: false, firstFrameAt: null, saves: 0, failure: null, persisted: null, place: null, resumedFrom: null };
   window.storyplayer = state;
 
   function showFailure(text) {
@@ -189,10 +189,59 @@
     }
   }
 
+  // Where the player stood in this tab (the game writes it at each line it shows), so that a
+  // reload or a tab the browser discarded comes back to the start of that line. sessionStorage
+  // belongs to the tab: a new tab starts at the title, and the game's progress keeps its own rules.
+  const PLACE_KEY = 'storyplayer.place';
+  let keptPlace = null;
+  function readPlace() {
+    let text = null;
+    try {
+      text = sessionStorage.getItem(PLACE_KEY);
+      // Taken once: a place the game can no longer start at must not fail every reload after.
+      sessionStorage.removeItem(PLACE_KEY);
+    } catch (error) {
+      return null;
+    }
+    if (!text)
+      return null;
+    try {
+      const place = JSON.parse(text);
+      const counts = [place.story, place.chapter, place.line];
+      if (counts.every((count) => Number.isInteger(count) && count >= 1 && count < 100000))
+        return { story: place.story, chapter: place.chapter, line: place.line };
+      if (place.story === 0)
+        return null;
+    } catch (error) {
+      // Falls through to the warning.
+    }
+    console.warn('storyplayer: the tab\'s saved place is unreadable and was ignored:', text);
+    return null;
+  }
+  function writePlace() {
+    if (!keptPlace)
+      return;
+    try {
+      sessionStorage.setItem(PLACE_KEY, JSON.stringify(keptPlace));
+    } catch (error) {
+      // A tab without sessionStorage simply starts at the title after a reload.
+    }
+  }
+  function keepPlace(story, chapter, line) {
+    keptPlace = { story, chapter, line };
+    state.place = story > 0 ? { story, chapter, line } : null;
+    writePlace();
+  }
+
   function startModule() {
+    const resumed = readPlace();
+    state.resumedFrom = resumed;
     window.Module = {
       canvas: canvas,
-      arguments: [],
+      // --save: progress is saved as in any play; the place only decides where this start begins.
+      arguments: resumed ? ['--story', String(resumed.story), '--chapter', String(resumed.chapter),
+                            '--line', String(resumed.line), '--save'] : [],
+      keepPlace: keepPlace,
       preRun: [installFonts, mountSaveFolder],
       print: (line) => console.log(line),
       printErr: (line) => {
@@ -231,8 +280,10 @@
   canvas.addEventListener('pointerdown', () => canvas.focus());
   // A save made just before the tab closes still reaches the storage.
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden' && state.started)
+    if (document.visibilityState === 'hidden' && state.started) {
       syncSaveFolder();
+      writePlace();
+    }
   });
 
   if (!checkWebAssembly()) {

@@ -344,6 +344,40 @@ describe('on a phone held in landscape', () => {
     });
   });
 
+  test('a reload mid-chapter comes back at the same line, and a new tab at the title', async () => {
+    // Two lines on from where the history was opened: the place is the line, not the chapter.
+    await phone.page.keyboard.press('Escape');
+    await phone.page.waitForTimeout(1000);
+    for (let tapCount = 0; tapCount < 3; ++tapCount) {
+      await tap(phone, DIALOGUE_CENTRE);
+      await phone.page.waitForTimeout(700);
+    }
+    const place = await phone.page.evaluate(() => window.storyplayer.place);
+    assert.ok(place && place.line > 1, `the tab kept no place past a chapter's start: ${JSON.stringify(place)}`);
+    const startedAt = Date.now();
+    await phone.page.reload();
+    await phone.page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
+                                     null, { timeout: 30000 });
+    assert.equal(await phone.page.evaluate(() => window.storyplayer.failure), null);
+    assert.deepEqual(await phone.page.evaluate(() => window.storyplayer.resumedFrom), place);
+    await waitForContent(phone, DIALOGUE_TEXT, 'the line the reload came back to', 20000);
+    console.log(`a reload at story ${place.story}, chapter ${place.chapter}, line ${place.line} came back to it in ${Date.now() - startedAt} ms`);
+    await phone.page.waitForFunction((kept) => JSON.stringify(window.storyplayer.place) === JSON.stringify(kept), place,
+                                     { timeout: 10000 });
+
+    const other = await phone.context.newPage();
+    try {
+      await other.goto(server.url);
+      await other.waitForFunction(() => window.storyplayer && window.storyplayer.started, null, { timeout: 30000 });
+      assert.equal(await other.evaluate(() => window.storyplayer.resumedFrom), null, 'a new tab took another tab\'s place');
+    } finally {
+      await other.close();
+    }
+    // Where the next test begins: the history over the dialogue.
+    await tap(phone, HISTORY_BUTTON);
+    await waitForHistory(phone, 'the history after the reload');
+  });
+
   test('after a reload the title offers to continue, and offline the game still starts', async () => {
     // Progress worth continuing: the extra story entered from the story selection, which saves
     // at its chapter row.
