@@ -41,6 +41,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include "platform/sdl/web/BrowserFrameLoop.h"
+#include "platform/sdl/web/BrowserPageLanguage.h"
 #include "platform/sdl/web/BrowserStorage.h"
 #include "platform/sdl/web/BrowserTabPlace.h"
 #include "platform/sdl/web/SavedAfterWriteStore.h"
@@ -257,6 +258,8 @@ int main(int argc, char** argv)
 #ifdef __EMSCRIPTEN__
     // The page fetches the fonts apart from its data (platform/web/page.js).
     frontendOptions.bundledFontFolder = sdl::web::kFontFolder;
+    // A tab has the page's icon, not a window's.
+    frontendOptions.iconFile.clear();
 #endif
     frontendOptions.offscreenRendering = options.headless && options.screenshot.has_value();
     frontendOptions.decodePicturesAhead = !options.headless;
@@ -266,6 +269,9 @@ int main(int argc, char** argv)
 
     rt::Resources resources(content.Value() / "_Project" / "Resources", log);
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
+#ifdef __EMSCRIPTEN__
+    platform.SetCanQuit(false);
+#endif
     std::unique_ptr<rt::Scene> scene =
         LoadPlayScreen(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer()});
     // The cards' pictures are decoded ahead from when the tables name them.
@@ -306,6 +312,7 @@ int main(int argc, char** argv)
             sdl::web::KeepTabPlace(place->story, place->chapter, place->line);
         else if (IsTitleOnScreen())
             sdl::web::KeepTabPlace(0, 0, 0);
+        sdl::web::KeepPageLanguage(LanguageTag());
     };
     callbacks.isFinished = [&] { return platform.IsQuitRequested() || platform.Failure().has_value(); };
     callbacks.finish = [&] {

@@ -27,6 +27,7 @@ const HISTORY_MARGIN = { x: 160, y: 300, width: 40, height: 400 };
 const HISTORY_BACK_TO_TITLE = { x: 760, y: 936 };
 const STORIES_BUTTON = { x: 1040, y: 628 };
 const QUIT_BUTTON = { x: 1040, y: 844 };
+const SETTINGS_BUTTON_AREA = { x: 900, y: 706, width: 280, height: 60 };
 // With no progress the story selection lists only the extra story, and its first chapter sits at
 // the same place in the chapter list.
 const FIRST_LISTED_ROW = { x: 957, y: 330 };
@@ -295,6 +296,7 @@ describe('on a phone held in landscape', () => {
     await phone.page.waitForTimeout(300);
     await tap(phone, SETTINGS_CLOSE);
     await waitForChange(phone, TITLE_TEXT, before, 'the title in English');
+    await phone.page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: 5000 });
     const audio = await phone.page.evaluate(() => window.Module?.SDL2?.audioContext?.state);
     assert.equal(audio, 'running', 'the sound is not playing after the first taps');
   });
@@ -429,11 +431,16 @@ describe('on a phone held in portrait', () => {
     await waitForContent(phone, DIALOGUE_TEXT, 'the first line in the dialogue box', 20000);
   });
 
-  test('quitting from the title says that the game has ended', async () => {
+  test('the title has no quit button, which would leave a dead page', async () => {
     await loadTitle(phone);
+    await waitForRest(phone, 'the title');
+    const settings = await look(phone, { ...SETTINGS_BUTTON_AREA });
+    const quit = await look(phone, { ...SETTINGS_BUTTON_AREA, y: SETTINGS_BUTTON_AREA.y + QUIT_BUTTON.y - SETTINGS_BUTTON.y });
+    assert.ok(lookDifference(settings, quit) > 8, 'a button stands where the quit button was');
     await tap(phone, QUIT_BUTTON);
-    await phone.page.waitForFunction(() => !document.getElementById('status').hidden, null, { timeout: 10000 });
-    assert.match(await phone.page.textContent('#status-text'), /The game has ended/);
+    await phone.page.waitForTimeout(1000);
+    assert.equal(await phone.page.evaluate(() => document.getElementById('status').hidden), true, 'the page shows its status over the game');
+    assert.equal(await phone.page.evaluate(() => window.storyplayer.failure), null);
   });
 });
 
@@ -459,6 +466,34 @@ describe('in a desktop browser', () => {
       await context.close();
     }
   });
+});
+
+describe('the page\'s own words', () => {
+  // Each language as the game chooses it from the browser's language, with the page's `lang`;
+  // a host without the fonts brings up one of the page's messages.
+  const LANGUAGES = [
+    { locale: 'zh-CN', lang: 'zh-CN', loading: /正在加载/, failure: /游戏字体无法加载/ },
+    { locale: 'zh-HK', lang: 'zh-TW', loading: /正在載入/, failure: /遊戲字型無法載入/ },
+    { locale: 'ja-JP', lang: 'ja', loading: /読み込み中/, failure: /ゲームのフォントを読み込めませんでした/ },
+    { locale: 'fr-FR', lang: 'en', loading: /Loading/, failure: /The game's font could not be loaded/ },
+  ];
+  for (const row of LANGUAGES) {
+    test(`in ${row.locale} they are in ${row.lang}`, async () => {
+      const failing = await startServer(undefined, { refuse: /^\/fonts\// });
+      const context = await browser.newContext({ viewport: PHONE_LANDSCAPE, isMobile: true, hasTouch: true, locale: row.locale });
+      try {
+        const page = await context.newPage();
+        await page.goto(failing.url);
+        assert.equal(await page.evaluate(() => document.documentElement.lang), row.lang);
+        assert.match(await page.textContent('#status-text'), new RegExp(`${row.loading.source}|${row.failure.source}`));
+        await page.waitForFunction(() => window.storyplayer && window.storyplayer.failure, null, { timeout: 20000 });
+        assert.match(await page.textContent('#status-text'), row.failure);
+      } finally {
+        await context.close();
+        await failing.close();
+      }
+    });
+  }
 });
 
 describe('when the host fails', () => {
