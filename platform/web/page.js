@@ -337,7 +337,11 @@
       onRuntimeInitialized: () => {
         state.started = true;
         // main starts the frame loop right after this; the frame after the next one has drawn.
-        requestAnimationFrame(() => requestAnimationFrame(() => { state.firstFrameAt = performance.now(); }));
+        requestAnimationFrame(() => requestAnimationFrame(() => {
+          state.firstFrameAt = performance.now();
+          // The offline copy fetches every file again; after the title it takes nothing from it.
+          registerServiceWorker();
+        }));
         if (!state.failure)
           statusBox.hidden = true;
         canvas.focus();
@@ -389,7 +393,6 @@
       return;
     }
     askForPersistentStorage();
-    registerServiceWorker();
     startFontDownloads();
     startModule();
   });

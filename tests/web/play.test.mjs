@@ -3,7 +3,12 @@
 // in the dialogue box, a card on the table), never by exact pixels.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { readFile } from 'node:fs/promises';
+import { get } from 'node:http';
+import { createServer as createNetServer } from 'node:net';
 import { tmpdir } from 'node:os';
+import { gunzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 import { CHROMIUM, PAGE_FOLDER, decodePng, lookDifference, pageSizes, regionLook, screenPlacement, startServer } from './support.mjs';
@@ -41,6 +46,31 @@ const MOST_BUSY_SHARE_AT_REST = 0.01;
 
 let server;
 let browser;
+
+// platform/web/serve.py, as `make serve-web` runs it, on a free port of 127.0.0.1.
+async function startPageHost() {
+  const port = await new Promise((done) => {
+    const probe = createNetServer().listen(0, '127.0.0.1', () => { const { port: free } = probe.address(); probe.close(() => done(free)); });
+  });
+  const child = spawn('/usr/bin/python3', [new URL('../../platform/web/serve.py', import.meta.url).pathname, PAGE_FOLDER, String(port)],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+  await new Promise((done, fail) => {
+    child.stdout.on('data', (chunk) => { if (/serving/.test(String(chunk))) done(); });
+    child.on('exit', (code) => fail(new Error(`serve.py ended with ${code}`)));
+  });
+  return { url: `http://127.0.0.1:${port}/`, stop: () => child.kill() };
+}
+
+// A GET whose body is left as the server sent it (fetch would decode it).
+function rawGet(url, headers) {
+  return new Promise((done, fail) => {
+    get(url, { headers }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => done({ headers: response.headers, body: Buffer.concat(chunks) }));
+    }).on('error', fail);
+  });
+}
 
 before(async () => {
   server = await startServer();
@@ -234,6 +264,51 @@ describe('the page', () => {
     assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'));
     for (const icon of manifest.icons)
       assert.equal((await fetch(new URL(icon.src, server.url))).status, 200, icon.src);
+  });
+});
+
+describe('served by make serve-web', () => {
+  let host;
+  before(async () => { host = await startPageHost(); });
+  after(() => host?.stop());
+
+  test('each file goes out as its gzipped copy, with Content-Encoding, to a browser that takes it', async () => {
+    for (const name of ['storyplayer.wasm', 'storyplayer.data', 'index.html', 'fonts/ja.otf']) {
+      const raw = await readFile(`${PAGE_FOLDER}/${name}`);
+      const compressed = await rawGet(`${host.url}${name}`, { 'Accept-Encoding': 'gzip, deflate, br' });
+      assert.equal(compressed.headers['content-encoding'], 'gzip', name);
+      assert.ok(compressed.body.length < raw.length, `${name}: ${compressed.body.length} bytes sent of ${raw.length}`);
+      assert.ok(gunzipSync(compressed.body).equals(raw), `${name}: the copy is not the file`);
+      const plain = await rawGet(`${host.url}${name}`, {});
+      assert.equal(plain.headers['content-encoding'], undefined, name);
+      assert.ok(plain.body.equals(raw), name);
+    }
+  });
+
+  test('a first visit on a phone\'s network (9 Mbit/s, 150 ms): the bytes and the time before the title', async () => {
+    const context = await browser.newContext({ viewport: PHONE_LANDSCAPE, deviceScaleFactor: PIXEL_RATIO, isMobile: true,
+                                               hasTouch: true, locale: 'zh-CN' });
+    try {
+      const page = await context.newPage();
+      const network = await context.newCDPSession(page);
+      await network.send('Network.enable');
+      await network.send('Network.emulateNetworkConditions',
+                         { offline: false, latency: 150, downloadThroughput: 9e6 / 8, uploadThroughput: 3e6 / 8 });
+      // The bytes of every answer the page received, as they came over the wire.
+      let received = 0;
+      network.on('Network.dataReceived', (event) => { received += event.encodedDataLength; });
+      network.on('Network.responseReceived', (event) => { received += event.response.encodedDataLength || 0; });
+      await page.goto(host.url);
+      await page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
+                                 null, { timeout: 60000, polling: 'raf' });
+      const sent = received;
+      const { failure, firstFrameAt } = await page.evaluate(() => window.storyplayer);
+      assert.equal(failure, null);
+      console.log(`first visit at 9 Mbit/s and 150 ms: ${sent} bytes before the title, drawn ${Math.round(firstFrameAt)} ms after navigation`);
+      assert.ok(sent > 0);
+    } finally {
+      await context.close();
+    }
   });
 });
 

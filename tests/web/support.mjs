@@ -60,7 +60,7 @@ export async function startServer(folder = PAGE_FOLDER, { refuse = null } = {}) 
     try { names = await readdir(join(folder, sub)); } catch { continue; }
     for (const name of names) {
       const file = join(folder, sub, name);
-      if ((await stat(file)).isFile())
+      if ((await stat(file)).isFile() && !name.endsWith('.gz'))
         compressed.set(file, gzipSync(await readFile(file)));
     }
   }
@@ -78,7 +78,8 @@ export async function pageSizes(folder = PAGE_FOLDER) {
   const files = [];
   for (const name of (await readdir(folder)).sort()) {
     const path = join(folder, name);
-    if (!(await stat(path)).isFile())
+    // A file's gzipped copy (FILE.gz) is what a host sends in its place, not a file of its own.
+    if (!(await stat(path)).isFile() || name.endsWith('.gz'))
       continue;
     const bytes = await readFile(path);
     files.push({ name, raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length });
