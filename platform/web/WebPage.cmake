@@ -38,6 +38,9 @@ set_property(TARGET storyplayer APPEND PROPERTY LINK_DEPENDS ${staged_content}/S
 set(library_functions ${CMAKE_BINARY_DIR}/library-functions.json)
 file(WRITE ${library_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(storyplayer PRIVATE
+  # The link's own optimisation for size (wasm-opt -Oz): 1 % of the module gzipped, as much as
+  # emmalloc in place of dlmalloc (0.3 %), which would slow the frames' many small allocations.
+  -Oz
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sMINIFY_HTML=0

@@ -6,6 +6,7 @@ it, so a local try sends the bytes a real host sends.
 Usage: serve.py FOLDER PORT
 """
 
+import email.utils
 import functools
 import http.server
 import os
@@ -30,11 +31,25 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             body = open(copy, "rb")
         except OSError:
             return super().send_head()
+        # A revalidation (the service worker's copy after the first visit) costs no body.
+        modified = int(os.stat(path).st_mtime)
+        since = self.headers.get("If-Modified-Since")
+        if since:
+            try:
+                if int(email.utils.parsedate_to_datetime(since).timestamp()) >= modified:
+                    body.close()
+                    self.send_response(304)
+                    self.send_header("Vary", "Accept-Encoding")
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError, OverflowError):
+                pass
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
         self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Last-Modified", self.date_time_string(modified))
         self.send_header("Cache-Control", "no-cache")
         self.end_headers()
         return body

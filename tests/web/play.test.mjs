@@ -3,15 +3,15 @@
 // in the dialogue box, a card on the table), never by exact pixels.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
-import { get } from 'node:http';
-import { createServer as createNetServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { gunzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
-import { CHROMIUM, PAGE_FOLDER, decodePng, lookDifference, pageSizes, regionLook, screenPlacement, startServer } from './support.mjs';
+import {
+  CHROMIUM, PAGE_FOLDER, countAnimationFrames, decodePng, firstVisit, lookDifference, measureRest, pageSizes, rawGet, regionLook,
+  screenPlacement, startPageHost, startServer, waitForRest,
+} from './support.mjs';
 
 // Regions of the 1920x1080 screen, from its top-left corner (game/Layout has them from the
 // bottom-left).
@@ -47,31 +47,6 @@ const MOST_BUSY_SHARE_AT_REST = 0.01;
 let server;
 let browser;
 
-// platform/web/serve.py, as `make serve-web` runs it, on a free port of 127.0.0.1.
-async function startPageHost() {
-  const port = await new Promise((done) => {
-    const probe = createNetServer().listen(0, '127.0.0.1', () => { const { port: free } = probe.address(); probe.close(() => done(free)); });
-  });
-  const child = spawn('/usr/bin/python3', [new URL('../../platform/web/serve.py', import.meta.url).pathname, PAGE_FOLDER, String(port)],
-                      { stdio: ['ignore', 'pipe', 'inherit'] });
-  await new Promise((done, fail) => {
-    child.stdout.on('data', (chunk) => { if (/serving/.test(String(chunk))) done(); });
-    child.on('exit', (code) => fail(new Error(`serve.py ended with ${code}`)));
-  });
-  return { url: `http://127.0.0.1:${port}/`, stop: () => child.kill() };
-}
-
-// A GET whose body is left as the server sent it (fetch would decode it).
-function rawGet(url, headers) {
-  return new Promise((done, fail) => {
-    get(url, { headers }, (response) => {
-      const chunks = [];
-      response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () => done({ headers: response.headers, body: Buffer.concat(chunks) }));
-    }).on('error', fail);
-  });
-}
-
 before(async () => {
   server = await startServer();
   browser = await chromium.launch({
@@ -86,6 +61,7 @@ after(async () => {
   await server?.close();
 });
 
+
 async function openPhone(viewport) {
   const context = await browser.newContext({
     viewport, deviceScaleFactor: PIXEL_RATIO, isMobile: true, hasTouch: true, locale: 'zh-CN',
@@ -96,45 +72,6 @@ async function openPhone(viewport) {
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
   return { context, page, errors, placement: screenPlacement(viewport), pixelRatio: PIXEL_RATIO };
-}
-
-// Counts the page's requests for an animation frame, from before its own scripts run.
-function countAnimationFrames() {
-  window.animationFramesAsked = 0;
-  const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => { window.animationFramesAsked += 1; return request(callback); };
-}
-
-// Waits until the page has asked for no animation frame for longer than the game's longest wait
-// after a line (auto-play's readiness, 2 s): the game is at rest with nothing scheduled.
-async function waitForRest(phone, what, timeout = 20000) {
-  const deadline = Date.now() + timeout;
-  let asked = await phone.page.evaluate(() => window.animationFramesAsked);
-  while (Date.now() < deadline) {
-    await phone.page.waitForTimeout(2500);
-    const now = await phone.page.evaluate(() => window.animationFramesAsked);
-    if (now === asked)
-      return;
-    asked = now;
-  }
-  assert.fail(`${what}: the page still asks for animation frames after ${timeout} ms`);
-}
-
-// Over a few seconds at rest: the animation frames asked for and the share of the time the
-// page's main thread was busy (Chromium's own TaskDuration).
-async function measureRest(phone, seconds = 3) {
-  const session = await phone.context.newCDPSession(phone.page);
-  await session.send('Performance.enable');
-  const busy = async () => (await session.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'TaskDuration').value;
-  const startBusy = await busy();
-  const startFrames = await phone.page.evaluate(() => window.animationFramesAsked);
-  const started = Date.now();
-  await phone.page.waitForTimeout(seconds * 1000);
-  const busySeconds = (await busy()) - startBusy;
-  const frames = (await phone.page.evaluate(() => window.animationFramesAsked)) - startFrames;
-  const wall = (Date.now() - started) / 1000;
-  await session.detach();
-  return { frames, busyShare: busySeconds / wall };
 }
 
 async function assertAtRest(phone, what) {
@@ -290,19 +227,7 @@ describe('served by make serve-web', () => {
                                                hasTouch: true, locale: 'zh-CN' });
     try {
       const page = await context.newPage();
-      const network = await context.newCDPSession(page);
-      await network.send('Network.enable');
-      await network.send('Network.emulateNetworkConditions',
-                         { offline: false, latency: 150, downloadThroughput: 9e6 / 8, uploadThroughput: 3e6 / 8 });
-      // The bytes of every answer the page received, as they came over the wire.
-      let received = 0;
-      network.on('Network.dataReceived', (event) => { received += event.encodedDataLength; });
-      network.on('Network.responseReceived', (event) => { received += event.response.encodedDataLength || 0; });
-      await page.goto(host.url);
-      await page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
-                                 null, { timeout: 60000, polling: 'raf' });
-      const sent = received;
-      const { failure, firstFrameAt } = await page.evaluate(() => window.storyplayer);
+      const { failure, firstFrameAt, sent } = await firstVisit(page, host.url);
       assert.equal(failure, null);
       console.log(`first visit at 9 Mbit/s and 150 ms: ${sent} bytes before the title, drawn ${Math.round(firstFrameAt)} ms after navigation`);
       assert.ok(sent > 0);
