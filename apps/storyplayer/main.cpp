@@ -29,7 +29,6 @@
 #include "platform/sdl/FolderWatcher.h"
 #include "platform/sdl/Frontend.h"
 #include "runtime/FixedStepPacer.h"
-#include "runtime/RestingSteps.h"
 #include "runtime/InputScript.h"
 #include "runtime/KeyValueStore.h"
 #include "runtime/Log.h"
@@ -350,19 +349,12 @@ int main(int argc, char** argv)
         if (!options.headless && !replay) {
             // While nothing can change before a known step or an input, the window waits for
             // either and the scene's clock then catches up, as if every step had run.
-            double restsUntil = rt::RestsUntilRealTime(*scene, pacer, frameTime);
-            if (frames)
-                restsUntil = std::min(restsUntil, pacer.DueTime(*frames - frame - 1));
+            double latestWake = frames ? pacer.DueTime(*frames - frame - 1) : std::numeric_limits<double>::infinity();
             if (watcher)
-                restsUntil = std::min(restsUntil, pacer.Now() + kWatchPollSeconds);
-            if (restsUntil > pacer.DueTime()) {
-                (*frontend)->WaitForEvents(restsUntil - pacer.Now());
-                const int64_t rested =
-                    rt::TakeStepsDueAtRest(*scene, pacer, frameTime, frames ? *frames - frame : std::numeric_limits<int64_t>::max());
-                frame += long(rested);
-                statistics.AddSteps(int(rested));
-                (*frontend)->PassFramesAtRest(rested, scene->TargetFrameRate());
-            }
+                latestWake = std::min(latestWake, pacer.Now() + kWatchPollSeconds);
+            const int64_t rested = (*frontend)->RestWhileNothingMoves(*scene, pacer, latestWake);
+            frame += long(rested);
+            statistics.AddSteps(int(rested));
         }
         const int steps = options.headless ? 1 : pacer.WaitForSteps();
         auto started = std::chrono::steady_clock::now();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <future>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -22,8 +23,10 @@
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/TtfTextMeasurer.h"
+#include "runtime/FixedStepPacer.h"
 #include "runtime/Input.h"
 #include "runtime/Log.h"
+#include "runtime/RestingSteps.h"
 #include "runtime/Scene.h"
 
 namespace sdl {
@@ -207,6 +210,21 @@ void Frontend::PassFramesAtRest(int64_t frames, int framesPerSecond)
     m_pointerHider->Advance(float(double(frames) / double(framesPerSecond > 0 ? framesPerSecond : 60)), false, IsFullscreen());
     if (m_pointerHider->IsShown() != wasShown)
         m_target->ShowPointer(m_pointerHider->IsShown());
+}
+
+int64_t Frontend::RestWhileNothingMoves(rt::Scene& scene, rt::FixedStepPacer& pacer, double latestWake)
+{
+    const float stepSeconds = float(pacer.StepSeconds());
+    const double until = std::min(rt::RestsUntilRealTime(scene, pacer, stepSeconds), latestWake);
+    if (!(until > pacer.DueTime()))
+        return 0;
+    WaitForEvents(until - pacer.Now());
+    // The steps due by latestWake at most: the one due at it is the caller's.
+    const int64_t most = std::isfinite(latestWake) ? int64_t(std::floor((latestWake - pacer.DueTime()) / pacer.StepSeconds())) + 1
+                                                   : std::numeric_limits<int64_t>::max();
+    const int64_t rested = rt::TakeStepsDueAtRest(scene, pacer, stepSeconds, std::max<int64_t>(most, 0));
+    PassFramesAtRest(rested, scene.TargetFrameRate());
+    return rested;
 }
 
 void Frontend::SetTitle(const std::string& title)

@@ -18,6 +18,7 @@
 #include "runtime/ScreenObject.h"
 
 namespace rt {
+class FixedStepPacer;
 struct Image;
 class Log;
 class Platform;
@@ -91,6 +92,10 @@ public:
     double SecondsUntilOwnChange() const;
     // Frames that passed without being run, for what counts frames (the pointer's stillness).
     void PassFramesAtRest(int64_t frames, int framesPerSecond);
+    // The window's loop at rest: when no step before the pacer's next can change anything, waits
+    // for an event, that step, or the real time latestWake, whichever comes first, and takes the
+    // steps that came due meanwhile as quiet ones (never past latestWake's). The steps taken.
+    int64_t RestWhileNothingMoves(rt::Scene& scene, rt::FixedStepPacer& pacer, double latestWake);
 
     // --- The window (no effect headless)
     void SetTitle(const std::string& title);
