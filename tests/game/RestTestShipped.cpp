@@ -169,6 +169,11 @@ const std::vector<Scenario> kScenarios = {
      0.2},
 };
 
+void PrintTo(const Scenario& scenario, std::ostream* out)
+{
+    *out << scenario.name;
+}
+
 class RestTest : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(RestTest, EveryFrameStandsAsWhenEveryStepWalksTheScreen)

@@ -41,8 +41,10 @@ const PHONE_LANDSCAPE = { width: 844, height: 390 };
 const PHONE_PORTRAIT = { width: 390, height: 844 };
 const PIXEL_RATIO = 3;
 const MOST_GZIPPED_BYTES = 6 * 1024 * 1024;
-// Of the main thread's time while nothing moves (the music, mixed on that thread, is most of it).
-const MOST_BUSY_SHARE_AT_REST = 0.01;
+// Of the main thread's time while nothing moves (the music, mixed on that thread, is most of it):
+// twice the 1 % the page keeps to on an idle machine, for a loaded one. A page that steps at rest
+// keeps it busy 4 to 5 % of the time.
+const MOST_BUSY_SHARE_AT_REST = 0.02;
 
 let server;
 let browser;
