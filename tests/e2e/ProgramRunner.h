@@ -37,6 +37,7 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     bool IsRunning();
+    int Pid() const { return m_pid; }
     // Asks it to stop and waits at most `timeoutSeconds` before killing it.
     ProgramResult Stop(int timeoutSeconds = 60);
 
