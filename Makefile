@@ -144,7 +144,7 @@ web:
 WEB_PORT ?= 8000
 serve-web: web
 	@echo "The game is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops the server)"
-	/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build-web $(WEB_PORT)
+	/usr/bin/python3 platform/web/serve.py build-web $(WEB_PORT)
 
 clean:
 	rm -rf build build-web

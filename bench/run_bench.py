@@ -200,6 +200,25 @@ class Bench:
         lint = statistics.median(self.run(tool[:1] + ["lint"] + tool[1:])[0] for _ in range(RUNS))
         self.add("lint (storytool lint)", lint * 1000, "ms")
 
+    # --- The page, in Debian's chromium (tests/web/bench.mjs), when `make web` has built it
+    def page(self):
+        web = Path(__file__).resolve().parent.parent / "tests" / "web"
+        if not (web.parent.parent / "build-web" / "storyplayer.js").is_file() or not (web / "node_modules").is_dir():
+            print("run_bench: no page figures: build-web/ or tests/web/node_modules is missing (make web, make deps)",
+                  file=sys.stderr)
+            return
+        measured = subprocess.run(["node", "bench.mjs"], cwd=web, capture_output=True, text=True)
+        if measured.returncode != 0:
+            sys.exit(f"run_bench: tests/web/bench.mjs failed:\n{measured.stderr}")
+        figures = json.loads(measured.stdout.strip().splitlines()[-1])
+        self.add("page: bytes before the title (9 Mbit/s, 150 ms, as make serve-web sends them)",
+                 figures["bytesBeforeTitle"] / 1e6, "MB", "≤ 1.5")
+        self.add("page: navigation to the title on that link", figures["titleMilliseconds"], "ms", "≤ 2500")
+        for name, key in (("the title", "title"), ("a fully shown line", "line")):
+            rest = figures[key]
+            self.add(f"page at rest on {name}: main thread busy", rest["busyShare"] * 100, "% of the time", "≤ 1")
+            self.add(f"page at rest on {name}: animation frames asked for", rest["frames"], "in 10 s", "0")
+
     def print_table(self):
         model = next((line.split(":", 1)[1].strip() for line in subprocess.run(
             ["lscpu"], capture_output=True, text=True).stdout.splitlines() if line.startswith("Model name")), "?")
@@ -226,6 +245,7 @@ def main():
     bench.window_memory()
     bench.game_work()
     bench.tools()
+    bench.page()
     bench.print_table()
 
 

@@ -155,6 +155,12 @@ std::optional<StoryPlace> PlaceOnScreen()
     return StoryPlace{data.GetCurrentStoryNumber(), chapter, row - chapters[size_t(chapter - 1)] + 1};
 }
 
+bool IsTitleOnScreen()
+{
+    const UIManager& screens = *UIManager::I;
+    return screens.BeginPanel->IsShownSelf() && !screens.BlackScreenPanel->IsShownSelf();
+}
+
 std::optional<StoryPlace> NearestPlace(const StoryPlace& place)
 {
     const DataPool& data = *DataPool::I;

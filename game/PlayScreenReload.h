@@ -56,6 +56,8 @@ rt::Status ReadTables(rt::Resources& resources);
 // title, in its menus and during a black-screen transition. Needs a play screen whose first
 // frame has run.
 std::optional<StoryPlace> PlaceOnScreen();
+// The title screen is up, no transition over it.
+bool IsTitleOnScreen();
 
 // The place itself when the loaded content has it, else the nearest one that it has: the last
 // chapter of the story when the chapter is gone, the chapter's last line when the line is; none

@@ -102,6 +102,9 @@ public:
     bool IsOpenedLight() const { return isOpenedLight; }
     rt::Light* MainLight() const { return mainLight; }
 
+    // Auto-play goes on to the next line in the frame after a line became ready for it.
+    bool IsMovingByItself() const override { return isCanAutoRunTheatre && isReadyAutoRunTheatre; }
+
 protected:
     void CreationStep() override;
     void StartStep() override;

@@ -35,6 +35,10 @@ public:
     bool IsCreated() const { return m_created; }
     bool HasStarted() const { return m_started; }
 
+    // A behaviour whose frame step changes something with no input and no routine (it counts
+    // time, or plays on) says so while it does; the screen does not rest then (Scene.h).
+    virtual bool IsMovingByItself() const { return false; }
+
 protected:
     // A behaviour without a per-frame step says so in its constructor, so the scene's walk of
     // every frame passes it by (pictures, labels, markers: most of the screen).

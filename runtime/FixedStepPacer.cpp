@@ -57,6 +57,16 @@ int FixedStepPacer::StepsDueNow()
     return TakeDue(now);
 }
 
+int64_t FixedStepPacer::CountDueNow()
+{
+    if (!m_started)
+        return 0;
+    const double now = m_clock.Now();
+    if (now < m_nextDue)
+        return 0;
+    return 1 + static_cast<int64_t>(std::floor((now - m_nextDue) / m_step));
+}
+
 int FixedStepPacer::TakeDue(double now)
 {
     // The step due at m_nextDue, and every whole step that has passed since.

@@ -46,6 +46,16 @@ public:
     // the background): the next call starts the clock again with one step.
     void Restart() { m_started = false; }
     double StepSeconds() const { return m_step; }
+
+    // --- At rest (a scene whose steps change nothing but its clock until a known step)
+    bool IsStarted() const { return m_started; }
+    // The real time at which the step `stepsAhead` steps after the next one is due.
+    double DueTime(int64_t stepsAhead = 0) const { return m_nextDue + double(stepsAhead) * m_step; }
+    // How many steps are due now, however many: steps at rest cost nothing, so none is dropped.
+    int64_t CountDueNow();
+    // Marks that many of the next steps as taken.
+    void TakeSteps(int64_t steps) { m_nextDue += double(steps) * m_step; }
+    double Now() { return m_clock.Now(); }
     uint64_t DroppedSteps() const { return m_dropped; }
 
 private:

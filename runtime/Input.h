@@ -38,27 +38,58 @@ public:
     bool GetPointerButtonUp(PointerButton button) const { return m_buttonsUp[Index(button)]; }
     bool GetPointerButton(PointerButton button) const { return m_buttonsHeld[Index(button)]; }
     Vec2 ScreenSize() const { return m_screenSize; }
+    // Nothing was written since the last frame ended and nothing is held: a frame would read
+    // what the one before it read.
+    bool IsStill() const
+    {
+        auto anyHeld = [](const auto& held) {
+            for (bool isHeld : held)
+                if (isHeld)
+                    return true;
+            return false;
+        };
+        return !m_written && !anyHeld(m_keysHeld) && !anyHeld(m_buttonsHeld);
+    }
 
     // --- Writing, between frames
     void PressKey(Key key)
     {
+        m_written = true;
         m_keysDown[Index(key)] = !m_keysHeld[Index(key)] || m_keysDown[Index(key)];
         m_keysHeld[Index(key)] = true;
     }
-    void ReleaseKey(Key key) { m_keysHeld[Index(key)] = false; }
-    void SetPointerPosition(Vec2 position) { m_pointer = position; }
+    void ReleaseKey(Key key)
+    {
+        m_written = true;
+        m_keysHeld[Index(key)] = false;
+    }
+    void SetPointerPosition(Vec2 position)
+    {
+        m_written = m_written || position.x != m_pointer.x || position.y != m_pointer.y;
+        m_pointer = position;
+    }
     void PressPointer(PointerButton button)
     {
+        m_written = true;
         m_buttonsDown[Index(button)] = true;
         m_buttonsHeld[Index(button)] = true;
     }
     void ReleasePointer(PointerButton button)
     {
+        m_written = true;
         m_buttonsUp[Index(button)] = true;
         m_buttonsHeld[Index(button)] = false;
     }
-    void TurnWheel(float amount) { m_wheel += amount; }
-    void SetScreenSize(Vec2 size) { m_screenSize = size; }
+    void TurnWheel(float amount)
+    {
+        m_written = true;
+        m_wheel += amount;
+    }
+    void SetScreenSize(Vec2 size)
+    {
+        m_written = m_written || size.x != m_screenSize.x || size.y != m_screenSize.y;
+        m_screenSize = size;
+    }
 
     // The scene calls this when a frame ends.
     void EndFrame()
@@ -67,6 +98,7 @@ public:
         m_buttonsDown.fill(false);
         m_buttonsUp.fill(false);
         m_wheel = 0;
+        m_written = false;
     }
 
 private:
@@ -81,6 +113,7 @@ private:
     Vec2 m_pointer{};
     float m_wheel = 0;
     Vec2 m_screenSize{1920, 1080};
+    bool m_written = false;   // since the last frame ended
 };
 
 } // namespace rt

@@ -50,6 +50,9 @@ public:
 
     void RequestQuit() { m_quitRequested = true; }
     bool IsQuitRequested() const { return m_quitRequested; }
+    // A browser page cannot close itself: there the game offers no way to quit.
+    bool CanQuit() const { return m_canQuit; }
+    void SetCanQuit(bool canQuit) { m_canQuit = canQuit; }
 
     // The game cannot go on (its tables cannot be read): the program ends after this frame with
     // exit status 2 and shows the message to the player.
@@ -65,6 +68,7 @@ private:
     std::filesystem::path m_dataFolder;
     SystemLanguage m_language;
     bool m_quitRequested = false;
+    bool m_canQuit = true;
     std::optional<std::string> m_failure;
 };
 

@@ -1,6 +1,8 @@
 #include "runtime/Scene.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "runtime/Input.h"
@@ -13,6 +15,10 @@ namespace {
 // Waits that reach their time within this margin count as reached, so that a fixed frame time
 // adding up to a wait exactly resumes on that frame despite float rounding.
 constexpr double kTimeTolerance = 1e-5;
+// Steps without a happening before the screen may rest: a per-frame step that follows another's
+// change (a text fitted, a list laid out, a scrollbar following its view) does so a step later,
+// and such chains are a few links long.
+constexpr int kSettlingSteps = 6;
 // Start steps may make objects that start in the same frame; this bounds a chain that never ends.
 constexpr int kMaxStartPasses = 64;
 } // namespace
@@ -164,6 +170,7 @@ void Scene::CreateAndEnable(ScreenObject& object)
 
 void Scene::ShownChanged(ScreenObject& object, bool wasShownInHierarchy)
 {
+    m_happened = true;
     bool nowShown = object.IsShownInHierarchy();
     if (wasShownInHierarchy && !nowShown)
         BecameHidden(object);
@@ -200,6 +207,9 @@ void Scene::BecameHidden(ScreenObject& object)
 
 void Scene::CallStep(Behaviour& behaviour, void (Behaviour::*step)())
 {
+    // A frame step runs at rest too; it only follows what happened elsewhere.
+    if (step != &Behaviour::FrameStep)
+        m_happened = true;
     ExecutingScope executing(m_executing, &behaviour);
     (behaviour.*step)();
 }
@@ -210,10 +220,9 @@ void Scene::Step(float deltaSeconds)
 {
     if (!m_loaded)
         throw std::logic_error("Scene::Step(): load the play screen before stepping it");
-    m_time.unscaledDeltaTime = deltaSeconds;
-    m_time.deltaTime = deltaSeconds * m_time.timeScale;
-    m_time.time += m_time.deltaTime;
-    ++m_time.frameCount;
+    AdvanceClock(deltaSeconds);
+    m_happened = m_happened || m_startsPending || !m_input->IsStill() || m_tweens->ActiveCount() > 0 ||
+                 !m_destroyAtEndOfFrame.empty();
 
     RunStartSteps();
     for (auto& system : m_systems)
@@ -225,6 +234,104 @@ void Scene::Step(float deltaSeconds)
         system->AfterRoutines(*this);
     RunEndOfFrame();
     m_input->EndFrame();
+    m_stepsSinceHappening = m_happened ? 0 : std::min(m_stepsSinceHappening + 1, kSettlingSteps);
+    m_happened = false;
+}
+
+void Scene::AdvanceClock(float deltaSeconds)
+{
+    m_time.unscaledDeltaTime = deltaSeconds;
+    m_time.deltaTime = deltaSeconds * m_time.timeScale;
+    m_time.time += m_time.deltaTime;
+    ++m_time.frameCount;
+}
+
+// --- Rest
+
+bool Scene::HasBehaviourMovingByItself(const ScreenObject& object) const
+{
+    if (!object.m_shown)
+        return false;
+    for (auto& behaviour : object.m_behaviours)
+        if (behaviour->m_started && behaviour->m_enabled && behaviour->m_receivesFrameSteps && behaviour->IsMovingByItself())
+            return true;
+    for (auto& child : object.m_children)
+        if (HasBehaviourMovingByItself(*child))
+            return true;
+    return false;
+}
+
+bool Scene::IsAtRest() const
+{
+    if (!m_loaded || m_happened || m_stepsSinceHappening < kSettlingSteps || m_startsPending ||
+        !m_destroyAtEndOfFrame.empty() || !m_input->IsStill() || m_tweens->ActiveCount() > 0)
+        return false;
+    for (auto& state : m_routines) {
+        if (state->stopRequested)
+            continue;
+        const Routine::Wait& wait = Routine::Innermost(state->handle).promise().wait;
+        if (!std::holds_alternative<Routine::SecondsWait>(wait) && !std::holds_alternative<Routine::ConditionWait>(wait))
+            return false;
+    }
+    return !HasBehaviourMovingByItself(*m_root);
+}
+
+double Scene::RestsUntil() const
+{
+    double until = std::numeric_limits<double>::infinity();
+    for (auto& state : m_routines) {
+        if (state->stopRequested)
+            continue;
+        if (auto* seconds = std::get_if<Routine::SecondsWait>(&Routine::Innermost(state->handle).promise().wait))
+            until = std::min(until, seconds->wakeTime);
+    }
+    for (auto& later : m_destroyLater)
+        until = std::min(until, later.time);
+    return until;
+}
+
+int64_t Scene::QuietStepsAhead(float deltaSeconds, int64_t most) const
+{
+    if (!IsAtRest())
+        return 0;
+    const double until = RestsUntil() - kTimeTolerance;
+    const double step = double(deltaSeconds * m_time.timeScale);
+    if (std::isinf(until))
+        return most;
+    // The clock adds the steps one by one as Step does, so the count follows the same roundings.
+    double time = m_time.time;
+    int64_t quiet = 0;
+    while (quiet < most && time + step < until) {
+        time += step;
+        ++quiet;
+    }
+    return quiet;
+}
+
+bool Scene::IsQuietStep(float deltaSeconds) const
+{
+    return QuietStepsAhead(deltaSeconds, 1) == 1;
+}
+
+bool Scene::StepOrRest(float deltaSeconds)
+{
+    if (!m_loaded || !IsQuietStep(deltaSeconds)) {
+        Step(deltaSeconds);
+        return true;
+    }
+    StepQuietly(deltaSeconds, 1);
+    return false;
+}
+
+void Scene::StepQuietly(float deltaSeconds, int64_t steps)
+{
+    // No step, no end of a frame: an input written since the last one is still to be read.
+    if (steps <= 0)
+        return;
+    for (int64_t step = 0; step < steps; ++step)
+        AdvanceClock(deltaSeconds);
+    m_input->EndFrame();
+    m_stepsSinceHappening = int(std::min<int64_t>(m_stepsSinceHappening + steps, kSettlingSteps));
 }
 
 void Scene::CollectSteps(ScreenObject& object, bool forStart)
@@ -312,6 +419,7 @@ RoutineHandle Scene::StartRoutine(Behaviour& owner, Routine routine)
 
 void Scene::ResumeRoutine(RoutineState& state)
 {
+    m_happened = true;
     state.running = true;
     Routine::Handle current = Routine::Innermost(state.handle);
     current.promise().wait = std::monostate{};
@@ -499,6 +607,7 @@ void Scene::RunDestructionSteps(ScreenObject& object, bool shownInHierarchy)
 
 void Scene::DestroyObject(ScreenObject& object)
 {
+    m_happened = true;
     object.m_destroyPending = true;
     RunDestructionSteps(object, object.IsShownInHierarchy());
     ScreenObject* parent = object.m_parent;

@@ -34,6 +34,17 @@
 //      time has come) are destroyed: disable steps if shown, destruction steps of behaviours
 //      that were created, routines ended, then the objects are freed.
 //
+// Rest. When nothing can change before a known time but by input, a step only advances the
+// clock: IsAtRest() says so, RestsUntil() gives that time (the earliest routine wait or timed
+// destruction; infinity when only input can wake the screen), and StepOrRest() takes such a
+// step without walking the tree, with the same clock arithmetic as Step, so every later step
+// comes at the same time as it would have. A screen rests when no tween runs, no routine waits
+// for the next frame, no behaviour plays on by itself (IsMovingByItself), the input is still,
+// and a few steps have passed since the last thing that happened (a routine resumed, a start,
+// a show or hide, a destruction) so that the per-frame steps that follow others (fitting a
+// text, laying out a list) have caught up. A routine waiting on a condition rests with the
+// rest: its condition can only turn with a change of the screen.
+//
 // Destruction is deferred to the end of the frame so that a step may destroy any object,
 // itself included, while the scene is walking the tree. DestroyNow exists for code that runs
 // outside a step (tests, tear-down) and refuses, with a log line, to free an object whose step
@@ -104,6 +115,19 @@ public:
     int TargetFrameRate() const { return m_targetFrameRate; }
     void SetTargetFrameRate(int framesPerSecond) { m_targetFrameRate = framesPerSecond; }
 
+    // --- Rest (see the top of this file)
+    bool IsAtRest() const;
+    // Scene time; meaningful while IsAtRest().
+    double RestsUntil() const;
+    // Whether a step of deltaSeconds taken now would change nothing but the clock.
+    bool IsQuietStep(float deltaSeconds) const;
+    // Step(deltaSeconds), or only its clock when the step is quiet. True when it walked the tree.
+    bool StepOrRest(float deltaSeconds);
+    // The quiet steps of deltaSeconds from now before the first that is not (at most `most`).
+    int64_t QuietStepsAhead(float deltaSeconds, int64_t most) const;
+    // Takes that many quiet steps at once (no more than QuietStepsAhead gave).
+    void StepQuietly(float deltaSeconds, int64_t steps);
+
     // --- Services
     const Services& GetServices() const { return m_services; }
     Log& GetLog() const;
@@ -166,6 +190,8 @@ private:
     std::vector<std::unique_ptr<RoutineState>>::iterator FindRoutine(uint64_t id);
     void FinishRoutineIfDone(uint64_t id);
     void RunEndOfFrame();
+    void AdvanceClock(float deltaSeconds);
+    bool HasBehaviourMovingByItself(const ScreenObject& object) const;
     void DestroyObject(ScreenObject& object);
     void RunDestructionSteps(ScreenObject& object, bool shownInHierarchy);
     bool IsExecuting(const ScreenObject& object) const;
@@ -189,6 +215,8 @@ private:
     std::vector<const Behaviour*> m_executing;   // behaviours whose step or routine is running now
     std::vector<PendingStep> m_pendingSteps;
     bool m_startsPending = false;                // a behaviour was enabled that has not started
+    bool m_happened = false;                     // something happened since the last step ended
+    int m_stepsSinceHappening = 0;
 
     struct TimedDestruction {
         ObjectRef<ScreenObject> object;

@@ -45,7 +45,9 @@
 
 #ifdef __EMSCRIPTEN__
 #include "platform/sdl/web/BrowserFrameLoop.h"
+#include "platform/sdl/web/BrowserPageLanguage.h"
 #include "platform/sdl/web/BrowserStorage.h"
+#include "platform/sdl/web/BrowserTabPlace.h"
 #include "platform/sdl/web/SavedAfterWriteStore.h"
 #include "platform/sdl/web/WebPaths.h"
 #endif
@@ -146,6 +148,8 @@ int Fail(const std::string& message)
 
 // A late frame catches up at most this many steps; a longer stall is dropped, not replayed.
 constexpr int kMostStepsAtOnce = 5;
+// A watching window at rest still looks at the folders this often.
+constexpr double kWatchPollSeconds = 0.1;
 
 // Headless nothing turns Ctrl-C or a SIGTERM into a quit (with a window SDL does), and a
 // watching run is meant to go on until the author stops it: it ends as a closed window does.
@@ -290,6 +294,8 @@ int Play(int argc, char** argv)
 #ifdef __EMSCRIPTEN__
     // The page fetches the fonts apart from its data (platform/web/page.js).
     frontendOptions.bundledFontFolder = sdl::web::kFontFolder;
+    // A tab has the page's icon, not a window's.
+    frontendOptions.iconFile.clear();
 #endif
     frontendOptions.offscreenRendering = options.headless && options.screenshot.has_value();
     frontendOptions.decodePicturesAhead = !options.headless;
@@ -299,6 +305,9 @@ int Play(int argc, char** argv)
 
     rt::Resources resources(content.Value() / "_Project" / "Resources", log);
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
+#ifdef __EMSCRIPTEN__
+    platform.SetCanQuit(false);
+#endif
     std::unique_ptr<rt::Scene> scene =
         LoadPlayScreen(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer()});
     // The cards' pictures are decoded ahead from when the tables name them.
@@ -330,8 +339,17 @@ int Play(int argc, char** argv)
     // The browser calls the frames; main's objects stay alive because the call never returns.
     sdl::web::FrameCallbacks callbacks;
     callbacks.pollInput = [&] { (*frontend)->PollEvents(*scene, platform); };
-    callbacks.step = [&](float seconds) { scene->Step(seconds); };
-    callbacks.present = [&] { present(); };
+    callbacks.scene = [&]() -> rt::Scene& { return *scene; };
+    callbacks.secondsUntilOwnChange = [&] { return (*frontend)->SecondsUntilOwnChange(); };
+    callbacks.present = [&] {
+        present();
+        // The tab remembers the line on the screen, or the title; a transition changes neither.
+        if (std::optional<StoryPlace> place = PlaceOnScreen())
+            sdl::web::KeepTabPlace(place->story, place->chapter, place->line);
+        else if (IsTitleOnScreen())
+            sdl::web::KeepTabPlace(0, 0, 0);
+        sdl::web::KeepPageLanguage(LanguageTag());
+    };
     callbacks.isFinished = [&] { return platform.IsQuitRequested() || platform.Failure().has_value(); };
     callbacks.finish = [&] {
         if (platform.Failure())
@@ -364,6 +382,16 @@ int Play(int argc, char** argv)
             if (stopAsked)
                 platform.RequestQuit();
         }
+        if (!options.headless && !replay) {
+            // While nothing can change before a known step or an input, the window waits for
+            // either and the scene's clock then catches up, as if every step had run.
+            double latestWake = frames ? pacer.DueTime(*frames - frame - 1) : std::numeric_limits<double>::infinity();
+            if (watcher)
+                latestWake = std::min(latestWake, pacer.Now() + kWatchPollSeconds);
+            const int64_t rested = (*frontend)->RestWhileNothingMoves(*scene, pacer, latestWake);
+            frame += long(rested);
+            statistics.AddSteps(int(rested));
+        }
         const int steps = options.headless ? 1 : pacer.WaitForSteps();
         auto started = std::chrono::steady_clock::now();
 #ifndef __EMSCRIPTEN__
@@ -378,7 +406,7 @@ int Play(int argc, char** argv)
             ++frame;
             if (replay)
                 rt::ApplyInputScript(*replay, frame, scene->GetInput());
-            scene->Step(frameTime);
+            scene->StepOrRest(frameTime);
             statistics.AddSteps(1);
         }
         const bool drawn = present();

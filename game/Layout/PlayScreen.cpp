@@ -83,6 +83,16 @@ std::string WindowTitle()
     return LanguageMgr::I->GetInterfaceText(interface_text::GameTitle);
 }
 
+std::string LanguageTag()
+{
+    switch (LanguageMgr::I->languageIndex) {
+    case content::kSimplifiedChinese: return "zh-CN";
+    case content::kTraditionalChinese: return "zh-TW";
+    case content::kJapanese: return "ja";
+    default: return "en";
+    }
+}
+
 rt::Builder PlayScreenLayout()
 {
     return [](rt::ScreenObject& root) {

@@ -13,6 +13,8 @@ rt::Builder PlayScreenLayout();
 // The game's name as the title screen shows it, in the language chosen now; "" until the
 // tables are read.
 std::string WindowTitle();
+// The player's language now, as a language tag: "zh-CN", "zh-TW", "en" or "ja".
+std::string LanguageTag();
 
 // The size of the logical screen every interface position is given in.
 inline constexpr float kScreenWidth = 1920;

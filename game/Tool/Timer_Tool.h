@@ -32,6 +32,9 @@ public:
     static bool OneShot(std::string key, float time, std::function<void()> action);
     static bool Repeated(std::string key, float time, std::function<void()> action);
 
+    // A timer counts frame time, so the screen does not rest while one is registered.
+    bool IsMovingByItself() const override { return I == this && !mAll.empty(); }
+
 protected:
     void CreationStep() override;
     void FrameStep() override;

@@ -4,8 +4,11 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <future>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -21,8 +24,10 @@
 #include "platform/sdl/RenderTarget.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/TtfTextMeasurer.h"
+#include "runtime/FixedStepPacer.h"
 #include "runtime/Input.h"
 #include "runtime/Log.h"
+#include "runtime/RestingSteps.h"
 #include "runtime/Scene.h"
 
 namespace sdl {
@@ -36,6 +41,8 @@ constexpr std::launch kBeside = std::launch::deferred;
 #else
 constexpr std::launch kBeside = std::launch::async;
 #endif
+// While the sound device is being opened a rest looks in this often to take it when it is open.
+constexpr double kAudioOpeningPollSeconds = 0.05;
 bool LosesShownFrame(Uint8 windowEvent)
 {
     switch (windowEvent) {
@@ -181,6 +188,59 @@ void Frontend::PollEvents(rt::Scene& scene, rt::Platform& platform)
         m_target->ShowPointer(m_pointerHider->IsShown());
 }
 
+double Frontend::SecondsUntilOwnChange() const
+{
+    double seconds = m_pointerHider->SecondsUntilHiding();
+    if (m_audioOpening.valid())
+        seconds = std::min(seconds, kAudioOpeningPollSeconds);
+    return seconds;
+}
+
+void Frontend::WaitForEvents(double seconds)
+{
+    if (!m_target || !m_target->IsWindow())
+        return;
+    seconds = std::min(seconds, SecondsUntilOwnChange());
+    if (!(seconds > 0))
+        return;
+#ifdef __GLIBC__
+    // A rest is a frame with nothing to draw that lasts: the free pages go back once at its start.
+    if (seconds > 1 && !m_trimmedAtRest) {
+        malloc_trim(0);
+        m_trimmedAtRest = true;
+    }
+#endif
+    // Past about 24 days SDL's millisecond count would overflow; the wait then has no end.
+    constexpr double kLongestTimedWait = 1e9;
+    const int milliseconds = seconds >= kLongestTimedWait / 1000 ? -1 : int(std::ceil(seconds * 1000));
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+void Frontend::PassFramesAtRest(int64_t frames, int framesPerSecond)
+{
+    if (frames <= 0 || !m_target || !m_target->IsWindow())
+        return;
+    const bool wasShown = m_pointerHider->IsShown();
+    m_pointerHider->Advance(float(double(frames) / double(framesPerSecond > 0 ? framesPerSecond : 60)), false, IsFullscreen());
+    if (m_pointerHider->IsShown() != wasShown)
+        m_target->ShowPointer(m_pointerHider->IsShown());
+}
+
+int64_t Frontend::RestWhileNothingMoves(rt::Scene& scene, rt::FixedStepPacer& pacer, double latestWake)
+{
+    const float stepSeconds = float(pacer.StepSeconds());
+    const double until = std::min(rt::RestsUntilRealTime(scene, pacer, stepSeconds), latestWake);
+    if (!(until > pacer.DueTime()))
+        return 0;
+    WaitForEvents(until - pacer.Now());
+    // The steps due by latestWake at most: the one due at it is the caller's.
+    const int64_t most = std::isfinite(latestWake) ? int64_t(std::floor((latestWake - pacer.DueTime()) / pacer.StepSeconds())) + 1
+                                                   : std::numeric_limits<int64_t>::max();
+    const int64_t rested = rt::TakeStepsDueAtRest(scene, pacer, stepSeconds, std::max<int64_t>(most, 0));
+    PassFramesAtRest(rested, scene.TargetFrameRate());
+    return rested;
+}
+
 void Frontend::SetTitle(const std::string& title)
 {
     if (title == m_title)
@@ -233,6 +293,7 @@ bool Frontend::Draw(rt::Scene& scene)
     if (m_target->IsWindow() && m_renderer->DrawIfChanged(scene)) {
         m_target->Present();
         shown = true;
+        m_trimmedAtRest = false;
         for (const auto& image : m_afterFirstFrame)
             m_decoder->Ahead(image);
         m_afterFirstFrame.clear();

@@ -18,6 +18,7 @@
 #include "runtime/ScreenObject.h"
 
 namespace rt {
+class FixedStepPacer;
 struct Image;
 class Log;
 class Platform;
@@ -82,6 +83,20 @@ public:
     // frame is drawn when it is captured, and nothing is shown.
     bool Draw(rt::Scene& scene);
 
+    // --- Between frames, while the scene rests (runtime/RestingSteps.h)
+    // Waits until an event comes or `seconds` pass, and no longer than the window's own next
+    // change (the pointer about to hide in full screen, the sound device being opened). The
+    // event stays queued for PollEvents. No wait headless.
+    void WaitForEvents(double seconds);
+    // How long the front end has nothing of its own to do in a frame; infinity when nothing.
+    double SecondsUntilOwnChange() const;
+    // Frames that passed without being run, for what counts frames (the pointer's stillness).
+    void PassFramesAtRest(int64_t frames, int framesPerSecond);
+    // The window's loop at rest: when no step before the pacer's next can change anything, waits
+    // for an event, that step, or the real time latestWake, whichever comes first, and takes the
+    // steps that came due meanwhile as quiet ones (never past latestWake's). The steps taken.
+    int64_t RestWhileNothingMoves(rt::Scene& scene, rt::FixedStepPacer& pacer, double latestWake);
+
     // --- The window (no effect headless)
     void SetTitle(const std::string& title);
     // Full screen on or off; the picture and the pointer follow the size the window then has,
@@ -124,6 +139,7 @@ private:
     std::string m_title;
     static constexpr int kFramesBetweenTrims = 600;
     int m_framesSinceTrim = 0;
+    bool m_trimmedAtRest = false;
 };
 
 } // namespace sdl

@@ -1,5 +1,7 @@
 #include "platform/sdl/PointerHider.h"
 
+#include <limits>
+
 namespace sdl {
 
 void PointerHider::Advance(float seconds, bool moved, bool fullscreen)
@@ -11,6 +13,13 @@ void PointerHider::Advance(float seconds, bool moved, bool fullscreen)
         m_stillSeconds += seconds;
     m_wasFullscreen = fullscreen;
     m_shown = !fullscreen || m_stillSeconds < kStillSecondsBeforeHiding;
+}
+
+float PointerHider::SecondsUntilHiding() const
+{
+    if (!m_wasFullscreen || !m_shown)
+        return std::numeric_limits<float>::infinity();
+    return kStillSecondsBeforeHiding - m_stillSeconds;
 }
 
 } // namespace sdl

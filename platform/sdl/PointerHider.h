@@ -13,6 +13,8 @@ public:
     // One frame of `seconds` in which the pointer did or did not move.
     void Advance(float seconds, bool moved, bool fullscreen);
     bool IsShown() const { return m_shown; }
+    // Seconds without movement before it hides; infinity when it stays (in a window, or hidden).
+    float SecondsUntilHiding() const;
 
 private:
     float m_stillSeconds = 0;

@@ -1,7 +1,8 @@
 # The browser build of storyplayer, laid out as one static folder (STORYPLAYER_WEB_OUTPUT): the
 # page and its script, icons, manifest and service worker from platform/web/, the module
 # (storyplayer.js and .wasm), its data (storyplayer.data: the content) and fonts/ (one subset per
-# language, each language drawn in its own as on the desktop).
+# language, each language drawn in its own as on the desktop), each file with its gzipped copy
+# beside it (FILE.gz) for the host to send.
 set(STORYPLAYER_WEB_OUTPUT ${PROJECT_SOURCE_DIR}/build-web CACHE PATH "The folder the page is served from")
 set(page_source ${PROJECT_SOURCE_DIR}/platform/web)
 set(content ${PROJECT_SOURCE_DIR}/data)
@@ -37,6 +38,9 @@ set_property(TARGET storyplayer APPEND PROPERTY LINK_DEPENDS ${staged_content}/S
 set(library_functions ${CMAKE_BINARY_DIR}/library-functions.json)
 file(WRITE ${library_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 target_link_options(storyplayer PRIVATE
+  # The link's own optimisation for size (wasm-opt -Oz): 1 % of the module gzipped, as much as
+  # emmalloc in place of dlmalloc (0.3 %), which would slow the frames' many small allocations.
+  -Oz
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sMINIFY_HTML=0
@@ -55,11 +59,13 @@ target_link_options(storyplayer PRIVATE
 file(GLOB page_files CONFIGURE_DEPENDS ${page_source}/*.html ${page_source}/*.js ${page_source}/*.css
                                       ${page_source}/*.webmanifest ${page_source}/*.png)
 # They are copied (and stamped) after the link, so a change to any of them links again.
-set_property(TARGET storyplayer APPEND PROPERTY LINK_DEPENDS ${page_files} ${page_source}/stamp_page.py)
+set_property(TARGET storyplayer APPEND PROPERTY LINK_DEPENDS ${page_files} ${page_source}/stamp_page.py
+                                                          ${page_source}/precompress.py)
 add_custom_command(TARGET storyplayer POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_files} ${STORYPLAYER_WEB_OUTPUT}/
   COMMAND ${CMAKE_COMMAND} -E make_directory ${STORYPLAYER_WEB_OUTPUT}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font_subsets}/zh-cn.otf ${font_subsets}/zh-tw.otf
           ${font_subsets}/ja.otf ${STORYPLAYER_WEB_OUTPUT}/fonts/
   COMMAND ${STORYPLAYER_PYTHON} ${page_source}/stamp_page.py ${STORYPLAYER_WEB_OUTPUT}
+  COMMAND ${STORYPLAYER_PYTHON} ${page_source}/precompress.py ${STORYPLAYER_WEB_OUTPUT}
   VERBATIM)

@@ -101,6 +101,13 @@ cmake_build "$(folder_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=O
     -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
     -DSDL_LOCALE=OFF -DSDL_MISC=OFF
 
+# Only the drivers of the faces the page opens (OpenType, with CFF or TrueType outlines) and the
+# rasterisers SDL_ttf draws with: the drivers of Type 1, CID, Type 42, PFR, Windows FNT, PCF and BDF
+# faces and the SDF and SVG renderers were a third of FreeType's code in the module.
+ftmodule="$(folder_of freetype)/include/freetype/config/ftmodule.h"
+grep -v -E '\b(t1|t1cid|pfr|t42|winfnt|pcf|bdf)_driver_class\b|\bft_(sdf|bitmap_sdf|svg)_renderer_class\b' \
+    "$ftmodule" >"$ftmodule.page" && mv "$ftmodule.page" "$ftmodule"
+
 log "FreeType"
 cmake_build "$(folder_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
@@ -118,7 +125,10 @@ cmake_build "$(folder_of libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ
 log "SDL2_image"
 cmake_build "$(folder_of libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_AVIF=OFF \
-    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_DEPS_SHARED=OFF
+    -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+    -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+    -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+    -DSDL2IMAGE_XV=OFF
 
 # Ogg Vorbis through the bundled stb_vorbis: no libogg, no libvorbis.
 log "SDL2_mixer"

@@ -10,8 +10,91 @@
   const canvas = document.getElementById('canvas');
 
   // What the end-to-end test and a curious player can read from the console: window.storyplayer.
-  const state = { started: false, firstFrameAt: null, saves: 0, failure: null, persisted: null };
+  const state = { started: false, firstFrameAt: null, saves: 0, failure: null, persisted: null, place: null, resumedFrom: null,
+                  language: null };
   window.storyplayer = state;
+
+  // The page's own words, in the game's four languages. The language is chosen as the game
+  // chooses its own from the browser's first language (emscripten hands the game that one as
+  // LANG); the game then tells the page of a change made in its settings.
+  const TEXTS = {
+    'zh-CN': {
+      loading: '正在加载 {0} / {1}',
+      starting: '正在启动…',
+      fontFailed: '游戏字体无法加载（{0}）。请检查网络连接后重新加载页面。',
+      saveUnreadable: '无法从浏览器存储中读取已保存的进度（{0}）。',
+      noWebAssembly: '此浏览器无法运行游戏所需的 WebAssembly。请在较新版本的 Chrome、Firefox、Safari 或 Edge 中打开本页面。',
+      noStorage: '此浏览器不允许本页面保存数据（IndexedDB 已关闭或被阻止，某些隐私窗口就是这样），游戏无法保存你的进度。请允许网站数据，或在普通窗口中打开本页面。',
+      notLoaded: '游戏无法加载。请检查网络连接后重新加载页面。',
+      stopped: '游戏已停止：{0}',
+      ended: '游戏已结束。重新加载页面即可再玩。',
+    },
+    'zh-TW': {
+      loading: '正在載入 {0} / {1}',
+      starting: '正在啟動…',
+      fontFailed: '遊戲字型無法載入（{0}）。請檢查網路連線後重新載入頁面。',
+      saveUnreadable: '無法從瀏覽器儲存空間讀取已儲存的進度（{0}）。',
+      noWebAssembly: '此瀏覽器無法執行遊戲所需的 WebAssembly。請在較新版本的 Chrome、Firefox、Safari 或 Edge 中開啟本頁面。',
+      noStorage: '此瀏覽器不允許本頁面保存資料（IndexedDB 已關閉或遭封鎖，某些私密視窗就是如此），遊戲無法儲存你的進度。請允許網站資料，或在一般視窗中開啟本頁面。',
+      notLoaded: '遊戲無法載入。請檢查網路連線後重新載入頁面。',
+      stopped: '遊戲已停止：{0}',
+      ended: '遊戲已結束。重新載入頁面即可再玩。',
+    },
+    'en': {
+      loading: 'Loading {0} of {1}',
+      starting: 'Starting…',
+      fontFailed: 'The game\'s font could not be loaded ({0}). Check the connection and reload the page.',
+      saveUnreadable: 'The saved progress could not be read from the browser\'s storage ({0}).',
+      noWebAssembly: 'This browser cannot run WebAssembly, which the game needs. Open the page in a current Chrome, Firefox, Safari or Edge.',
+      noStorage: 'This browser does not let the page keep data (IndexedDB is off or blocked, as in some private windows), so the game could not save your progress. Allow site data, or open the page in a normal window.',
+      notLoaded: 'The game could not be loaded. Check the connection and reload the page.',
+      stopped: 'The game stopped: {0}',
+      ended: 'The game has ended. Reload the page to play again.',
+    },
+    'ja': {
+      loading: '読み込み中 {0} / {1}',
+      starting: '起動中…',
+      fontFailed: 'ゲームのフォントを読み込めませんでした（{0}）。接続を確認して、ページを再読み込みしてください。',
+      saveUnreadable: 'ブラウザのストレージから保存した進行状況を読み込めませんでした（{0}）。',
+      noWebAssembly: 'このブラウザはゲームに必要な WebAssembly を実行できません。最新の Chrome、Firefox、Safari、Edge でページを開いてください。',
+      noStorage: 'このブラウザではページがデータを保存できないため（IndexedDB がオフかブロックされています。一部のプライベートウィンドウではこうなります）、ゲームの進行状況を保存できません。サイトデータを許可するか、通常のウィンドウでページを開いてください。',
+      notLoaded: 'ゲームを読み込めませんでした。接続を確認して、ページを再読み込みしてください。',
+      stopped: 'ゲームが停止しました：{0}',
+      ended: 'ゲームは終了しました。もう一度遊ぶには、ページを再読み込みしてください。',
+    },
+  };
+
+  // As the game reads a locale: the script first, then the region; plain Chinese and every
+  // language the game does not have get English.
+  function pageLanguageOf(tag) {
+    const parts = String(tag || '').toLowerCase().split(/[-_]/);
+    if (parts[0] === 'ja')
+      return 'ja';
+    if (parts[0] !== 'zh')
+      return 'en';
+    const subtags = parts.slice(1);
+    if (subtags.includes('hans'))
+      return 'zh-CN';
+    if (subtags.includes('hant'))
+      return 'zh-TW';
+    if (subtags.some((subtag) => ['cn', 'sg', 'my'].includes(subtag)))
+      return 'zh-CN';
+    if (subtags.some((subtag) => ['tw', 'hk', 'mo'].includes(subtag)))
+      return 'zh-TW';
+    return 'en';
+  }
+
+  let pageLanguage = 'en';
+  function setPageLanguage(language) {
+    pageLanguage = TEXTS[language] ? language : 'en';
+    document.documentElement.lang = pageLanguage;
+    state.language = pageLanguage;
+  }
+  setPageLanguage(pageLanguageOf(navigator.languages && navigator.languages[0] || navigator.language));
+
+  function say(key, ...values) {
+    return TEXTS[pageLanguage][key].replace(/\{(\d)\}/g, (match, index) => values[Number(index)]);
+  }
 
   function showFailure(text) {
     state.failure = text;
@@ -38,7 +121,7 @@
     const loaded = loading.data + loading.fonts;
     const total = Math.max(loading.dataTotal + FONT_BYTES, loaded);
     progressBar.style.width = Math.min(100, total ? (100 * loaded) / total : 0).toFixed(1) + '%';
-    statusText.textContent = 'Loading ' + megabytes(loaded) + ' of ' + megabytes(total);
+    statusText.textContent = say('loading', megabytes(loaded), megabytes(total));
   }
 
   // emscripten reports the data's download as "Downloading data... (LOADED/TOTAL)".
@@ -52,7 +135,7 @@
         loading.dataTotal = Math.max(Number(download[2]), loading.data);
       showLoading();
     } else if (/^Running/.test(text)) {
-      statusText.textContent = 'Starting…';
+      statusText.textContent = say('starting');
     }
   }
 
@@ -159,7 +242,7 @@
         FS.writeFile('/fonts/' + name, bytes);
       removeRunDependency('storyplayer-fonts');
     }, (error) => {
-      showFailure('The game\'s font could not be loaded (' + error.message + '). Check the connection and reload the page.');
+      showFailure(say('fontFailed', error.message));
     });
   }
 
@@ -170,7 +253,7 @@
     addRunDependency('storyplayer-save-folder');
     FS.syncfs(true, (error) => {
       if (error)
-        showFailure('The saved progress could not be read from the browser\'s storage (' + error + ').');
+        showFailure(say('saveUnreadable', String(error)));
       removeRunDependency('storyplayer-save-folder');
     });
   }
@@ -189,10 +272,59 @@
     }
   }
 
+  // Where the player stood in this tab (the game writes it at each line it shows), so that a
+  // reload or a tab the browser discarded comes back to the start of that line. sessionStorage
+  // belongs to the tab: a new tab starts at the title, and the game's progress keeps its own rules.
+  const PLACE_KEY = 'storyplayer.place';
+  let keptPlace = null;
+  function readPlace() {
+    let text = null;
+    try {
+      text = sessionStorage.getItem(PLACE_KEY);
+      // Taken once: a place the game can no longer start at must not fail every reload after.
+      sessionStorage.removeItem(PLACE_KEY);
+    } catch (error) {
+      return null;
+    }
+    if (!text)
+      return null;
+    try {
+      const place = JSON.parse(text);
+      const counts = [place.story, place.chapter, place.line];
+      if (counts.every((count) => Number.isInteger(count) && count >= 1 && count < 100000))
+        return { story: place.story, chapter: place.chapter, line: place.line };
+      if (place.story === 0)
+        return null;
+    } catch (error) {
+      // Falls through to the warning.
+    }
+    console.warn('storyplayer: the tab\'s saved place is unreadable and was ignored:', text);
+    return null;
+  }
+  function writePlace() {
+    if (!keptPlace)
+      return;
+    try {
+      sessionStorage.setItem(PLACE_KEY, JSON.stringify(keptPlace));
+    } catch (error) {
+      // A tab without sessionStorage simply starts at the title after a reload.
+    }
+  }
+  function keepPlace(story, chapter, line) {
+    keptPlace = { story, chapter, line };
+    state.place = story > 0 ? { story, chapter, line } : null;
+    writePlace();
+  }
+
   function startModule() {
+    const resumed = readPlace();
+    state.resumedFrom = resumed;
     window.Module = {
       canvas: canvas,
-      arguments: [],
+      // --save: progress is saved as in any play; the place only decides where this start begins.
+      arguments: resumed ? ['--story', String(resumed.story), '--chapter', String(resumed.chapter),
+                            '--line', String(resumed.line), '--save'] : [],
+      keepPlace: keepPlace,
       preRun: [installFonts, mountSaveFolder],
       print: (line) => console.log(line),
       printErr: (line) => {
@@ -205,47 +337,62 @@
       onRuntimeInitialized: () => {
         state.started = true;
         // main starts the frame loop right after this; the frame after the next one has drawn.
-        requestAnimationFrame(() => requestAnimationFrame(() => { state.firstFrameAt = performance.now(); }));
+        requestAnimationFrame(() => requestAnimationFrame(() => {
+          state.firstFrameAt = performance.now();
+          // The offline copy fetches every file again; after the title it takes nothing from it.
+          registerServiceWorker();
+        }));
         if (!state.failure)
           statusBox.hidden = true;
         canvas.focus();
       },
-      onAbort: (what) => showFailure('The game stopped: ' + what),
+      onAbort: (what) => showFailure(say('stopped', what)),
+      setPageLanguage: setPageLanguage,
       onGameEnded: () => {
         if (state.failure)
           return;
         syncSaveFolder();
         statusBox.hidden = false;
         statusBox.classList.add('failed');
-        statusText.textContent = 'The game has ended. Reload the page to play again.';
+        statusText.textContent = say('ended');
       },
       syncSaveFolder: syncSaveFolder,
     };
     const script = document.createElement('script');
     script.src = 'storyplayer.js';
-    script.onerror = () => showFailure('The game could not be loaded. Check the connection and reload the page.');
+    script.onerror = () => showFailure(say('notLoaded'));
     document.body.appendChild(script);
   }
 
-  // The first touch or click also gives the canvas the keyboard.
+  // The first touch or click also gives the canvas the keyboard. The first touch in a phone's
+  // browser tab asks for full screen where the browser allows it (an installed page already is);
+  // leaving it is the browser's own gesture.
   canvas.addEventListener('pointerdown', () => canvas.focus());
+  canvas.addEventListener('pointerup', (event) => {
+    const installed = window.matchMedia && window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
+    if (event.pointerType !== 'touch' || installed || document.fullscreenElement || !document.documentElement.requestFullscreen)
+      return;
+    document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+  }, { once: true });
   // A save made just before the tab closes still reaches the storage.
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden' && state.started)
+    if (document.visibilityState === 'hidden' && state.started) {
       syncSaveFolder();
+      writePlace();
+    }
   });
 
+  showLoading();
   if (!checkWebAssembly()) {
-    showFailure('This browser cannot run WebAssembly, which the game needs. Open the page in a current Chrome, Firefox, Safari or Edge.');
+    showFailure(say('noWebAssembly'));
     return;
   }
   checkStorage().then((available) => {
     if (!available) {
-      showFailure('This browser does not let the page keep data (IndexedDB is off or blocked, as in some private windows), so the game could not save your progress. Allow site data, or open the page in a normal window.');
+      showFailure(say('noStorage'));
       return;
     }
     askForPersistentStorage();
-    registerServiceWorker();
     startFontDownloads();
     startModule();
   });

@@ -15,6 +15,8 @@ import sys
 SOURCES = pathlib.Path(__file__).resolve().parent
 # The worker itself is not cached: the browser checks it for updates on its own.
 SKIPPED = {"service-worker.js"}
+# The compressed copies a host sends in place of their files (precompress.py) are not files of their own.
+COPY_SUFFIXES = (".gz", ".part")
 
 
 def main():
@@ -26,7 +28,8 @@ def main():
 
     # The fonts too: the game opens every language's face at start, so each must be there offline.
     files = sorted(p.relative_to(folder).as_posix() for p in [*folder.iterdir(), *(folder / "fonts").glob("*.otf")]
-                   if p.is_file() and p.name not in SKIPPED and not p.name.startswith("."))
+                   if p.is_file() and p.name not in SKIPPED and not p.name.startswith(".")
+                   and not p.name.endswith(COPY_SUFFIXES))
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (folder / name).read_bytes())

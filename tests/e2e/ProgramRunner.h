@@ -43,6 +43,7 @@ public:
     RunningProgram& operator=(const RunningProgram&) = delete;
 
     bool IsRunning();
+    int Pid() const { return m_pid; }
     // Asks it to stop and waits for it to end, at most `timeoutSeconds` before killing it.
     ProgramResult Stop(int timeoutSeconds = kPatientSeconds);
     // Ends it at once, as a crash does: nothing of its own runs on the way out.

@@ -155,6 +155,23 @@ TEST(TitleButtons, QuitAsksThePlatformToEndTheProgram)
     EXPECT_TRUE(world.platform.IsQuitRequested());
 }
 
+TEST(TitleButtons, WhereTheProgramCannotEndItselfThereIsNoQuitAndTheOthersStandWhereTheyWere)
+{
+    TitleWorld shown;
+    shown.Launch();
+    TitleWorld page;
+    page.platform.SetCanQuit(false);
+    page.Launch();
+    EXPECT_TRUE(shown.title->exit->Object().IsShownInHierarchy());
+    EXPECT_FALSE(page.title->exit->Object().IsShownInHierarchy());
+    for (auto button : {&BeginPanel::start, &BeginPanel::story, &BeginPanel::setting}) {
+        EXPECT_TRUE((page.title->*button)->Object().IsShownInHierarchy());
+        EXPECT_EQ((page.title->*button)->Object().WorldPosition(), (shown.title->*button)->Object().WorldPosition());
+    }
+    page.ClickAt(TitleWorld::Centre(page.title->exit->Object()));
+    EXPECT_FALSE(page.platform.IsQuitRequested());
+}
+
 TEST(TitleButtons, AreWiredOnceHoweverOftenTheTitleIsShown)
 {
     TitleWorld world;

@@ -3,10 +3,15 @@
 // in the dialogue box, a card on the table), never by exact pixels.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
+import { gunzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
-import { CHROMIUM, PAGE_FOLDER, decodePng, lookDifference, pageSizes, regionLook, screenPlacement, startServer } from './support.mjs';
+import {
+  CHROMIUM, PAGE_FOLDER, countAnimationFrames, decodePng, firstVisit, lookDifference, measureRest, pageSizes, rawGet, regionLook,
+  screenPlacement, startPageHost, startServer, waitForRest,
+} from './support.mjs';
 
 // Regions of the 1920x1080 screen, from its top-left corner (game/Layout has them from the
 // bottom-left).
@@ -31,6 +36,7 @@ const HISTORY_MARGIN = { x: 160, y: 300, width: 40, height: 400 };
 const HISTORY_BACK_TO_TITLE = { x: 760, y: 936 };
 const STORIES_BUTTON = { x: 1040, y: 628 };
 const QUIT_BUTTON = { x: 1040, y: 844 };
+const SETTINGS_BUTTON_AREA = { x: 900, y: 706, width: 280, height: 60 };
 // With no progress the story selection lists only the extra story, and its first chapter sits at
 // the same place in the chapter list.
 const FIRST_LISTED_ROW = { x: 957, y: 330 };
@@ -44,6 +50,10 @@ const MOST_GZIPPED_BYTES = 6 * 1024 * 1024;
 // Every wait ends as soon as the thing is shown, so this is spent only on a failure: it is far past
 // what a page on two busy cores with software WebGL needs, so that a slow machine is slow, not red.
 const PATIENT = 180000;
+// Of the main thread's time while nothing moves (the music, mixed on that thread, is most of it):
+// twice the 1 % the page keeps to on an idle machine, for a loaded one. A page that steps at rest
+// keeps it busy 4 to 5 % of the time.
+const MOST_BUSY_SHARE_AT_REST = 0.02;
 
 let server;
 let browser;
@@ -62,15 +72,26 @@ after(async () => {
   await server?.close();
 });
 
+
 async function openPhone(viewport) {
   const context = await browser.newContext({
     viewport, deviceScaleFactor: PIXEL_RATIO, isMobile: true, hasTouch: true, locale: 'zh-CN',
   });
+  await context.addInitScript(countAnimationFrames);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
   return { context, page, errors, placement: screenPlacement(viewport), pixelRatio: PIXEL_RATIO };
+}
+
+async function assertAtRest(phone, what) {
+  await waitForRest(phone, what);
+  const rest = await measureRest(phone);
+  console.log(`${what}: main thread busy ${(rest.busyShare * 100).toFixed(2)} % at rest, ${rest.frames} animation frames asked for`);
+  assert.equal(rest.frames, 0, `${what}: the page asked for ${rest.frames} animation frames at rest`);
+  assert.ok(rest.busyShare <= MOST_BUSY_SHARE_AT_REST,
+            `${what}: the main thread was busy ${(rest.busyShare * 100).toFixed(2)} % of the time at rest`);
 }
 
 async function look(phone, region) {
@@ -207,6 +228,39 @@ describe('the page', () => {
   });
 });
 
+describe('served by make serve-web', () => {
+  let host;
+  before(async () => { host = await startPageHost(); });
+  after(() => host?.stop());
+
+  test('each file goes out as its gzipped copy, with Content-Encoding, to a browser that takes it', async () => {
+    for (const name of ['storyplayer.wasm', 'storyplayer.data', 'index.html', 'fonts/ja.otf']) {
+      const raw = await readFile(`${PAGE_FOLDER}/${name}`);
+      const compressed = await rawGet(`${host.url}${name}`, { 'Accept-Encoding': 'gzip, deflate, br' });
+      assert.equal(compressed.headers['content-encoding'], 'gzip', name);
+      assert.ok(compressed.body.length < raw.length, `${name}: ${compressed.body.length} bytes sent of ${raw.length}`);
+      assert.ok(gunzipSync(compressed.body).equals(raw), `${name}: the copy is not the file`);
+      const plain = await rawGet(`${host.url}${name}`, {});
+      assert.equal(plain.headers['content-encoding'], undefined, name);
+      assert.ok(plain.body.equals(raw), name);
+    }
+  });
+
+  test('a first visit on a phone\'s network (9 Mbit/s, 150 ms): the bytes and the time before the title', async () => {
+    const context = await browser.newContext({ viewport: PHONE_LANDSCAPE, deviceScaleFactor: PIXEL_RATIO, isMobile: true,
+                                               hasTouch: true, locale: 'zh-CN' });
+    try {
+      const page = await context.newPage();
+      const { failure, firstFrameAt, sent } = await firstVisit(page, host.url);
+      assert.equal(failure, null);
+      console.log(`first visit at 9 Mbit/s and 150 ms: ${sent} bytes before the title, drawn ${Math.round(firstFrameAt)} ms after navigation`);
+      assert.ok(sent > 0);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('on a slow connection', () => {
   test('the page shows its title and a loading bar with the size of the data and the fonts', async () => {
     const context = await browser.newContext({ viewport: PHONE_PORTRAIT, isMobile: true, hasTouch: true });
@@ -252,6 +306,10 @@ describe('on a phone held in landscape', () => {
                                cssWidth: PHONE_LANDSCAPE.width, cssHeight: PHONE_LANDSCAPE.height });
   });
 
+  test('at rest on the title the page asks for no frame and its main thread idles', async () => {
+    await assertAtRest(phone, 'the title');
+  });
+
   test('the language changes from the settings, and the sound plays once tapped', async () => {
     const before = await look(phone, TITLE_TEXT);
     await tapAndWaitForChange(phone, SETTINGS_BUTTON, SETTINGS_PANEL, 'the settings after a tap on their button');
@@ -261,6 +319,7 @@ describe('on a phone held in landscape', () => {
     await tap(phone, SETTINGS_CLOSE);
     await waitForChange(phone, TITLE_TEXT, before, 'the title in English');
     englishTitle = await waitForStill(phone, TITLE_LOWER_BUTTONS, 'the title');
+    await phone.page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: PATIENT });
     const audio = await phone.page.evaluate(() => window.Module?.SDL2?.audioContext?.state);
     assert.equal(audio, 'running', 'the sound is not playing after the first taps');
   });
@@ -268,6 +327,7 @@ describe('on a phone held in landscape', () => {
   test('start, lines, a card, the history dragged', async () => {
     await tap(phone, START_BUTTON);
     await waitForContent(phone, DIALOGUE_TEXT, 'the first line in the dialogue box');
+    await assertAtRest(phone, 'a fully shown line');
     const emptyTable = await look(phone, TABLE);
     // Taps at a player's pace, forty (lines enough for the history to scroll) and then on until a
     // card has entered, however slowly a loaded machine plays. A tap while a line is typed
@@ -309,6 +369,40 @@ describe('on a phone held in landscape', () => {
       delete document.visibilityState;
       document.dispatchEvent(new Event('visibilitychange'));
     });
+  });
+
+  test('a reload mid-chapter comes back at the same line, and a new tab at the title', async () => {
+    // Two lines on from where the history was opened: the place is the line, not the chapter.
+    await phone.page.keyboard.press('Escape');
+    await phone.page.waitForTimeout(1000);
+    for (let tapCount = 0; tapCount < 3; ++tapCount) {
+      await tap(phone, DIALOGUE_CENTRE);
+      await phone.page.waitForTimeout(700);
+    }
+    const place = await phone.page.evaluate(() => window.storyplayer.place);
+    assert.ok(place && place.line > 1, `the tab kept no place past a chapter's start: ${JSON.stringify(place)}`);
+    const startedAt = Date.now();
+    await phone.page.reload();
+    await phone.page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
+                                     null, { timeout: 30000 });
+    assert.equal(await phone.page.evaluate(() => window.storyplayer.failure), null);
+    assert.deepEqual(await phone.page.evaluate(() => window.storyplayer.resumedFrom), place);
+    await waitForContent(phone, DIALOGUE_TEXT, 'the line the reload came back to', PATIENT);
+    console.log(`a reload at story ${place.story}, chapter ${place.chapter}, line ${place.line} came back to it in ${Date.now() - startedAt} ms`);
+    await phone.page.waitForFunction((kept) => JSON.stringify(window.storyplayer.place) === JSON.stringify(kept), place,
+                                     { timeout: 10000 });
+
+    const other = await phone.context.newPage();
+    try {
+      await other.goto(server.url);
+      await other.waitForFunction(() => window.storyplayer && window.storyplayer.started, null, { timeout: 30000 });
+      assert.equal(await other.evaluate(() => window.storyplayer.resumedFrom), null, 'a new tab took another tab\'s place');
+    } finally {
+      await other.close();
+    }
+    // Where the next test begins: the history over the dialogue.
+    await tap(phone, HISTORY_BUTTON);
+    await waitForHistory(phone, 'the history after the reload');
   });
 
   test('after a reload the title offers to continue, and offline the game still starts', async () => {
@@ -359,11 +453,16 @@ describe('on a phone held in portrait', () => {
     await waitForContent(phone, DIALOGUE_TEXT, 'the first line in the dialogue box');
   });
 
-  test('quitting from the title says that the game has ended', async () => {
+  test('the title has no quit button, which would leave a dead page', async () => {
     await loadTitle(phone);
+    await waitForRest(phone, 'the title');
+    const settings = await look(phone, { ...SETTINGS_BUTTON_AREA });
+    const quit = await look(phone, { ...SETTINGS_BUTTON_AREA, y: SETTINGS_BUTTON_AREA.y + QUIT_BUTTON.y - SETTINGS_BUTTON.y });
+    assert.ok(lookDifference(settings, quit) > 8, 'a button stands where the quit button was');
     await tap(phone, QUIT_BUTTON);
-    await phone.page.waitForFunction(() => !document.getElementById('status').hidden, null, { timeout: PATIENT });
-    assert.match(await phone.page.textContent('#status-text'), /The game has ended/);
+    await phone.page.waitForTimeout(1000);
+    assert.equal(await phone.page.evaluate(() => document.getElementById('status').hidden), true, 'the page shows its status over the game');
+    assert.equal(await phone.page.evaluate(() => window.storyplayer.failure), null);
   });
 });
 
@@ -389,6 +488,34 @@ describe('in a desktop browser', () => {
       await context.close();
     }
   });
+});
+
+describe('the page\'s own words', () => {
+  // Each language as the game chooses it from the browser's language, with the page's `lang`;
+  // a host without the fonts brings up one of the page's messages.
+  const LANGUAGES = [
+    { locale: 'zh-CN', lang: 'zh-CN', loading: /正在加载/, failure: /游戏字体无法加载/ },
+    { locale: 'zh-HK', lang: 'zh-TW', loading: /正在載入/, failure: /遊戲字型無法載入/ },
+    { locale: 'ja-JP', lang: 'ja', loading: /読み込み中/, failure: /ゲームのフォントを読み込めませんでした/ },
+    { locale: 'fr-FR', lang: 'en', loading: /Loading/, failure: /The game's font could not be loaded/ },
+  ];
+  for (const row of LANGUAGES) {
+    test(`in ${row.locale} they are in ${row.lang}`, async () => {
+      const failing = await startServer(undefined, { refuse: /^\/fonts\// });
+      const context = await browser.newContext({ viewport: PHONE_LANDSCAPE, isMobile: true, hasTouch: true, locale: row.locale });
+      try {
+        const page = await context.newPage();
+        await page.goto(failing.url);
+        assert.equal(await page.evaluate(() => document.documentElement.lang), row.lang);
+        assert.match(await page.textContent('#status-text'), new RegExp(`${row.loading.source}|${row.failure.source}`));
+        await page.waitForFunction(() => window.storyplayer && window.storyplayer.failure, null, { timeout: PATIENT });
+        assert.match(await page.textContent('#status-text'), row.failure);
+      } finally {
+        await context.close();
+        await failing.close();
+      }
+    });
+  }
 });
 
 describe('when the host fails', () => {

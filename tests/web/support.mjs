@@ -1,7 +1,9 @@
 // What the browser tests share: a static server for build-web/ on 127.0.0.1, Debian's chromium
 // driven by playwright-core, screenshots decoded to pixels, and the game's screen coordinates
 // mapped onto the page.
-import { createServer } from 'node:http';
+import { spawn } from 'node:child_process';
+import { createServer, get } from 'node:http';
+import { createServer as createNetServer } from 'node:net';
 import { readFile, readdir, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { gzipSync, inflateSync } from 'node:zlib';
@@ -60,7 +62,7 @@ export async function startServer(folder = PAGE_FOLDER, { refuse = null } = {}) 
     try { names = await readdir(join(folder, sub)); } catch { continue; }
     for (const name of names) {
       const file = join(folder, sub, name);
-      if ((await stat(file)).isFile())
+      if ((await stat(file)).isFile() && !name.endsWith('.gz'))
         compressed.set(file, gzipSync(await readFile(file)));
     }
   }
@@ -78,7 +80,8 @@ export async function pageSizes(folder = PAGE_FOLDER) {
   const files = [];
   for (const name of (await readdir(folder)).sort()) {
     const path = join(folder, name);
-    if (!(await stat(path)).isFile())
+    // A file's gzipped copy (FILE.gz) is what a host sends in its place, not a file of its own.
+    if (!(await stat(path)).isFile() || name.endsWith('.gz'))
       continue;
     const bytes = await readFile(path);
     files.push({ name, raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length });
@@ -175,4 +178,88 @@ export function lookDifference(first, second) {
   for (let i = 0; i < first.samples.length; ++i)
     total += [0, 1, 2].reduce((d, c) => d + Math.abs(first.samples[i][c] - second.samples[i][c]), 0);
   return total / first.samples.length;
+}
+
+// platform/web/serve.py, as `make serve-web` runs it, on a free port of 127.0.0.1.
+export async function startPageHost() {
+  const port = await new Promise((done) => {
+    const probe = createNetServer().listen(0, '127.0.0.1', () => { const { port: free } = probe.address(); probe.close(() => done(free)); });
+  });
+  const child = spawn('/usr/bin/python3', [new URL('../../platform/web/serve.py', import.meta.url).pathname, PAGE_FOLDER, String(port)],
+                      { stdio: ['ignore', 'pipe', 'ignore'] });
+  await new Promise((done, fail) => {
+    child.stdout.on('data', (chunk) => { if (/serving/.test(String(chunk))) done(); });
+    child.on('exit', (code) => fail(new Error(`serve.py ended with ${code}`)));
+  });
+  return { url: `http://127.0.0.1:${port}/`, stop: () => child.kill() };
+}
+
+// A GET whose body is left as the server sent it (fetch would decode it).
+export function rawGet(url, headers) {
+  return new Promise((done, fail) => {
+    get(url, { headers }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => done({ headers: response.headers, body: Buffer.concat(chunks) }));
+    }).on('error', fail);
+  });
+}
+
+// Counts the page's requests for an animation frame, from before its own scripts run.
+export function countAnimationFrames() {
+  window.animationFramesAsked = 0;
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => { window.animationFramesAsked += 1; return request(callback); };
+}
+
+// Waits until the page has asked for no animation frame for longer than the game's longest wait
+// after a line (auto-play's readiness, 2 s): the game is at rest with nothing scheduled.
+export async function waitForRest(phone, what, timeout = 20000) {
+  const deadline = Date.now() + timeout;
+  let asked = await phone.page.evaluate(() => window.animationFramesAsked);
+  while (Date.now() < deadline) {
+    await phone.page.waitForTimeout(2500);
+    const now = await phone.page.evaluate(() => window.animationFramesAsked);
+    if (now === asked)
+      return;
+    asked = now;
+  }
+  throw new Error(`${what}: the page still asks for animation frames after ${timeout} ms`);
+}
+
+// Over a few seconds at rest: the animation frames asked for and the share of the time the
+// page's main thread was busy (Chromium's own TaskDuration).
+export async function measureRest(phone, seconds = 3) {
+  const session = await phone.context.newCDPSession(phone.page);
+  await session.send('Performance.enable');
+  const busy = async () => (await session.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'TaskDuration').value;
+  const startBusy = await busy();
+  const startFrames = await phone.page.evaluate(() => window.animationFramesAsked);
+  const started = Date.now();
+  await phone.page.waitForTimeout(seconds * 1000);
+  const busySeconds = (await busy()) - startBusy;
+  const frames = (await phone.page.evaluate(() => window.animationFramesAsked)) - startFrames;
+  const wall = (Date.now() - started) / 1000;
+  await session.detach();
+  return { frames, busyShare: busySeconds / wall };
+}
+
+// A first visit to url on an emulated phone's network, 9 Mbit/s down with 150 ms of latency: the
+// bytes the page received (as they came over the wire) up to its title's first frame, and when
+// that frame was drawn after the navigation began.
+export async function firstVisit(page, url, { latency = 150, bitsPerSecond = 9e6 } = {}) {
+  const network = await page.context().newCDPSession(page);
+  await network.send('Network.enable');
+  await network.send('Network.emulateNetworkConditions',
+                     { offline: false, latency, downloadThroughput: bitsPerSecond / 8, uploadThroughput: bitsPerSecond / 24 });
+  let received = 0;
+  network.on('Network.dataReceived', (event) => { received += event.encodedDataLength; });
+  network.on('Network.responseReceived', (event) => { received += event.response.encodedDataLength || 0; });
+  await page.goto(url);
+  await page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
+                             null, { timeout: 60000, polling: 'raf' });
+  const sent = received;
+  const { failure, firstFrameAt } = await page.evaluate(() => window.storyplayer);
+  await network.detach();
+  return { failure, firstFrameAt, sent };
 }

@@ -38,6 +38,11 @@ void BeginPanel::EnableStep()
         progressKeptByAnotherCopy->SetShown(!kept && heldElsewhere);
     if (saveMovedAside != nullptr)
         saveMovedAside->SetShown(kept && store->MovedSaveAside());
+    // Where the game cannot end itself a quit button would leave a dead screen. It is the column's
+    // last, so the others stand where they were.
+    const rt::Platform* platform = GetScene().GetServices().platform;
+    if (exit != nullptr && platform != nullptr && !platform->CanQuit())
+        exit->Object().Hide();
 }
 
 void BeginPanel::StartStep()

@@ -5,16 +5,27 @@
 // input, runs the fixed logic steps that are due (rt::FixedStepPacer, without sleeping) and
 // presents once. While the page is in the background the game stands still and its sound is
 // paused.
+//
+// While the scene rests (nothing can change before a known step or an input, runtime/Scene.h)
+// the loop asks for no frame at all: it wakes at a timer set to that step, at any input on the
+// page, or when the page is shown again, and the steps that came due meanwhile only advance the
+// scene's clock (runtime/RestingSteps.h). A phone's processor then sleeps between the taps.
 
 #include <functional>
+
+namespace rt {
+class Scene;
+}
 
 namespace sdl::web {
 
 struct FrameCallbacks {
+    // The scene the steps are taken on.
+    std::function<rt::Scene&()> scene;
+    // How long the front end has nothing of its own to do (sdl::Frontend::SecondsUntilOwnChange).
+    std::function<double()> secondsUntilOwnChange;
     // Reads what the player did since the last frame.
     std::function<void()> pollInput;
-    // One fixed step of the game's logic, of this many seconds.
-    std::function<void(float seconds)> step;
     // Mirrors the sound and draws the screen (when it changed); called once per frame whether a
     // step ran or not.
     std::function<void()> present;

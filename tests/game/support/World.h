@@ -146,9 +146,15 @@ public:
     // --- Frames
     void Step(int frames = 1)
     {
-        for (int frame = 0; frame < frames; ++frame)
-            scene->Step(kFrame);
+        for (int frame = 0; frame < frames; ++frame) {
+            if (restWhenQuiet)
+                scene->StepOrRest(kFrame);
+            else
+                scene->Step(kFrame);
+        }
     }
+    // A step that can change nothing only advances the clock, as the programs' loops take it.
+    bool restWhenQuiet = false;
 
     // Steps until the condition holds; false if `limit` frames pass first.
     template <typename Condition>
