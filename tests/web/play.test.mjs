@@ -387,7 +387,7 @@ describe('on a phone held in landscape', () => {
                                      null, { timeout: 30000 });
     assert.equal(await phone.page.evaluate(() => window.storyplayer.failure), null);
     assert.deepEqual(await phone.page.evaluate(() => window.storyplayer.resumedFrom), place);
-    await waitForContent(phone, DIALOGUE_TEXT, 'the line the reload came back to', PATIENT);
+    await waitForContent(phone, DIALOGUE_TEXT, 'the line the reload came back to');
     console.log(`a reload at story ${place.story}, chapter ${place.chapter}, line ${place.line} came back to it in ${Date.now() - startedAt} ms`);
     await phone.page.waitForFunction((kept) => JSON.stringify(window.storyplayer.place) === JSON.stringify(kept), place,
                                      { timeout: 10000 });
