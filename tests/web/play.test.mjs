@@ -384,18 +384,18 @@ describe('on a phone held in landscape', () => {
     const startedAt = Date.now();
     await phone.page.reload();
     await phone.page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
-                                     null, { timeout: 30000 });
+                                     null, { timeout: PATIENT });
     assert.equal(await phone.page.evaluate(() => window.storyplayer.failure), null);
     assert.deepEqual(await phone.page.evaluate(() => window.storyplayer.resumedFrom), place);
     await waitForContent(phone, DIALOGUE_TEXT, 'the line the reload came back to');
     console.log(`a reload at story ${place.story}, chapter ${place.chapter}, line ${place.line} came back to it in ${Date.now() - startedAt} ms`);
     await phone.page.waitForFunction((kept) => JSON.stringify(window.storyplayer.place) === JSON.stringify(kept), place,
-                                     { timeout: 10000 });
+                                     { timeout: PATIENT });
 
     const other = await phone.context.newPage();
     try {
       await other.goto(server.url);
-      await other.waitForFunction(() => window.storyplayer && window.storyplayer.started, null, { timeout: 30000 });
+      await other.waitForFunction(() => window.storyplayer && window.storyplayer.started, null, { timeout: PATIENT });
       assert.equal(await other.evaluate(() => window.storyplayer.resumedFrom), null, 'a new tab took another tab\'s place');
     } finally {
       await other.close();
