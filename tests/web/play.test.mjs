@@ -290,7 +290,6 @@ describe('on a slow connection', () => {
 describe('on a phone held in landscape', () => {
   let phone;
   let firstVisitContinue;
-  let englishTitle;
   before(async () => { phone = await openPhone(PHONE_LANDSCAPE); });
   after(async () => { await phone?.context.close(); });
 
@@ -318,7 +317,7 @@ describe('on a phone held in landscape', () => {
     await tapAndWaitForChange(phone, LANGUAGE_NEXT, LANGUAGE_NAME, 'the language after a second tap on the next one');
     await tap(phone, SETTINGS_CLOSE);
     await waitForChange(phone, TITLE_TEXT, before, 'the title in English');
-    englishTitle = await waitForStill(phone, TITLE_LOWER_BUTTONS, 'the title');
+    await waitForStill(phone, TITLE_LOWER_BUTTONS, 'the title');
     await phone.page.waitForFunction(() => document.documentElement.lang === 'en', null, { timeout: PATIENT });
     const audio = await phone.page.evaluate(() => window.Module?.SDL2?.audioContext?.state);
     assert.equal(audio, 'running', 'the sound is not playing after the first taps');
@@ -410,8 +409,13 @@ describe('on a phone held in landscape', () => {
     // at its chapter row.
     // The way back to the title is a black-screen transition; the title is back when its buttons
     // look as they did.
+    // The reload before gave the page the browser's language again, so the title is known by
+    // leaving the history, then drawing its buttons and standing still.
+    const historyLook = await look(phone, TITLE_LOWER_BUTTONS);
     await tap(phone, HISTORY_BACK_TO_TITLE);
-    await waitForSameLook(phone, TITLE_LOWER_BUTTONS, englishTitle, 'the title never came back from the history');
+    await waitForChange(phone, TITLE_LOWER_BUTTONS, historyLook, 'the history never gave way to the title');
+    await waitForContent(phone, TITLE_LOWER_BUTTONS, 'the title never came back from the history');
+    await waitForStill(phone, TITLE_LOWER_BUTTONS, 'the title');
     const savesBefore = await phone.page.evaluate(() => window.storyplayer.saves);
     await tapAndWaitForChange(phone, STORIES_BUTTON, FIRST_LISTED_ROW_REGION, 'the story selection after a tap on its button');
     await tapAndWaitForChange(phone, FIRST_LISTED_ROW, FIRST_LISTED_ROW_REGION, 'the chapters after a tap on the story');
