@@ -55,6 +55,7 @@ class KeyValueStore;
 class Log;
 class Platform;
 class Resources;
+class Speech;
 class TextMeasurer;
 class TweenService;
 
@@ -65,6 +66,8 @@ struct Services {
     KeyValueStore* store = nullptr;
     Platform* platform = nullptr;
     TextMeasurer* textMeasurer = nullptr;
+    // None: the play screen is never heard (tests, storytool).
+    Speech* speech = nullptr;
 };
 
 struct Time {

@@ -51,6 +51,13 @@ constexpr int EssayTitle = 41;
 constexpr int EssayOpening = 42;
 constexpr int ProgressNotKept = 43;
 constexpr int SaveMovedAside = 44;
+// Reading aloud: the settings' row, what is said when it is switched on, and the names of the
+// controls that show only a picture, for the page's screen reader and the voice.
+constexpr int SelfVoicing = 45;
+constexpr int SelfVoicingOn = 46;
+constexpr int NextLine = 47;
+constexpr int PreviousLanguage = 48;
+constexpr int NextLanguage = 49;
 // The stories' titles and their short names, on the story selection's buttons.
 constexpr int ClassroomStoryTitle = 11;
 constexpr int HomeStoryTitle = 12;
