@@ -109,6 +109,11 @@ std::string_view SelfVoicing::LanguageTag(int languageIndex)
 
 void SelfVoicing::FrameStep()
 {
+    // The tables are read in the start steps, before the first frame steps.
+    if (isSwitchingOnAtStart) {
+        isSwitchingOnAtStart = false;
+        SwitchOn();
+    }
     rt::AudioChannel* music = AudioMgr::I != nullptr ? AudioMgr::I->bgmSource : nullptr;
     if (music == nullptr)
         return;

@@ -32,6 +32,9 @@ public:
     // --- Switching. Switching on says so, in the current language.
     void SwitchOn();
     void SwitchOff();
+    // On from the first frame, once the texts are read: for a player who asked for it at
+    // start-up, or whose desktop runs a screen reader.
+    void SwitchOnAtStart() { isSwitchingOnAtStart = true; }
     bool IsOn() const { return isOn; }
 
     // --- What is said. Each of these stops what is still being said first, except Add, which
@@ -63,4 +66,5 @@ private:
 
     // Something was handed on since the last stop: only then is there anything to stop.
     bool hasSpokenSinceStop = false;
+    bool isSwitchingOnAtStart = false;
 };

@@ -28,6 +28,12 @@ constexpr float kStartingSoundVolume = 0.8f;
 
 } // namespace
 
+void SwitchOnSelfVoicingAtStart()
+{
+    if (SelfVoicing::I != nullptr)
+        SelfVoicing::I->SwitchOnAtStart();
+}
+
 Managers BuildManagers(rt::ScreenObject& root)
 {
     rt::ScreenObject& managers = root.CreateChild("Managers");

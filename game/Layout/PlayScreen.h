@@ -14,6 +14,10 @@ rt::Builder PlayScreenLayout();
 // tables are read.
 std::string WindowTitle();
 
+// Reading aloud on from the first frame (SelfVoicing.h): the player asked for it at start-up,
+// or the system has a screen reader running.
+void SwitchOnSelfVoicingAtStart();
+
 // The size of the logical screen every interface position is given in.
 inline constexpr float kScreenWidth = 1920;
 inline constexpr float kScreenHeight = 1080;
