@@ -5,6 +5,10 @@
 #include "game/Audio/AudioMgr.h"
 #include "game/ContentKinds.h"
 #include "game/LanguageMgr.h"
+#include "game/UI/AccessibleName.h"
+#include "runtime/Input.h"
+#include "runtime/pointer/PointerHitTest.h"
+#include "runtime/widgets/InteractiveWidget.h"
 #include "runtime/AudioChannel.h"
 #include "runtime/Scene.h"
 #include "runtime/ScreenObject.h"
@@ -37,6 +41,10 @@ void SelfVoicing::SwitchOn()
     if (isOn)
         return;
     isOn = true;
+    // The control the pointer rests on now is the one that switched speech on (or none): its
+    // name would cut off what is said here.
+    lastPointer = GetScene().GetInput().PointerPosition();
+    reached = ControlUnderPointer();
     Say(LanguageMgr::I != nullptr ? LanguageMgr::I->GetInterfaceText(switchedOnText) : "");
 }
 
@@ -114,6 +122,8 @@ void SelfVoicing::FrameStep()
         isSwitchingOnAtStart = false;
         SwitchOn();
     }
+    if (isOn)
+        SayReachedControl();
     rt::AudioChannel* music = AudioMgr::I != nullptr ? AudioMgr::I->bgmSource : nullptr;
     if (music == nullptr)
         return;
@@ -124,6 +134,48 @@ void SelfVoicing::FrameStep()
         return;
     const float step = (1 - kLoweredMusic) * GetScene().GetTime().deltaTime / kLoweringSeconds;
     music->SetLowering(lowering < target ? std::min(lowering + step, target) : std::max(lowering - step, target));
+}
+
+std::string SelfVoicing::NameOf(const rt::ScreenObject& control)
+{
+    if (const auto* name = control.Get<AccessibleName>(); name != nullptr && LanguageMgr::I != nullptr)
+        return LanguageMgr::I->GetInterfaceText(name->id);
+    std::string words;
+    for (rt::Label* label : control.FindAllInDescendants<rt::Label>()) {
+        if (label->text.empty())
+            continue;
+        if (!words.empty())
+            words += ' ';
+        words += label->text;
+    }
+    return words;
+}
+
+void SelfVoicing::SayReachedControl()
+{
+    const rt::Vec2 pointer = GetScene().GetInput().PointerPosition();
+    if (pointer == lastPointer)
+        return;
+    lastPointer = pointer;
+    rt::ScreenObject* control = ControlUnderPointer();
+    if (reached == control)
+        return;
+    reached = control;
+    if (control == nullptr)
+        return;
+    if (const auto* name = control->Get<AccessibleName>(); name != nullptr && !name->isSpokenWhenReached)
+        return;
+    // A control without words has nothing to say, and leaves what is being said alone.
+    if (std::string name = NameOf(*control); !name.empty())
+        Say(name);
+}
+
+rt::ScreenObject* SelfVoicing::ControlUnderPointer() const
+{
+    rt::ScreenObject* control = rt::HitTest(GetScene(), GetScene().GetInput().PointerPosition());
+    while (control != nullptr && control->Get<rt::InteractiveWidget>() == nullptr)
+        control = control->Parent();
+    return control;
 }
 
 rt::Speech* SelfVoicing::Engine() const

@@ -15,6 +15,8 @@
 #include <string_view>
 
 #include "game/SingletonBase.h"
+#include "runtime/Math.h"
+#include "runtime/ScreenObject.h"
 
 namespace rt {
 class AudioChannel;
@@ -49,6 +51,9 @@ public:
     // Something said has not been heard to its end yet; false while off.
     bool IsSpeaking() const;
 
+    // What a control is called: its AccessibleName, or the texts of its labels.
+    static std::string NameOf(const rt::ScreenObject& control);
+
     // The language tag of a language index (1 to 4); "" outside.
     static std::string_view LanguageTag(int languageIndex);
 
@@ -63,8 +68,13 @@ protected:
 private:
     rt::Speech* Engine() const;
     void Hand(std::string_view text);
+    // The control under the pointer is said once, when the pointer comes to it.
+    void SayReachedControl();
+    rt::ScreenObject* ControlUnderPointer() const;
 
     // Something was handed on since the last stop: only then is there anything to stop.
     bool hasSpokenSinceStop = false;
     bool isSwitchingOnAtStart = false;
+    rt::Vec2 lastPointer{-1, -1};
+    rt::ObjectRef<rt::ScreenObject> reached;
 };

@@ -59,6 +59,8 @@ void BuildLanguageRow(rt::ScreenObject& panel, SettingPanel& settings)
     AddRowCaption(panel, "LanguageCaption", kLanguageRow, interface_text::Language);
     settings.languageLeft = &menu_parts::AddRoundButton(panel, "LanguageLeft", kLanguageLeft, "Sprite/UI/ArrowLeft");
     settings.languageRight = &menu_parts::AddRoundButton(panel, "LanguageRight", kLanguageRight, "Sprite/UI/ArrowRight");
+    layout::Name(*settings.languageLeft, interface_text::PreviousLanguage);
+    layout::Name(*settings.languageRight, interface_text::NextLanguage);
     // Written by the panel in the language's own script, never through the interface texts.
     settings.language = &layout::AddLabel(layout::Area(panel, "LanguageName", kLanguageName), "", kLanguageNameFontSize, palette::Ink);
     settings.language->bold = true;
@@ -128,5 +130,10 @@ rt::ScreenObject& BuildSettingScreen(rt::ScreenObject& interface)
     settings.selfVoicingToggle->onValueChanged.AddListener([&settings](bool) { settings.OnChangeSelfVoicing(); });
 
     settings.exitButton = &menu_parts::AddRoundButton(panel, "Close", kCloseButton, "Sprite/UI/Close");
+    layout::Name(*settings.exitButton, interface_text::Close);
+    layout::Name(*settings.bgmSlider, interface_text::MusicVolume);
+    layout::Name(*settings.soundSlider, interface_text::SoundVolume);
+    layout::Name(*settings.emojiToggle, interface_text::Emotes);
+    layout::Name(*settings.selfVoicingToggle, interface_text::SelfVoicing);
     return screen;
 }

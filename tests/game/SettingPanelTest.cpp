@@ -262,4 +262,48 @@ TEST_F(SettingScreen, ReadAloudIsOffAtLaunchAndSaysSoWhenSwitchedOn)
     EXPECT_EQ(world.speech.heard.back(), game_test::kStopped);
 }
 
+// --- Controls reached by the pointer, read aloud
+
+struct ReachedCase {
+    const char* name;
+    rt::Behaviour* (*control)(SettingPanel&);
+    std::string heard;
+};
+
+class ReachedControl : public SettingScreen, public testing::WithParamInterface<ReachedCase> {};
+
+TEST_P(ReachedControl, IsSaidOnceWhenThePointerComesToIt)
+{
+    OpenOverTheTitle();
+    PressLanguage(true, 2);
+    ASSERT_TRUE(world.Click(world.Settings().selfVoicingToggle));
+    world.Step();
+    world.speech.heard.clear();
+
+    const rt::ScreenObject& control = GetParam().control(world.Settings())->Object();
+    rt::Rect rect = control.LocalRect();
+    world.scene->GetInput().SetPointerPosition(MenusWorld::ScreenPoint(control, {rect.x + rect.width / 2, rect.y + rect.height / 2}));
+    world.Step(3);
+    EXPECT_EQ(world.speech.heard, (std::vector<game_test::Utterance>{game_test::kStopped, {"en", GetParam().heard}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ReachedControl,
+    testing::Values(ReachedCase{"Close", [](SettingPanel& panel) -> rt::Behaviour* { return panel.exitButton; }, "Close"},
+                    ReachedCase{"NextLanguage", [](SettingPanel& panel) -> rt::Behaviour* { return panel.languageRight; }, "Next language"},
+                    ReachedCase{"MusicSlider", [](SettingPanel& panel) -> rt::Behaviour* { return panel.bgmSlider; }, "Music"},
+                    ReachedCase{"EmotesToggle", [](SettingPanel& panel) -> rt::Behaviour* { return panel.emojiToggle; }, "Emotes"}),
+    [](const testing::TestParamInfo<ReachedCase>& row) { return std::string(row.param.name); });
+
+TEST_F(SettingScreen, ControlsReachedWhileReadingAloudIsOffSayNothing)
+{
+    OpenOverTheTitle();
+    for (rt::Behaviour* control : std::vector<rt::Behaviour*>{world.Settings().exitButton, world.Settings().bgmSlider}) {
+        rt::Rect rect = control->Object().LocalRect();
+        world.scene->GetInput().SetPointerPosition(MenusWorld::ScreenPoint(control->Object(), {rect.x + 4, rect.y + 4}));
+        world.Step();
+    }
+    EXPECT_TRUE(world.speech.heard.empty());
+}
+
 } // namespace
