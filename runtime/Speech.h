@@ -24,6 +24,12 @@ public:
     // Something queued has not finished being heard yet.
     virtual bool IsSpeaking() const = 0;
 
+    // --- What a screen reader finds
+    // The text of the moment (the line, the card's panel, the essay), in its language, for the
+    // machine's own screen reader to read: the page keeps it in a live region. Given whether
+    // the game reads aloud or not; nothing is heard from it here.
+    virtual void Caption(std::string_view /*language*/, std::string_view /*text*/) {}
+
     // --- The voice behind it
     // Whether anything will be heard at all: false where no speech engine runs.
     virtual bool IsAvailable() const { return true; }

@@ -58,9 +58,31 @@ void SelfVoicing::SwitchOff()
 
 void SelfVoicing::SpeakLine(std::string_view speaker, std::string_view text)
 {
+    std::string spokenSpeaker = Spoken(speaker);
+    std::string spokenText = Spoken(text);
+    // Written as a script writes who says what: the full-width colon in Chinese and Japanese.
+    const bool wide = LanguageMgr::I != nullptr && LanguageMgr::I->languageIndex != content::kEnglish;
+    Caption(HasWords(spokenSpeaker) && HasWords(spokenText) ? spokenSpeaker + (wide ? "：" : ": ") + spokenText
+                                                              : spokenSpeaker + spokenText);
     Stop();
     Hand(speaker);
     Hand(text);
+}
+
+void SelfVoicing::Present(const std::vector<std::string>& texts)
+{
+    std::string caption;
+    for (const std::string& text : texts) {
+        std::string spoken = Spoken(text);
+        if (!HasWords(spoken))
+            continue;
+        caption += caption.empty() ? "" : "\n";
+        caption += spoken;
+    }
+    Caption(caption);
+    Stop();
+    for (const std::string& text : texts)
+        Hand(text);
 }
 
 void SelfVoicing::Say(std::string_view text)
@@ -76,8 +98,10 @@ void SelfVoicing::Add(std::string_view text)
 
 void SelfVoicing::SayTextsOf(const rt::ScreenObject& object)
 {
-    Stop();
-    AddTextsOf(object);
+    std::vector<std::string> texts;
+    for (rt::Label* label : object.FindAllInDescendants<rt::Label>())
+        texts.push_back(label->text);
+    Present(texts);
 }
 
 void SelfVoicing::AddTextsOf(const rt::ScreenObject& object)
@@ -176,6 +200,13 @@ rt::ScreenObject* SelfVoicing::ControlUnderPointer() const
     while (control != nullptr && control->Get<rt::InteractiveWidget>() == nullptr)
         control = control->Parent();
     return control;
+}
+
+void SelfVoicing::Caption(const std::string& text)
+{
+    rt::Speech* engine = GetScene().GetServices().speech;
+    if (engine != nullptr && LanguageMgr::I != nullptr)
+        engine->Caption(LanguageTag(LanguageMgr::I->languageIndex), text);
 }
 
 rt::Speech* SelfVoicing::Engine() const

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/SingletonBase.h"
 #include "runtime/Math.h"
@@ -42,6 +43,9 @@ public:
     // --- What is said. Each of these stops what is still being said first, except Add, which
     // queues after it. Rich-text tags are not spoken; an empty text is not handed on.
     void SpeakLine(std::string_view speaker, std::string_view text);
+    // A panel's texts as it opens (the card's panel, the essay, the title over the black): also
+    // the caption a screen reader finds, as each line is.
+    void Present(const std::vector<std::string>& texts);
     void Say(std::string_view text);
     void Add(std::string_view text);
     // The texts of the shown labels on object and below it, in the order they are laid out.
@@ -68,6 +72,8 @@ protected:
 private:
     rt::Speech* Engine() const;
     void Hand(std::string_view text);
+    // Given to the engine whether reading aloud is on or not.
+    void Caption(const std::string& text);
     // The control under the pointer is said once, when the pointer comes to it.
     void SayReachedControl();
     rt::ScreenObject* ControlUnderPointer() const;

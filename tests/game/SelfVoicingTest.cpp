@@ -70,6 +70,20 @@ TEST_F(SelfVoicingTest, OffHandsNothingOverAWholeChapter)
     EXPECT_TRUE(Heard().empty());
 }
 
+TEST_F(SelfVoicingTest, EachLineIsTheCaptionForAScreenReaderWhetherReadAloudOrNot)
+{
+    world.EnterStory(kFirstStory, 0, kEnglishIndex);
+    world.ShowLine(line::kMingSpeaks);
+    world.ShowLine(line::kNarration);
+    EXPECT_TRUE(Heard().empty());
+    ASSERT_GE(world.speech.captions.size(), 2u);
+    EXPECT_EQ(world.speech.captions[world.speech.captions.size() - 2], (Utterance{"en", "Ming: Hello"}));
+    EXPECT_EQ(world.speech.captions.back(), (Utterance{"en", "Long ago"}));
+
+    world.ShowLineOf(kFirstStory, line::kMingSpeaks, kJapaneseIndex);
+    EXPECT_EQ(world.speech.captions.back(), (Utterance{"ja", "アミン：こんにちは"}));
+}
+
 TEST_F(SelfVoicingTest, ThePlayedChapterIsHeardLineByLineWithAStopBetween)
 {
     EnterReadingAloud(kEnglishIndex);

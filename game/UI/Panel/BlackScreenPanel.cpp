@@ -160,7 +160,7 @@ void BlackScreenPanel::SetStoryTextInfo()
 void BlackScreenPanel::SayText()
 {
     if (SelfVoicing* voice = SelfVoicing::I; voice != nullptr && text != nullptr)
-        voice->Say(text->text);
+        voice->Present({text->text});
 }
 
 // --- Colour operations

@@ -92,9 +92,6 @@ void CardInfoPanel::ShowCardInfo(const std::string& name, const std::string& inf
     if (cardInfo != nullptr)
         cardInfo->SetText(info);
     // Opening the panel stops the line, and the panel is read in its place.
-    if (SelfVoicing* voice = SelfVoicing::I) {
-        voice->Stop();
-        voice->Add(name);
-        voice->Add(info);
-    }
+    if (SelfVoicing* voice = SelfVoicing::I)
+        voice->Present({name, info});
 }

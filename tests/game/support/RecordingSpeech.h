@@ -1,6 +1,7 @@
 #pragma once
 
-// A speech engine that keeps what it is handed: each utterance with its language, and each stop.
+// A speech engine that keeps what it is handed: each utterance with its language, each stop and
+// each caption.
 // It is still speaking from the first utterance until the test says it has been heard
 // (FinishSpeaking) or the game stops it, so a test decides how long speech lasts in frames.
 
@@ -38,10 +39,13 @@ public:
         speaking = false;
     }
     bool IsSpeaking() const override { return speaking; }
+    void Caption(std::string_view language, std::string_view text) override { captions.push_back({std::string(language), std::string(text)}); }
 
     void FinishSpeaking() { speaking = false; }
 
     std::vector<Utterance> heard;
+    // What a screen reader would find, one entry each time it changed.
+    std::vector<Utterance> captions;
     bool speaking = false;
 };
 
