@@ -189,6 +189,62 @@
     }
   }
 
+  // The game's voice and captions (platform/sdl/web/BrowserSpeech.cpp): the caption goes to the
+  // live region whether or not the game reads aloud; an utterance only when it does. A browser
+  // without speech synthesis, or without a voice, hears nothing; the game then never waits for
+  // it, and an utterance whose end is never told (some browsers drop the event) counts as
+  // ended after a generous bound, so auto-play cannot stall on it.
+  const liveLine = document.getElementById('live-line');
+  state.spoken = [];
+  state.caption = null;
+  const speech = {
+    utterances: new Set(),
+    canSpeak() {
+      return 'speechSynthesis' in window && speechSynthesis.getVoices().length > 0;
+    },
+    // The browser's best voice for the tag: the same tag, then the same language; one of the
+    // device's own before a network one.
+    voiceFor(language) {
+      const voices = speechSynthesis.getVoices();
+      const tag = (voice) => voice.lang.replace('_', '-').toLowerCase();
+      const wanted = language.toLowerCase();
+      const primary = wanted.split('-')[0];
+      const ranked = (list) => list.sort((a, b) => Number(b.localService) - Number(a.localService))[0];
+      return ranked(voices.filter((voice) => tag(voice) === wanted)) ||
+        ranked(voices.filter((voice) => tag(voice).split('-')[0] === primary)) || null;
+    },
+    speak(language, text) {
+      state.spoken.push(language + '\t' + text.replace(/\s+/g, ' ').trim());
+      if (!this.canSpeak())
+        return;
+      const utterance = new SpeechSynthesisUtterance(text);
+      utterance.lang = language;
+      const voice = this.voiceFor(language);
+      if (voice)
+        utterance.voice = voice;
+      const ended = () => this.utterances.delete(utterance);
+      utterance.onend = ended;
+      utterance.onerror = ended;
+      setTimeout(ended, 5000 + 200 * text.length);
+      this.utterances.add(utterance);
+      speechSynthesis.speak(utterance);
+    },
+    stop() {
+      state.spoken.push('-');
+      this.utterances.clear();
+      if ('speechSynthesis' in window)
+        speechSynthesis.cancel();
+    },
+    isSpeaking() {
+      return this.utterances.size > 0;
+    },
+    caption(language, text) {
+      state.caption = { language: language, text: text };
+      liveLine.lang = language;
+      liveLine.textContent = text;
+    },
+  };
+
   function startModule() {
     window.Module = {
       canvas: canvas,
@@ -220,6 +276,7 @@
         statusText.textContent = 'The game has ended. Reload the page to play again.';
       },
       syncSaveFolder: syncSaveFolder,
+      storyplayerSpeech: speech,
     };
     const script = document.createElement('script');
     script.src = 'storyplayer.js';

@@ -152,6 +152,41 @@ async function loadTitle(phone) {
   return Math.round(firstFrameAt);
 }
 
+// The text of the live region as a screen reader finds it: through the browser's accessibility
+// tree, the text nodes below the node that is polite live.
+async function liveRegionText(phone) {
+  const session = await phone.context.newCDPSession(phone.page);
+  await session.send('Accessibility.enable');
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const live = nodes.find((node) => (node.properties || []).some((property) => property.name === 'live' && property.value.value === 'polite') &&
+                                    !(node.properties || []).some((property) => property.name === 'live' && node.role?.value === 'status'));
+  assert.ok(live, 'no polite live region in the accessibility tree');
+  const texts = [];
+  const visit = (node) => {
+    if (node.role?.value === 'StaticText' && node.name?.value)
+      texts.push(node.name.value);
+    for (const child of node.childIds || [])
+      if (byId.has(child))
+        visit(byId.get(child));
+  };
+  visit(live);
+  return texts.join('').replace(/\s+/g, ' ').trim();
+}
+
+async function waitForLiveRegion(phone, found, what) {
+  const deadline = Date.now() + 15000;
+  let text;
+  while (Date.now() < deadline) {
+    text = await liveRegionText(phone);
+    if (found(text))
+      return text;
+    await phone.page.waitForTimeout(150);
+  }
+  assert.fail(`${what}: the live region reads "${text}"`);
+}
+
 describe('the page', () => {
   test('its files fit a phone\'s first visit', async () => {
     const files = await pageSizes();
@@ -269,6 +304,30 @@ describe('on a phone held in landscape', () => {
     const history = await look(phone, HISTORY_LIST);
     await drag(phone, { x: 960, y: 780 }, { x: 960, y: 300 });
     await waitForChange(phone, HISTORY_LIST, history, 'the history scrolled by a drag');
+  });
+
+  test('a screen reader finds each line with its speaker in a live region, in the player\'s language', async () => {
+    const reader = await openPhone(PHONE_LANDSCAPE);
+    try {
+      await loadTitle(reader);
+      await tap(reader, START_BUTTON);
+      const first = await waitForLiveRegion(reader, (text) => text.includes('九月一日，晴。'), 'the first line');
+      assert.equal(await reader.page.evaluate(() => document.getElementById('live-line').lang), 'zh-CN');
+      assert.ok(first.startsWith('第一章'), `the chapter's heading comes first: "${first}"`);
+      const lines = new Set([first]);
+      for (let tapCount = 0; tapCount < 12 && lines.size < 4; ++tapCount) {
+        await tap(reader, DIALOGUE_CENTRE);
+        await reader.page.waitForTimeout(500);
+        lines.add(await liveRegionText(reader));
+      }
+      assert.ok(lines.size >= 4, `the live region followed the lines: ${[...lines].join(' | ')}`);
+      const caption = await reader.page.evaluate(() => window.storyplayer.caption);
+      assert.equal(await liveRegionText(reader), caption.text.replace(/\s+/g, ' ').trim());
+      assert.deepEqual(await reader.page.evaluate(() => window.storyplayer.spoken), [], 'nothing is spoken unless reading aloud is on');
+      assert.deepEqual(reader.errors, []);
+    } finally {
+      await reader.context.close();
+    }
   });
 
   test('the game stands still while the page is in the background', async () => {
