@@ -41,6 +41,8 @@
 #include "runtime/text/Excerpt.h"
 
 #ifdef __EMSCRIPTEN__
+#include "game/UI/AccessibleControls.h"
+#include "platform/sdl/web/BrowserControls.h"
 #include "platform/sdl/web/BrowserFrameLoop.h"
 #include "platform/sdl/web/BrowserStorage.h"
 #include "platform/sdl/web/SavedAfterWriteStore.h"
@@ -311,7 +313,10 @@ int main(int argc, char** argv)
     sdl::web::FrameCallbacks callbacks;
     callbacks.pollInput = [&] { (*frontend)->PollEvents(*scene, platform); };
     callbacks.step = [&](float seconds) { scene->Step(seconds); };
-    callbacks.present = [&] { present(); };
+    callbacks.present = [&] {
+        present();
+        sdl::web::ShowAccessibleControls(AccessibleControlsJson(*scene));
+    };
     callbacks.isFinished = [&] { return platform.IsQuitRequested() || platform.Failure().has_value(); };
     callbacks.finish = [&] {
         if (platform.Failure())

@@ -245,6 +245,46 @@
     },
   };
 
+  // The layer of buttons over the canvas's controls (game/UI/AccessibleControls.h): each a real
+  // button labelled in the player's language where the control is drawn, following the screen's
+  // arrangement; activating one presses the canvas at that spot, as a tap there would.
+  const controlsLayer = document.getElementById('controls');
+  let controlsShown = null;
+  function pressCanvas(x, y) {
+    const rect = canvas.getBoundingClientRect();
+    const at = { clientX: rect.left + x, clientY: rect.top + y, bubbles: true, button: 0 };
+    canvas.dispatchEvent(new MouseEvent('mousemove', at));
+    canvas.dispatchEvent(new MouseEvent('mousedown', { ...at, buttons: 1 }));
+    canvas.dispatchEvent(new MouseEvent('mouseup', at));
+  }
+  function layOutControls() {
+    if (!controlsShown)
+      return;
+    const { language, screen, controls } = controlsShown;
+    const rect = canvas.getBoundingClientRect();
+    const scale = Math.min(rect.width / screen[0], rect.height / screen[1]);
+    const left = (rect.width - screen[0] * scale) / 2;
+    const top = (rect.height - screen[1] * scale) / 2;
+    controlsLayer.lang = language;
+    controlsLayer.replaceChildren(...controls.map((control) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = control.name;
+      button.style.left = (rect.left + left + control.x * scale) + 'px';
+      button.style.top = (rect.top + top + control.y * scale) + 'px';
+      button.style.width = (control.width * scale) + 'px';
+      button.style.height = (control.height * scale) + 'px';
+      button.addEventListener('click', () => pressCanvas(left + control.pressX * scale, top + control.pressY * scale));
+      return button;
+    }));
+  }
+  function showControls(json) {
+    controlsShown = JSON.parse(json);
+    state.controls = controlsShown.controls.map((control) => control.name);
+    layOutControls();
+  }
+  window.addEventListener('resize', layOutControls);
+
   function startModule() {
     window.Module = {
       canvas: canvas,
@@ -277,6 +317,7 @@
       },
       syncSaveFolder: syncSaveFolder,
       storyplayerSpeech: speech,
+      storyplayerControls: showControls,
     };
     const script = document.createElement('script');
     script.src = 'storyplayer.js';
