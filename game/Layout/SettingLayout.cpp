@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr rt::Rect kPanel{360, 95, 1200, 890};
+// Its top edge stays where it stood with four rows; the fifth row takes the panel further down.
+constexpr rt::Rect kPanel{360, 30, 1200, 890};
 constexpr rt::Vec2 kCloseButton{kPanel.width - 128, kPanel.height - 128};
 
 // Rows from the top: language, music, sound, emotes, reading aloud; y is each row's bottom edge.

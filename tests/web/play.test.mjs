@@ -187,6 +187,34 @@ async function waitForLiveRegion(phone, found, what) {
   assert.fail(`${what}: the live region reads "${text}"`);
 }
 
+// The names of the buttons a screen reader finds, and a press of one by name as the screen
+// reader's activation does it (the element's own click, found through the accessibility tree).
+async function accessibleButtons(phone) {
+  const session = await phone.context.newCDPSession(phone.page);
+  await session.send('Accessibility.enable');
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  return { session, buttons: nodes.filter((node) => node.role?.value === 'button' && !node.ignored) };
+}
+
+async function pressButton(phone, name) {
+  const deadline = Date.now() + 15000;
+  let names = [];
+  while (Date.now() < deadline) {
+    const { session, buttons } = await accessibleButtons(phone);
+    const button = buttons.find((node) => node.name?.value === name);
+    names = buttons.map((node) => node.name?.value);
+    if (button) {
+      const { object } = await session.send('DOM.resolveNode', { backendNodeId: button.backendDOMNodeId });
+      await session.send('Runtime.callFunctionOn', { objectId: object.objectId, functionDeclaration: 'function () { this.click(); }' });
+      await session.detach();
+      return;
+    }
+    await session.detach();
+    await phone.page.waitForTimeout(200);
+  }
+  assert.fail(`no button "${name}" for a screen reader; there are: ${names.join(', ')}`);
+}
+
 describe('the page', () => {
   test('its files fit a phone\'s first visit', async () => {
     const files = await pageSizes();
@@ -324,6 +352,30 @@ describe('on a phone held in landscape', () => {
       const caption = await reader.page.evaluate(() => window.storyplayer.caption);
       assert.equal(await liveRegionText(reader), caption.text.replace(/\s+/g, ' ').trim());
       assert.deepEqual(await reader.page.evaluate(() => window.storyplayer.spoken), [], 'nothing is spoken unless reading aloud is on');
+      assert.deepEqual(reader.errors, []);
+    } finally {
+      await reader.context.close();
+    }
+  });
+
+  test('a screen reader plays ten lines and the history with the page\'s buttons alone', async () => {
+    const reader = await openPhone(PHONE_LANDSCAPE);
+    try {
+      await loadTitle(reader);
+      await pressButton(reader, '开始游戏');
+      await waitForLiveRegion(reader, (text) => text.includes('九月一日，晴。'), 'the first line');
+      const lines = new Set([await liveRegionText(reader)]);
+      for (let press = 0; press < 80 && lines.size < 11; ++press) {
+        await pressButton(reader, '下一句');
+        await reader.page.waitForTimeout(500);
+        lines.add(await liveRegionText(reader));
+      }
+      assert.ok(lines.size >= 11, `ten lines on from the first: ${[...lines].join(' | ')}`);
+      await pressButton(reader, '回顾');
+      await waitForHistory(reader, 'the history button pressed by the screen reader');
+      await pressButton(reader, '关闭');
+      const { buttons } = await accessibleButtons(reader);
+      assert.ok(buttons.some((node) => node.name?.value === '下一句'), 'back on the dialogue screen');
       assert.deepEqual(reader.errors, []);
     } finally {
       await reader.context.close();
