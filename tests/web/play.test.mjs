@@ -196,13 +196,18 @@ async function accessibleButtons(phone) {
   return { session, buttons: nodes.filter((node) => node.role?.value === 'button' && !node.ignored) };
 }
 
-async function pressButton(phone, name) {
+// Waits for the button to be there, and presses it when `press` is set.
+async function pressButton(phone, name, press = true) {
   const deadline = Date.now() + 15000;
   let names = [];
   while (Date.now() < deadline) {
     const { session, buttons } = await accessibleButtons(phone);
     const button = buttons.find((node) => node.name?.value === name);
     names = buttons.map((node) => node.name?.value);
+    if (button && !press) {
+      await session.detach();
+      return;
+    }
     if (button) {
       const { object } = await session.send('DOM.resolveNode', { backendNodeId: button.backendDOMNodeId });
       await session.send('Runtime.callFunctionOn', { objectId: object.objectId, functionDeclaration: 'function () { this.click(); }' });
@@ -343,7 +348,8 @@ describe('on a phone held in landscape', () => {
       assert.equal(await reader.page.evaluate(() => document.getElementById('live-line').lang), 'zh-CN');
       assert.ok(first.startsWith('第一章'), `the chapter's heading comes first: "${first}"`);
       const lines = new Set([first]);
-      for (let tapCount = 0; tapCount < 12 && lines.size < 4; ++tapCount) {
+      // A long line is typed for seconds, and a card's entry holds the next one back.
+      for (let tapCount = 0; tapCount < 40 && lines.size < 4; ++tapCount) {
         await tap(reader, DIALOGUE_CENTRE);
         await reader.page.waitForTimeout(500);
         lines.add(await liveRegionText(reader));
@@ -374,8 +380,8 @@ describe('on a phone held in landscape', () => {
       await pressButton(reader, '回顾');
       await waitForHistory(reader, 'the history button pressed by the screen reader');
       await pressButton(reader, '关闭');
-      const { buttons } = await accessibleButtons(reader);
-      assert.ok(buttons.some((node) => node.name?.value === '下一句'), 'back on the dialogue screen');
+      // Back on the dialogue screen, its box a button again.
+      await pressButton(reader, '下一句', false);
       assert.deepEqual(reader.errors, []);
     } finally {
       await reader.context.close();
