@@ -364,7 +364,7 @@ describe('on a phone held in landscape', () => {
     }
   });
 
-  test('a screen reader plays ten lines and the history with the page\'s buttons alone', async () => {
+  test('a screen reader plays ten lines, a card\'s panel and the history with the page\'s buttons alone', async () => {
     const reader = await openPhone(PHONE_LANDSCAPE);
     try {
       await loadTitle(reader);
@@ -377,6 +377,9 @@ describe('on a phone held in landscape', () => {
         lines.add(await liveRegionText(reader));
       }
       assert.ok(lines.size >= 11, `ten lines on from the first: ${[...lines].join(' | ')}`);
+      // Xiaoyu's card on the table, pressed: her panel is read.
+      await pressButton(reader, '小雨');
+      await waitForLiveRegion(reader, (text) => text.startsWith('小雨 ') && text.length > 10, 'the card\'s panel');
       await pressButton(reader, '回顾');
       await waitForHistory(reader, 'the history button pressed by the screen reader');
       await pressButton(reader, '关闭');
