@@ -391,6 +391,26 @@ describe('on a phone held in landscape', () => {
     }
   });
 
+  test('read aloud, switched on with the page\'s buttons, hands each line to the browser\'s speech', async () => {
+    const reader = await openPhone(PHONE_LANDSCAPE);
+    try {
+      await loadTitle(reader);
+      await pressButton(reader, '设置');
+      await pressButton(reader, '朗读');
+      await reader.page.waitForFunction(() => window.storyplayer.spoken.length > 0, null, { timeout: 15000 });
+      assert.deepEqual(await reader.page.evaluate(() => window.storyplayer.spoken), ['zh-CN\t朗读已打开']);
+      await pressButton(reader, '关闭');
+      await pressButton(reader, '开始游戏');
+      await reader.page.waitForFunction(() => window.storyplayer.spoken.includes('zh-CN\t九月一日，晴。'), null, { timeout: 20000 });
+      const spoken = await reader.page.evaluate(() => window.storyplayer.spoken);
+      const heading = spoken.indexOf('zh-CN\t第一章 新的作文题');
+      assert.ok(heading > 0 && spoken[heading + 1] === 'zh-CN\t九月一日，晴。', `the heading, then the line: ${spoken.join(' | ')}`);
+      assert.deepEqual(reader.errors, []);
+    } finally {
+      await reader.context.close();
+    }
+  });
+
   test('the game stands still while the page is in the background', async () => {
     await phone.page.evaluate(() => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
