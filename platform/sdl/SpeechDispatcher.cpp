@@ -233,7 +233,16 @@ bool IsScreenReaderRunning()
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
         return false;
     GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    // A connection of its own, closed after the one question, rather than GLib's shared one that
+    // would stay open for the rest of the game.
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    GDBusConnection* bus = address == nullptr ? nullptr
+                                              : g_dbus_connection_new_for_address_sync(
+                                                    address,
+                                                    GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                         G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                                    nullptr, nullptr, &error);
+    g_free(address);
     if (bus == nullptr) {
         g_clear_error(&error);
         return false;
@@ -253,6 +262,7 @@ bool IsScreenReaderRunning()
         g_variant_unref(reply);
     }
     g_clear_error(&error);
+    g_dbus_connection_close_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
     return running;
 }

@@ -78,8 +78,7 @@ TEST_F(StoryplayerSpeech, TenClickedLinesAreHandedToSpeechDispatcherWithTheirLan
     const auto socket = folder / "speechd.sock";
     e2e::RunningProgram daemon(kDaemon, {"-s", "-c", "unix_socket", "-S", socket.string(), "-C", configuration.string(), "-t", "0"},
                                folder.Path(), {{"HOME", (folder / "home").string()}});
-    auto [listening, unused] = e2e::WaitForFile(socket, [](const std::string&) { return true; }, 60);
-    ASSERT_TRUE(listening) << "speech-dispatcher did not open its socket";
+    ASSERT_TRUE(e2e::WaitForPath(socket)) << "speech-dispatcher did not open its socket";
 
     ProgramResult result = Play("unix_socket:" + socket.string());
     ASSERT_EQ(result.exitStatus, 0) << result.errors;
