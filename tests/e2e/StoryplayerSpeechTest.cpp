@@ -1,5 +1,5 @@
-// The real storyplayer reading aloud through the real speech-dispatcher library: a daemon of the
-// test's own (espeak-ng's voices, its sound sent to libao's null driver, so nothing is heard),
+// The real storyplayer, headless and in a window, reading aloud through the real
+// speech-dispatcher library: a daemon of the test's own (espeak-ng's voices, its sound sent to libao's null driver, so nothing is heard),
 // ten lines of the shipped first story clicked through, and what the game handed to it read
 // back from --speech-log. And the game where no speech-dispatcher answers: one log line, and it
 // plays on.
@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,33 +40,54 @@ size_t CountContaining(const std::vector<std::string>& lines, const std::string&
 
 class StoryplayerSpeech : public ::testing::Test {
 protected:
-    // Clicks the dialogue box of the first story ten times, reading aloud from the start.
-    ProgramResult Play(const std::string& speechAddress)
+    // Clicks the dialogue box of the first story ten times, reading aloud from the start;
+    // headless, or in a window on the display given.
+    ProgramResult Play(const std::string& speechAddress, const std::string& display = "")
     {
         std::string script;
         for (int click = 0; click < kClicks; ++click)
             script += std::to_string(kFirstClick + click * kFramesBetweenClicks) + " click 900 950\n";
         e2e::WriteFile(folder / "clicks.replay", script);
         const int frames = kFirstClick + kClicks * kFramesBetweenClicks;
-        return e2e::Run(e2e::ProgramPath("storyplayer"),
-                        {"--headless", "--window", "1920x1080", "--story", "1", "--self-voicing", "--speech-log",
-                         (folder / "speech.txt").string(), "--log", (folder / "game.log").string(), "--replay",
-                         (folder / "clicks.replay").string(), "--frames", std::to_string(frames)},
-                        {{"SPEECHD_ADDRESS", speechAddress},
-                         {"LANGUAGE", "en"},
-                         // The library reads the engine's list of voices (thousands of lines) with
-                         // strstr, which the address sanitizer's check makes quadratic.
-                         {"ASAN_OPTIONS", "intercept_strstr=0"}},
-                        300);
+        std::vector<std::string> arguments{"--window", "1920x1080", "--story", "1", "--self-voicing", "--speech-log",
+                                           (folder / "speech.txt").string(), "--log", (folder / "game.log").string(), "--replay",
+                                           (folder / "clicks.replay").string(), "--frames", std::to_string(frames)};
+        std::map<std::string, std::string> environment{{"SPEECHD_ADDRESS", speechAddress},
+                                                       {"LANGUAGE", "en"},
+                                                       // The library reads the engine's list of voices (thousands of
+                                                       // lines) with strstr, which the address sanitizer's check makes
+                                                       // quadratic.
+                                                       {"ASAN_OPTIONS", "intercept_strstr=0"}};
+        if (display.empty())
+            arguments.insert(arguments.begin(), "--headless");
+        else {
+            environment.insert({{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}});
+            // The window's GL driver keeps memory to the end, as in every window test.
+            environment["ASAN_OPTIONS"] += ":detect_leaks=0";
+        }
+        return e2e::Run(e2e::ProgramPath("storyplayer"), arguments, environment, 300);
     }
 
     e2e::TemporaryFolder folder;
 };
 
-TEST_F(StoryplayerSpeech, TenClickedLinesAreHandedToSpeechDispatcherWithTheirLanguageAndAStopEach)
+struct Where {
+    const char* name;
+    bool inAWindow;
+};
+
+class StoryplayerSpeechDispatcher : public StoryplayerSpeech, public testing::WithParamInterface<Where> {};
+
+TEST_P(StoryplayerSpeechDispatcher, TenClickedLinesAreHandedToItWithTheirLanguageAndAStopEach)
 {
     if (!std::filesystem::exists(kDaemon))
         GTEST_SKIP() << "speech-dispatcher is not installed";
+    std::optional<e2e::VirtualDisplay> display;
+    if (GetParam().inAWindow) {
+        display.emplace();
+        if (display->Display().empty())
+            GTEST_SKIP() << "no X server to open the window on (Xvfb)";
+    }
     // speech-dispatcher's configuration of the test's own: espeak-ng, its sound to nowhere.
     const auto configuration = folder / "speechd";
     std::filesystem::create_directories(configuration / "modules");
@@ -80,7 +103,7 @@ TEST_F(StoryplayerSpeech, TenClickedLinesAreHandedToSpeechDispatcherWithTheirLan
                                folder.Path(), {{"HOME", (folder / "home").string()}});
     ASSERT_TRUE(e2e::WaitForPath(socket)) << "speech-dispatcher did not open its socket";
 
-    ProgramResult result = Play("unix_socket:" + socket.string());
+    ProgramResult result = Play("unix_socket:" + socket.string(), display ? display->Display() : "");
     ASSERT_EQ(result.exitStatus, 0) << result.errors;
 
     const std::vector<std::string> log = Lines(e2e::ReadFile(folder / "game.log"));
@@ -98,6 +121,9 @@ TEST_F(StoryplayerSpeech, TenClickedLinesAreHandedToSpeechDispatcherWithTheirLan
     EXPECT_GE(std::count(spoken.begin(), spoken.end(), "-"), kClicks / 2) << "a stop for each line left";
     daemon.Stop();
 }
+
+INSTANTIATE_TEST_SUITE_P(Where, StoryplayerSpeechDispatcher, testing::Values(Where{"Headless", false}, Where{"InAWindow", true}),
+                         [](const testing::TestParamInfo<Where>& row) { return std::string(row.param.name); });
 
 TEST_F(StoryplayerSpeech, WithoutSpeechDispatcherTheGameSaysSoOnceAndPlaysOn)
 {
