@@ -13,7 +13,8 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev \
 	xvfb xauth xdotool x11-utils imagemagick \
 	clang libclang-rt-14-dev gettext libvalijson-dev python3 \
-	chromium nodejs
+	chromium nodejs \
+	libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng
 
 # What the browser build needs besides: the WebAssembly compiler, the tools that fetch and unpack
 # Debian's library sources (and Tcl for SQLite's one-file source), and fonttools for the font

@@ -24,6 +24,13 @@ public:
     // --- Volume, kept within 0..1
     float Volume() const { return m_volume; }
     void SetVolume(float volume) { m_volume = volume < 0 ? 0 : (volume > 1 ? 1 : volume); }
+    // A share of the volume held back while something else must be heard over the channel
+    // (speech): apart from the volume, so that fades and the sliders never see it and the
+    // channel returns to exactly where it was. 1 when nothing holds it down.
+    float Lowering() const { return m_lowering; }
+    void SetLowering(float share) { m_lowering = share < 0 ? 0 : (share > 1 ? 1 : share); }
+    // What reaches the speakers.
+    float HeardVolume() const { return m_volume * m_lowering; }
 
     // --- Playing
     void Play()
@@ -48,6 +55,7 @@ public:
 private:
     std::shared_ptr<const AudioClip> m_clip;
     float m_volume = 1;
+    float m_lowering = 1;
     bool m_playing = false;
     unsigned m_playCount = 0;
 };

@@ -66,6 +66,7 @@ class KeyValueStore;
 class Log;
 class Platform;
 class Resources;
+class Speech;
 class TextMeasurer;
 class TweenService;
 
@@ -76,6 +77,8 @@ struct Services {
     KeyValueStore* store = nullptr;
     Platform* platform = nullptr;
     TextMeasurer* textMeasurer = nullptr;
+    // None: the play screen is never heard (tests, storytool).
+    Speech* speech = nullptr;
 };
 
 struct Time {

@@ -33,6 +33,7 @@
 #include "platform/sdl/ApplicationId.h"
 #include "platform/sdl/FolderWatcher.h"
 #include "platform/sdl/Frontend.h"
+#include "platform/sdl/MachineVoice.h"
 #include "runtime/FixedStepPacer.h"
 #include "runtime/InputScript.h"
 #include "runtime/KeyValueStore.h"
@@ -40,10 +41,13 @@
 #include "runtime/Platform.h"
 #include "runtime/Resources.h"
 #include "runtime/Scene.h"
+#include "runtime/SpeechLog.h"
 #include "runtime/pointer/PointerRouter.h"
 #include "runtime/text/Excerpt.h"
 
 #ifdef __EMSCRIPTEN__
+#include "game/UI/AccessibleControls.h"
+#include "platform/sdl/web/BrowserControls.h"
 #include "platform/sdl/web/BrowserFrameLoop.h"
 #include "platform/sdl/web/BrowserPageLanguage.h"
 #include "platform/sdl/web/BrowserStorage.h"
@@ -72,6 +76,8 @@ struct Options {
     int line = 1;
     bool save = false;
     bool watch = false;
+    bool selfVoicing = false;
+    std::optional<std::filesystem::path> speechLog;
 };
 
 // Digits only, the whole text: no sign, no blanks, no hexadecimal, nothing after.
@@ -182,6 +188,8 @@ int Play(int argc, char** argv)
     app.add_flag("--save", options.save, "with --story: save progress as a played game does")->needs(story);
     app.add_flag("--watch", options.watch,
                  "reload the tables and pictures when they are saved, and go on at the same line (progress kept in memory)");
+    app.add_flag("--self-voicing", options.selfVoicing, "read the game aloud from the start");
+    app.add_option("--speech-log", options.speechLog, "write what is handed to the voice to FILE, one utterance a line");
     app.set_version_flag("--version", std::string("storyplayer ") + STORYPLAYER_VERSION);
     try {
         app.parse(argc, argv);
@@ -303,13 +311,24 @@ int Play(int argc, char** argv)
     if (!frontend)
         return Fail(frontend.ErrorMessage());
 
+    std::unique_ptr<rt::Speech> voice = sdl::OpenMachineVoice(log);
+    std::unique_ptr<rt::Speech> speechLog;
+    if (options.speechLog) {
+        auto openedSpeechLog = rt::SpeechLog::Open(*options.speechLog, *voice);
+        if (!openedSpeechLog)
+            return Fail(openedSpeechLog.ErrorMessage());
+        speechLog = std::move(openedSpeechLog.Value());
+    }
+
     rt::Resources resources(content.Value() / "_Project" / "Resources", log);
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
 #ifdef __EMSCRIPTEN__
     platform.SetCanQuit(false);
 #endif
     std::unique_ptr<rt::Scene> scene =
-        LoadPlayScreen(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer()});
+        LoadPlayScreen(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer(), speechLog ? speechLog.get() : voice.get()});
+    if (options.selfVoicing || sdl::IsScreenReaderRunning())
+        SwitchOnSelfVoicingAtStart();
     // The cards' pictures are decoded ahead from when the tables name them.
     resources.WhenPictureLoaded([&frontend](const std::shared_ptr<const rt::Image>& image) { (*frontend)->DecodeAhead(image); });
     const float frameTime = 1.0f / float(scene->TargetFrameRate() > 0 ? scene->TargetFrameRate() : 60);
@@ -349,6 +368,7 @@ int Play(int argc, char** argv)
         else if (IsTitleOnScreen())
             sdl::web::KeepTabPlace(0, 0, 0);
         sdl::web::KeepPageLanguage(LanguageTag());
+        sdl::web::ShowAccessibleControls(AccessibleControlsJson(*scene));
     };
     callbacks.isFinished = [&] { return platform.IsQuitRequested() || platform.Failure().has_value(); };
     callbacks.finish = [&] {

@@ -149,7 +149,7 @@ rt::ScreenObject& BuildDialogueScreen(rt::ScreenObject& interface)
     // Hiding the box hides the text, the portrait, the emote and the pointer with it.
     rt::ScreenObject& box = layout::Area(screen, "DialogueBox", kDialogueBox);
     dialogue.dialogueBackground = &AddSlicedPicture(box, "Sprite/UI/DialogueBox", 48);
-    box.Add<rt::Button>();
+    layout::Name(box.Add<rt::Button>(), interface_text::NextLine, false);
 
     rt::ScreenObject& text = layout::OnScreen(box, "Dialogue", kDialogueText);
     dialogue.dialogue = &layout::AddLabel(text, "", MainUI::kDialogueFontSize, palette::Ink, rt::TextAlignment::TopLeft);
@@ -189,6 +189,8 @@ rt::ScreenObject& BuildDialogueScreen(rt::ScreenObject& interface)
     dialogue.pausePlay = layout::LoadPicture(screen, "Sprite/UI/PausePlay");
     dialogue.autoPlayBtn = &AddIconButton(screen, "AutoPlayButton", kAutoPlayButton, "Sprite/UI/AutoPlay");
     dialogue.memoryBtn = &AddIconButton(screen, "HistoryButton", kHistoryButton, "Sprite/UI/History");
+    layout::Name(*dialogue.autoPlayBtn, interface_text::AutoPlay);
+    layout::Name(*dialogue.memoryBtn, interface_text::History);
 
     BuildEssayView(screen, dialogue);
     return screen;

@@ -93,5 +93,6 @@ rt::ScreenObject& BuildHistoryScreen(rt::ScreenObject& interface)
     history.backToMainPageBtn = &menu_parts::AddCaptionButton(panel, "BackToTitle", kBackToTitleButton, interface_text::BackToTitle);
     history.settingBtn = &menu_parts::AddCaptionButton(panel, "Settings", kSettingsButton, interface_text::Settings);
     history.exitButton = &menu_parts::AddRoundButton(panel, "Close", kCloseButton, "Sprite/UI/Close");
+    layout::Name(*history.exitButton, interface_text::Close);
     return screen;
 }

@@ -1,5 +1,6 @@
 #include "game/Layout/LayoutTools.h"
 
+#include "game/UI/AccessibleName.h"
 #include "game/UI/MultilingualismText.h"
 #include "runtime/Resources.h"
 #include "runtime/Scene.h"
@@ -66,6 +67,13 @@ rt::Label& AddInterfaceLabel(rt::ScreenObject& object, int id, float fontSize, r
     rt::Label& label = AddLabel(object, "", fontSize, colour, alignment);
     object.Add<MultilingualismText>().id = id;
     return label;
+}
+
+void Name(rt::Behaviour& control, int id, bool isSpokenWhenReached)
+{
+    auto& name = control.Object().Add<AccessibleName>();
+    name.id = id;
+    name.isSpokenWhenReached = isSpokenWhenReached;
 }
 
 } // namespace layout

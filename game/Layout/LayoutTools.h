@@ -32,6 +32,9 @@ rt::Picture& AddPlainRectangle(rt::ScreenObject& object, rt::Colour colour);
 rt::Label& AddLabel(rt::ScreenObject& object, std::string text, float fontSize, rt::Colour colour,
                     rt::TextAlignment alignment = rt::TextAlignment::Centre);
 // A label that shows the interface text `id` in the current language.
+// Names a control for the voice and the page's screen reader (AccessibleName.h).
+void Name(rt::Behaviour& control, int id, bool isSpokenWhenReached = true);
+
 rt::Label& AddInterfaceLabel(rt::ScreenObject& object, int id, float fontSize, rt::Colour colour,
                              rt::TextAlignment alignment = rt::TextAlignment::Centre);
 

@@ -52,6 +52,13 @@ constexpr int EssayOpening = 42;
 constexpr int ProgressNotKept = 43;
 constexpr int SaveMovedAside = 44;
 constexpr int ProgressKeptByAnotherCopy = 45;
+// Reading aloud: the settings' row, what is said when it is switched on, and the names of the
+// controls that show only a picture, for the page's screen reader and the voice.
+constexpr int SelfVoicing = 46;
+constexpr int SelfVoicingOn = 47;
+constexpr int NextLine = 48;
+constexpr int PreviousLanguage = 49;
+constexpr int NextLanguage = 50;
 // The stories' titles and their short names, on the story selection's buttons.
 constexpr int ClassroomStoryTitle = 11;
 constexpr int HomeStoryTitle = 12;

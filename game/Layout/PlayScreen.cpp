@@ -1,6 +1,7 @@
 #include "game/Layout/PlayScreen.h"
 
 #include "game/Audio/AudioMgr.h"
+#include "game/Audio/SelfVoicing.h"
 #include "game/ContentKinds.h"
 #include "game/DataPool.h"
 #include "game/GameManager.h"
@@ -27,6 +28,12 @@ constexpr float kStartingSoundVolume = 0.8f;
 
 } // namespace
 
+void SwitchOnSelfVoicingAtStart()
+{
+    if (SelfVoicing::I != nullptr)
+        SelfVoicing::I->SwitchOnAtStart();
+}
+
 Managers BuildManagers(rt::ScreenObject& root)
 {
     rt::ScreenObject& managers = root.CreateChild("Managers");
@@ -48,6 +55,7 @@ Managers BuildManagers(rt::ScreenObject& root)
     player.soundSource = &sound;
     if (rt::Resources* resources = root.GetScene().GetServices().resources)
         player.themeSong = resources->LoadAudio(content::kThemeSong);
+    managers.CreateChild("SelfVoicing").Add<SelfVoicing>().switchedOnText = interface_text::SelfVoicingOn;
 
     auto& stage = managers.CreateChild("TheatreMgr").Add<TheatreMgr>();
     managers.CreateChild("Timer_Tool").Add<Timer_Tool>();

@@ -9,21 +9,23 @@
 #include "runtime/widgets/Slider.h"
 #include "runtime/widgets/Toggle.h"
 
-// The settings, over the title or over the history: a paper panel with four rows, a caption at
+// The settings, over the title or over the history: a paper panel with five rows, a caption at
 // the left of each and its control at the right. Positions are pixels of the 1920x1080 screen,
 // from its bottom-left corner; inside the panel, from the panel's bottom-left corner.
 
 namespace {
 
-constexpr rt::Rect kPanel{360, 160, 1200, 760};
+// Its top edge stays where it stood with four rows; the fifth row takes the panel further down.
+constexpr rt::Rect kPanel{360, 30, 1200, 890};
 constexpr rt::Vec2 kCloseButton{kPanel.width - 128, kPanel.height - 128};
 
-// Rows from the top: language, music, sound, emotes; y is each row's bottom edge.
+// Rows from the top: language, music, sound, emotes, reading aloud; y is each row's bottom edge.
 constexpr float kRowHeight = 96;
-constexpr float kLanguageRow = 512;
-constexpr float kMusicRow = 382;
-constexpr float kSoundRow = 252;
-constexpr float kEmotesRow = 122;
+constexpr float kLanguageRow = 642;
+constexpr float kMusicRow = 512;
+constexpr float kSoundRow = 382;
+constexpr float kEmotesRow = 252;
+constexpr float kSelfVoicingRow = 122;
 constexpr float kCaptionLeft = 120;
 constexpr float kCaptionWidth = 320;
 constexpr float kControlLeft = 480;
@@ -58,6 +60,8 @@ void BuildLanguageRow(rt::ScreenObject& panel, SettingPanel& settings)
     AddRowCaption(panel, "LanguageCaption", kLanguageRow, interface_text::Language);
     settings.languageLeft = &menu_parts::AddRoundButton(panel, "LanguageLeft", kLanguageLeft, "Sprite/UI/ArrowLeft");
     settings.languageRight = &menu_parts::AddRoundButton(panel, "LanguageRight", kLanguageRight, "Sprite/UI/ArrowRight");
+    layout::Name(*settings.languageLeft, interface_text::PreviousLanguage);
+    layout::Name(*settings.languageRight, interface_text::NextLanguage);
     // Written by the panel in the language's own script, never through the interface texts.
     settings.language = &layout::AddLabel(layout::Area(panel, "LanguageName", kLanguageName), "", kLanguageNameFontSize, palette::Ink);
     settings.language->bold = true;
@@ -83,14 +87,14 @@ rt::Slider& AddVolumeSlider(rt::ScreenObject& panel, std::string name, float row
     return slider;
 }
 
-rt::Toggle& AddEmotesToggle(rt::ScreenObject& panel)
+rt::Toggle& AddToggle(rt::ScreenObject& panel, std::string name, float row, bool isOn)
 {
-    const float bottom = kEmotesRow + (kRowHeight - kToggleSize.y) / 2;
-    rt::ScreenObject& object = layout::Area(panel, "EmotesToggle", {kControlLeft, bottom, kToggleSize.x, kToggleSize.y});
+    const float bottom = row + (kRowHeight - kToggleSize.y) / 2;
+    rt::ScreenObject& object = layout::Area(panel, std::move(name), {kControlLeft, bottom, kToggleSize.x, kToggleSize.y});
     rt::Picture& background = layout::AddPicture(object, "Sprite/UI/ToggleBackground");
     auto& toggle = object.Add<rt::Toggle>();
     toggle.targetGraphic = &background;
-    toggle.isOn = true;   // emotes are shown at every launch
+    toggle.isOn = isOn;
     rt::Picture& check = layout::AddPicture(layout::Area(object, "Check", kToggleCheck), "Sprite/UI/ToggleCheck");
     check.raycastTarget = false;
     toggle.checkmark = &check;
@@ -118,9 +122,19 @@ rt::ScreenObject& BuildSettingScreen(rt::ScreenObject& interface)
     settings.soundSlider->onValueChanged.AddListener([&settings](float) { settings.OnChangeSound(); });
 
     AddRowCaption(panel, "EmotesCaption", kEmotesRow, interface_text::Emotes);
-    settings.emojiToggle = &AddEmotesToggle(panel);
+    // Emotes are shown at every launch.
+    settings.emojiToggle = &AddToggle(panel, "EmotesToggle", kEmotesRow, true);
     settings.emojiToggle->onValueChanged.AddListener([&settings](bool) { settings.OnChangeEmoji(); });
 
+    AddRowCaption(panel, "SelfVoicingCaption", kSelfVoicingRow, interface_text::SelfVoicing);
+    settings.selfVoicingToggle = &AddToggle(panel, "SelfVoicingToggle", kSelfVoicingRow, false);
+    settings.selfVoicingToggle->onValueChanged.AddListener([&settings](bool) { settings.OnChangeSelfVoicing(); });
+
     settings.exitButton = &menu_parts::AddRoundButton(panel, "Close", kCloseButton, "Sprite/UI/Close");
+    layout::Name(*settings.exitButton, interface_text::Close);
+    layout::Name(*settings.bgmSlider, interface_text::MusicVolume);
+    layout::Name(*settings.soundSlider, interface_text::SoundVolume);
+    layout::Name(*settings.emojiToggle, interface_text::Emotes);
+    layout::Name(*settings.selfVoicingToggle, interface_text::SelfVoicing);
     return screen;
 }

@@ -134,5 +134,6 @@ rt::ScreenObject& BuildStoryScreen(rt::ScreenObject& interface)
     BuildStoryList(panel, selection);
     BuildChapterList(panel, selection);
     selection.exitButton = &menu_parts::AddRoundButton(panel, "Close", kCloseButton, "Sprite/UI/Close");
+    layout::Name(*selection.exitButton, interface_text::Close);
     return screen;
 }

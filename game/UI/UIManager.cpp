@@ -1,5 +1,6 @@
 #include "game/UI/UIManager.h"
 
+#include "game/Audio/SelfVoicing.h"
 #include "game/Model/Card.h"
 #include "game/TheatreMgr.h"
 #include "game/UI/Panel/BlackScreenPanel.h"
@@ -19,6 +20,13 @@ void HideScreen(rt::ScreenObject* screen)
 {
     if (screen != nullptr)
         screen->Hide();
+}
+
+// What is being said belongs to the screen the player is leaving, or lies under the one opened.
+void StopVoice()
+{
+    if (SelfVoicing* voice = SelfVoicing::I)
+        voice->Stop();
 }
 
 bool IsScreenOpened(const rt::ScreenObject* screen)
@@ -79,6 +87,7 @@ void UIManager::OnEndGame()
 
 void UIManager::OnIntoStoryPanel()
 {
+    StopVoice();
     ShowScreen(StoryPanel);
     HideScreen(SettingPanel);
     HideScreen(MainUI);
@@ -86,6 +95,7 @@ void UIManager::OnIntoStoryPanel()
 
 void UIManager::OnIntoSettingPanel()
 {
+    StopVoice();
     HideScreen(StoryPanel);
     ShowScreen(SettingPanel);
     HideScreen(MainUI);
@@ -101,6 +111,7 @@ void UIManager::ShowStoryBacktrackPanel()
         HideCardInfoPanel();
     }
     ::MainUI::I->CloseAutoPlay();
+    StopVoice();
     ShowScreen(StoryBacktrackPanel);
     if (auto* history = PanelOf<::StoryBacktrackPanel>(StoryBacktrackPanel))
         history->ShowStoryBacktrack();

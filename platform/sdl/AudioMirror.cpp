@@ -91,7 +91,7 @@ bool AudioMirror::IsStreaming(const rt::AudioChannel& channel) const
 
 void AudioMirror::SyncChannel(rt::AudioChannel& channel, Mirrored& mirrored)
 {
-    int volume = static_cast<int>(std::lround(channel.Volume() * MIX_MAX_VOLUME));
+    int volume = static_cast<int>(std::lround(channel.HeardVolume() * MIX_MAX_VOLUME));
     if (volume != mirrored.volume)
         SetVolume(mirrored, volume);
 

@@ -316,6 +316,102 @@
     writePlace();
   }
 
+  // The game's voice and captions (platform/sdl/web/BrowserSpeech.cpp): the caption goes to the
+  // live region whether or not the game reads aloud; an utterance only when it does. A browser
+  // without speech synthesis, or without a voice, hears nothing; the game then never waits for
+  // it, and an utterance whose end is never told (some browsers drop the event) counts as
+  // ended after a generous bound, so auto-play cannot stall on it.
+  const liveLine = document.getElementById('live-line');
+  state.spoken = [];
+  state.caption = null;
+  const speech = {
+    utterances: new Set(),
+    canSpeak() {
+      return 'speechSynthesis' in window && speechSynthesis.getVoices().length > 0;
+    },
+    // The browser's best voice for the tag: the same tag, then the same language; one of the
+    // device's own before a network one.
+    voiceFor(language) {
+      const voices = speechSynthesis.getVoices();
+      const tag = (voice) => voice.lang.replace('_', '-').toLowerCase();
+      const wanted = language.toLowerCase();
+      const primary = wanted.split('-')[0];
+      const ranked = (list) => list.sort((a, b) => Number(b.localService) - Number(a.localService))[0];
+      return ranked(voices.filter((voice) => tag(voice) === wanted)) ||
+        ranked(voices.filter((voice) => tag(voice).split('-')[0] === primary)) || null;
+    },
+    speak(language, text) {
+      state.spoken.push(language + '\t' + text.replace(/\s+/g, ' ').trim());
+      if (!this.canSpeak())
+        return;
+      const utterance = new SpeechSynthesisUtterance(text);
+      utterance.lang = language;
+      const voice = this.voiceFor(language);
+      if (voice)
+        utterance.voice = voice;
+      const ended = () => this.utterances.delete(utterance);
+      utterance.onend = ended;
+      utterance.onerror = ended;
+      setTimeout(ended, 5000 + 200 * text.length);
+      this.utterances.add(utterance);
+      speechSynthesis.speak(utterance);
+    },
+    stop() {
+      state.spoken.push('-');
+      this.utterances.clear();
+      if ('speechSynthesis' in window)
+        speechSynthesis.cancel();
+    },
+    isSpeaking() {
+      return this.utterances.size > 0;
+    },
+    caption(language, text) {
+      state.caption = { language: language, text: text };
+      liveLine.lang = language;
+      liveLine.textContent = text;
+    },
+  };
+
+  // The layer of buttons over the canvas's controls (game/UI/AccessibleControls.h): each a real
+  // button labelled in the player's language where the control is drawn, following the screen's
+  // arrangement; activating one presses the canvas at that spot, as a tap there would.
+  const controlsLayer = document.getElementById('controls');
+  let controlsShown = null;
+  function pressCanvas(x, y) {
+    const rect = canvas.getBoundingClientRect();
+    const at = { clientX: rect.left + x, clientY: rect.top + y, bubbles: true, button: 0 };
+    canvas.dispatchEvent(new MouseEvent('mousemove', at));
+    canvas.dispatchEvent(new MouseEvent('mousedown', { ...at, buttons: 1 }));
+    canvas.dispatchEvent(new MouseEvent('mouseup', at));
+  }
+  function layOutControls() {
+    if (!controlsShown)
+      return;
+    const { language, screen, controls } = controlsShown;
+    const rect = canvas.getBoundingClientRect();
+    const scale = Math.min(rect.width / screen[0], rect.height / screen[1]);
+    const left = (rect.width - screen[0] * scale) / 2;
+    const top = (rect.height - screen[1] * scale) / 2;
+    controlsLayer.lang = language;
+    controlsLayer.replaceChildren(...controls.map((control) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = control.name;
+      button.style.left = (rect.left + left + control.x * scale) + 'px';
+      button.style.top = (rect.top + top + control.y * scale) + 'px';
+      button.style.width = (control.width * scale) + 'px';
+      button.style.height = (control.height * scale) + 'px';
+      button.addEventListener('click', () => pressCanvas(left + control.pressX * scale, top + control.pressY * scale));
+      return button;
+    }));
+  }
+  function showControls(json) {
+    controlsShown = JSON.parse(json);
+    state.controls = controlsShown.controls.map((control) => control.name);
+    layOutControls();
+  }
+  window.addEventListener('resize', layOutControls);
+
   function startModule() {
     const resumed = readPlace();
     state.resumedFrom = resumed;
@@ -357,6 +453,8 @@
         statusText.textContent = say('ended');
       },
       syncSaveFolder: syncSaveFolder,
+      storyplayerSpeech: speech,
+      storyplayerControls: showControls,
     };
     const script = document.createElement('script');
     script.src = 'storyplayer.js';

@@ -206,6 +206,17 @@ std::pair<bool, std::string> WaitForFile(const std::filesystem::path& file, cons
     }
 }
 
+bool WaitForPath(const std::filesystem::path& path, double timeoutSeconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 std::vector<std::string> OutputLines(const std::string& output)
 {
     std::vector<std::string> lines;

@@ -62,6 +62,10 @@ private:
 std::pair<bool, std::string> WaitForFile(const std::filesystem::path& file, const std::function<bool(const std::string&)>& found,
                                          double timeoutSeconds = kPatientSeconds);
 
+// Waits until something (a socket a server opens, a file) stands at `path`, at most
+// `timeoutSeconds`; whether it came.
+bool WaitForPath(const std::filesystem::path& path, double timeoutSeconds = 60);
+
 std::string ReadFile(const std::filesystem::path& file);
 // What a program printed, a line each, without the line ends.
 std::vector<std::string> OutputLines(const std::string& output);

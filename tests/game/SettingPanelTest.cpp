@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Audio/SelfVoicing.h"
 #include "tests/game/support/MenusWorld.h"
 #include "runtime/widgets/Slider.h"
 #include "runtime/widgets/Toggle.h"
@@ -100,11 +101,11 @@ TEST_F(SettingScreen, OpensWithTheCurrentLanguagesNameAndChangesItsOwnCaptionsAt
 
     PressLanguage(true, 2);
     EXPECT_EQ(world.Settings().language->text, "English");
-    for (const char* caption : {"Settings", "Language", "Music", "Sound", "Emotes"})
+    for (const char* caption : {"Settings", "Language", "Music", "Sound", "Emotes", "Read aloud"})
         EXPECT_TRUE(shows(caption)) << caption;
     PressLanguage(false);
     EXPECT_EQ(world.Settings().language->text, "繁體中文");
-    for (const char* caption : {"設定", "語言", "音樂", "音效", "表情"})
+    for (const char* caption : {"設定", "語言", "音樂", "音效", "表情", "朗讀"})
         EXPECT_TRUE(shows(caption)) << caption;
 }
 
@@ -240,6 +241,69 @@ TEST_F(SettingScreen, EmoteToggleOffHidesTheEmotesOfTheFollowingLines)
     ASSERT_TRUE(world.Click(world.History().exitButton));
     world.ShowLine(first::kMingHappy);
     EXPECT_TRUE(MenusWorld::IsShown(MainUI::I->emojiCard)) << "switched on again, the emote shows";
+}
+
+TEST_F(SettingScreen, ReadAloudIsOffAtLaunchAndSaysSoWhenSwitchedOn)
+{
+    OpenOverTheTitle();
+    rt::Toggle* toggle = world.Settings().selfVoicingToggle;
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_TRUE(world.speech.heard.empty());
+    PressLanguage(true, 2);
+    ASSERT_TRUE(world.Click(toggle));
+    EXPECT_TRUE(SelfVoicing::I->IsOn());
+    EXPECT_EQ(world.speech.heard, (std::vector<game_test::Utterance>{{"en", "Reading aloud is on"}}));
+    Close();
+    ASSERT_TRUE(world.Click(world.Title().setting));
+    EXPECT_TRUE(toggle->IsOn()) << "the toggle opens as the voice has it";
+
+    ASSERT_TRUE(world.Click(toggle));
+    EXPECT_FALSE(SelfVoicing::I->IsOn());
+    EXPECT_EQ(world.speech.heard.back(), game_test::kStopped);
+}
+
+// --- Controls reached by the pointer, read aloud
+
+struct ReachedCase {
+    const char* name;
+    rt::Behaviour* (*control)(SettingPanel&);
+    std::string heard;
+};
+
+class ReachedControl : public SettingScreen, public testing::WithParamInterface<ReachedCase> {};
+
+TEST_P(ReachedControl, IsSaidOnceWhenThePointerComesToIt)
+{
+    OpenOverTheTitle();
+    PressLanguage(true, 2);
+    ASSERT_TRUE(world.Click(world.Settings().selfVoicingToggle));
+    world.Step();
+    world.speech.heard.clear();
+
+    const rt::ScreenObject& control = GetParam().control(world.Settings())->Object();
+    rt::Rect rect = control.LocalRect();
+    world.scene->GetInput().SetPointerPosition(MenusWorld::ScreenPoint(control, {rect.x + rect.width / 2, rect.y + rect.height / 2}));
+    world.Step(3);
+    EXPECT_EQ(world.speech.heard, (std::vector<game_test::Utterance>{game_test::kStopped, {"en", GetParam().heard}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ReachedControl,
+    testing::Values(ReachedCase{"Close", [](SettingPanel& panel) -> rt::Behaviour* { return panel.exitButton; }, "Close"},
+                    ReachedCase{"NextLanguage", [](SettingPanel& panel) -> rt::Behaviour* { return panel.languageRight; }, "Next language"},
+                    ReachedCase{"MusicSlider", [](SettingPanel& panel) -> rt::Behaviour* { return panel.bgmSlider; }, "Music"},
+                    ReachedCase{"EmotesToggle", [](SettingPanel& panel) -> rt::Behaviour* { return panel.emojiToggle; }, "Emotes"}),
+    [](const testing::TestParamInfo<ReachedCase>& row) { return std::string(row.param.name); });
+
+TEST_F(SettingScreen, ControlsReachedWhileReadingAloudIsOffSayNothing)
+{
+    OpenOverTheTitle();
+    for (rt::Behaviour* control : std::vector<rt::Behaviour*>{world.Settings().exitButton, world.Settings().bgmSlider}) {
+        rt::Rect rect = control->Object().LocalRect();
+        world.scene->GetInput().SetPointerPosition(MenusWorld::ScreenPoint(control->Object(), {rect.x + 4, rect.y + 4}));
+        world.Step();
+    }
+    EXPECT_TRUE(world.speech.heard.empty());
 }
 
 } // namespace

@@ -195,6 +195,74 @@ async function loadTitle(phone) {
   return Math.round(firstFrameAt);
 }
 
+// The text of the live region as a screen reader finds it: through the browser's accessibility
+// tree, the text nodes below the node that is polite live.
+async function liveRegionText(phone) {
+  const session = await phone.context.newCDPSession(phone.page);
+  await session.send('Accessibility.enable');
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  await session.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const live = nodes.find((node) => (node.properties || []).some((property) => property.name === 'live' && property.value.value === 'polite') &&
+                                    !(node.properties || []).some((property) => property.name === 'live' && node.role?.value === 'status'));
+  assert.ok(live, 'no polite live region in the accessibility tree');
+  const texts = [];
+  const visit = (node) => {
+    if (node.role?.value === 'StaticText' && node.name?.value)
+      texts.push(node.name.value);
+    for (const child of node.childIds || [])
+      if (byId.has(child))
+        visit(byId.get(child));
+  };
+  visit(live);
+  return texts.join('').replace(/\s+/g, ' ').trim();
+}
+
+async function waitForLiveRegion(phone, found, what) {
+  const deadline = Date.now() + 15000;
+  let text;
+  while (Date.now() < deadline) {
+    text = await liveRegionText(phone);
+    if (found(text))
+      return text;
+    await phone.page.waitForTimeout(150);
+  }
+  assert.fail(`${what}: the live region reads "${text}"`);
+}
+
+// The names of the buttons a screen reader finds, and a press of one by name as the screen
+// reader's activation does it (the element's own click, found through the accessibility tree).
+async function accessibleButtons(phone) {
+  const session = await phone.context.newCDPSession(phone.page);
+  await session.send('Accessibility.enable');
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  return { session, buttons: nodes.filter((node) => node.role?.value === 'button' && !node.ignored) };
+}
+
+// Waits for the button to be there, and presses it when `press` is set.
+async function pressButton(phone, name, press = true) {
+  const deadline = Date.now() + 15000;
+  let names = [];
+  while (Date.now() < deadline) {
+    const { session, buttons } = await accessibleButtons(phone);
+    const button = buttons.find((node) => node.name?.value === name);
+    names = buttons.map((node) => node.name?.value);
+    if (button && !press) {
+      await session.detach();
+      return;
+    }
+    if (button) {
+      const { object } = await session.send('DOM.resolveNode', { backendNodeId: button.backendDOMNodeId });
+      await session.send('Runtime.callFunctionOn', { objectId: object.objectId, functionDeclaration: 'function () { this.click(); }' });
+      await session.detach();
+      return;
+    }
+    await session.detach();
+    await phone.page.waitForTimeout(200);
+  }
+  assert.fail(`no button "${name}" for a screen reader; there are: ${names.join(', ')}`);
+}
+
 describe('the page', () => {
   test('its files fit a phone\'s first visit', async () => {
     const files = await pageSizes();
@@ -351,6 +419,78 @@ describe('on a phone held in landscape', () => {
     const history = await waitForStill(phone, HISTORY_LIST, 'the history');
     await drag(phone, { x: 960, y: 780 }, { x: 960, y: 300 });
     await waitForChange(phone, HISTORY_LIST, history, 'the history scrolled by a drag');
+  });
+
+  test('a screen reader finds each line with its speaker in a live region, in the player\'s language', async () => {
+    const reader = await openPhone(PHONE_LANDSCAPE);
+    try {
+      await loadTitle(reader);
+      await tap(reader, START_BUTTON);
+      const first = await waitForLiveRegion(reader, (text) => text.includes('九月一日，晴。'), 'the first line');
+      assert.equal(await reader.page.evaluate(() => document.getElementById('live-line').lang), 'zh-CN');
+      assert.ok(first.startsWith('第一章'), `the chapter's heading comes first: "${first}"`);
+      const lines = new Set([first]);
+      // A long line is typed for seconds, and a card's entry holds the next one back.
+      for (let tapCount = 0; tapCount < 40 && lines.size < 4; ++tapCount) {
+        await tap(reader, DIALOGUE_CENTRE);
+        await reader.page.waitForTimeout(500);
+        lines.add(await liveRegionText(reader));
+      }
+      assert.ok(lines.size >= 4, `the live region followed the lines: ${[...lines].join(' | ')}`);
+      const caption = await reader.page.evaluate(() => window.storyplayer.caption);
+      assert.equal(await liveRegionText(reader), caption.text.replace(/\s+/g, ' ').trim());
+      assert.deepEqual(await reader.page.evaluate(() => window.storyplayer.spoken), [], 'nothing is spoken unless reading aloud is on');
+      assert.deepEqual(reader.errors, []);
+    } finally {
+      await reader.context.close();
+    }
+  });
+
+  test('a screen reader plays ten lines, a card\'s panel and the history with the page\'s buttons alone', async () => {
+    const reader = await openPhone(PHONE_LANDSCAPE);
+    try {
+      await loadTitle(reader);
+      await pressButton(reader, '开始游戏');
+      await waitForLiveRegion(reader, (text) => text.includes('九月一日，晴。'), 'the first line');
+      const lines = new Set([await liveRegionText(reader)]);
+      for (let press = 0; press < 80 && lines.size < 11; ++press) {
+        await pressButton(reader, '下一句');
+        await reader.page.waitForTimeout(500);
+        lines.add(await liveRegionText(reader));
+      }
+      assert.ok(lines.size >= 11, `ten lines on from the first: ${[...lines].join(' | ')}`);
+      // Xiaoyu's card on the table, pressed: her panel is read.
+      await pressButton(reader, '小雨');
+      await waitForLiveRegion(reader, (text) => text.startsWith('小雨 ') && text.length > 10, 'the card\'s panel');
+      await pressButton(reader, '回顾');
+      await waitForHistory(reader, 'the history button pressed by the screen reader');
+      await pressButton(reader, '关闭');
+      // Back on the dialogue screen, its box a button again.
+      await pressButton(reader, '下一句', false);
+      assert.deepEqual(reader.errors, []);
+    } finally {
+      await reader.context.close();
+    }
+  });
+
+  test('read aloud, switched on with the page\'s buttons, hands each line to the browser\'s speech', async () => {
+    const reader = await openPhone(PHONE_LANDSCAPE);
+    try {
+      await loadTitle(reader);
+      await pressButton(reader, '设置');
+      await pressButton(reader, '朗读');
+      await reader.page.waitForFunction(() => window.storyplayer.spoken.length > 0, null, { timeout: 15000 });
+      assert.deepEqual(await reader.page.evaluate(() => window.storyplayer.spoken), ['zh-CN\t朗读已打开']);
+      await pressButton(reader, '关闭');
+      await pressButton(reader, '开始游戏');
+      await reader.page.waitForFunction(() => window.storyplayer.spoken.includes('zh-CN\t九月一日，晴。'), null, { timeout: 20000 });
+      const spoken = await reader.page.evaluate(() => window.storyplayer.spoken);
+      const heading = spoken.indexOf('zh-CN\t第一章 新的作文题');
+      assert.ok(heading > 0 && spoken[heading + 1] === 'zh-CN\t九月一日，晴。', `the heading, then the line: ${spoken.join(' | ')}`);
+      assert.deepEqual(reader.errors, []);
+    } finally {
+      await reader.context.close();
+    }
   });
 
   test('the game stands still while the page is in the background', async () => {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/Audio/AudioMgr.h"
+#include "game/Audio/SelfVoicing.h"
 #include "game/DataPool.h"
 #include "game/LanguageMgr.h"
 #include "game/UI/Panel/MainUI.h"
@@ -136,8 +137,10 @@ void BlackScreenPanel::StoryConclusion()
                        " rows, and the closing line is the row at position " + std::to_string(kConclusionRowPosition));
         return;
     }
-    if (const std::string* closingLine = LanguageMgr::I->FindColumn(rows[kConclusionRowPosition]))
+    if (const std::string* closingLine = LanguageMgr::I->FindColumn(rows[kConclusionRowPosition])) {
         text->SetText(*closingLine);
+        SayText();
+    }
 }
 
 void BlackScreenPanel::SetStoryTextInfo()
@@ -148,8 +151,16 @@ void BlackScreenPanel::SetStoryTextInfo()
     GetLog().Info("SetStoryTextInfo() DataPool.I.recorder.stotyIndex: " + std::to_string(record->stotyIndex));
     if (record->stotyIndex < 0 || record->stotyIndex >= int(std::size(kStoryTitleIds)))
         return;
-    if (text != nullptr)
+    if (text != nullptr) {
         text->SetText(LanguageMgr::I->GetInterfaceText(kStoryTitleIds[record->stotyIndex]));
+        SayText();
+    }
+}
+
+void BlackScreenPanel::SayText()
+{
+    if (SelfVoicing* voice = SelfVoicing::I; voice != nullptr && text != nullptr)
+        voice->Present({text->text});
 }
 
 // --- Colour operations

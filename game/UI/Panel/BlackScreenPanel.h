@@ -42,6 +42,8 @@ public:
     static constexpr float kFadeSeconds = 1;
 
 private:
+    // The words over the black, read aloud as they are written there.
+    void SayText();
     rt::Routine FadeInAndFadeOut_OnBegin();
     rt::Routine FadeInAndFadeOut_OnContinue();
     rt::Routine FadeInAndFadeOut_OnEnd();

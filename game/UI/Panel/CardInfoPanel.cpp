@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Audio/SelfVoicing.h"
+
 #include "runtime/Camera.h"
 #include "runtime/ScreenObject.h"
 #include "runtime/widgets/Label.h"
@@ -89,4 +91,7 @@ void CardInfoPanel::ShowCardInfo(const std::string& name, const std::string& inf
         cardName->SetText(name);
     if (cardInfo != nullptr)
         cardInfo->SetText(info);
+    // Opening the panel stops the line, and the panel is read in its place.
+    if (SelfVoicing* voice = SelfVoicing::I)
+        voice->Present({name, info});
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/Audio/SelfVoicing.h"
 #include "game/ContentKinds.h"
 #include "game/ContentRecords.h"
 #include "game/DataPool.h"
@@ -40,6 +41,17 @@ void SetShown(Widget* widget, bool shown)
         widget->Object().SetShown(shown);
 }
 
+// The voice, when the play screen has one; it hands nothing on while it is off.
+SelfVoicing* Voice()
+{
+    return SelfVoicing::I;
+}
+
+std::string TextOf(const rt::Label* label)
+{
+    return label != nullptr ? label->text : "";
+}
+
 template <typename Widget>
 rt::Button* ButtonOn(Widget* widget)
 {
@@ -54,6 +66,8 @@ void MainUI::OnCreated()
 {
     if (rt::Button* box = ButtonOn(dialogueBackground))
         box->onClick.AddListener([this] {
+            if (SelfVoicing* voice = Voice())
+                voice->Stop();
             CloseAutoPlay();
             OnClick_NextDialogue();
         });
@@ -84,6 +98,7 @@ void MainUI::ShowDialogue()
         talker->text = line != nullptr ? LanguageMgr::I->GetCardText(line->name, kRoleNameText) : "";
     }
     StartTypewriter(CurrentLineText());
+    VoiceLine(TextOf(talker), CurrentLineText());
 }
 
 void MainUI::OnClick_NextDialogue()
@@ -130,6 +145,9 @@ rt::Routine MainUI::DialogueTextAni(std::string text)
     co_await rt::WaitUntil{[] { return TheatreMgr::I->isActioned; }};
     isReleaseClickDialogueLimit = true;
     ShowPointer();
+    // Auto-play's pause is counted from when the line has been heard, not only seen.
+    if (SelfVoicing* voice = Voice(); voice != nullptr && voice->IsSpeaking())
+        co_await rt::WaitUntil{[voice] { return !voice->IsSpeaking(); }};
     co_await rt::WaitSeconds{readyAutoRunTheatreTime};
     TheatreMgr::I->isReadyAutoRunTheatre = true;
 }
@@ -211,6 +229,7 @@ void MainUI::ShowNarration()
     SetShown(roleCardParent, false);
     SetShown(placeCardParent, false);
     StartTypewriter(CurrentLineText());
+    VoiceLine("", CurrentLineText());
 }
 
 void MainUI::ShowChapterRow()
@@ -220,6 +239,7 @@ void MainUI::ShowChapterRow()
     const Story* line = CurrentLine();
     std::string title = line != nullptr ? LanguageMgr::I->GetChapterText(line->name) : "";
     StartTypewriter(title + kChapterTitleSeparator + CurrentLineText());
+    VoiceLine(title, CurrentLineText());
     TheatreMgr::I->OnChapterRow();
 }
 
@@ -233,6 +253,7 @@ void MainUI::ShowActionEmptyInfo()
     SetShown(roleCardParent, false);
     SetShown(placeCardParent, false);
     StartTypewriter("");
+    VoiceLine("", "");
 }
 
 void MainUI::ShowPlaceInfo()
@@ -244,6 +265,7 @@ void MainUI::ShowPlaceInfo()
         placeName->text = line != nullptr ? LanguageMgr::I->GetCardText(line->name, kPlaceNameText) : "";
     }
     StartTypewriter(CurrentLineText());
+    VoiceLine(TextOf(placeName), CurrentLineText());
 }
 
 void MainUI::ShowRole(const std::shared_ptr<const rt::Image>& image)
@@ -268,6 +290,7 @@ void MainUI::ShowEmoji(const std::string& name)
 
 void MainUI::ShowEssayImage()
 {
+    const bool appears = essayPanel != nullptr && !essayPanel->Object().IsShownSelf();
     SetShown(essayPanel, true);
     if (essayImage == nullptr || beginPos == nullptr || formalPos == nullptr)
         return;
@@ -276,6 +299,9 @@ void MainUI::ShowEssayImage()
     rt::ScreenObject& page = essayImage->Object();
     page.SetWorldPosition(beginPos->WorldPosition());
     GetScene().Tweens().MoveWorldY(page, formalPos->WorldPosition().y, kEssaySlideTime);
+    // After the line that brings the page up; a page slid in again is not read again.
+    if (SelfVoicing* voice = Voice(); voice != nullptr && appears)
+        voice->AddTextsOf(page);
 }
 
 void MainUI::HideEssayImage()
@@ -287,6 +313,8 @@ void MainUI::HideEssayImage()
 void MainUI::ShowEssayText()
 {
     SetShown(essayText, true);
+    if (SelfVoicing* voice = Voice(); voice != nullptr && essayText != nullptr)
+        voice->SayTextsOf(essayText->Object());
 }
 
 void MainUI::HideEssayText()
@@ -361,6 +389,12 @@ rt::Picture* MainUI::AutoPlayFace() const
 }
 
 // --- Private
+
+void MainUI::VoiceLine(const std::string& speaker, const std::string& text)
+{
+    if (SelfVoicing* voice = Voice())
+        voice->SpeakLine(speaker, text);
+}
 
 void MainUI::StartTypewriter(std::string text)
 {

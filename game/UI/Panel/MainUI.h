@@ -117,6 +117,8 @@ protected:
 
 private:
     void StartTypewriter(std::string text);
+    // The line as heard: who speaks (or the place, or the chapter), then what is said.
+    void VoiceLine(const std::string& speaker, const std::string& text);
     // The current line, or none when the dialogue index stands outside the current story.
     const Story* CurrentLine() const;
     // The current line's text in the current language; "" when there is none.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/Audio/AudioMgr.h"
+#include "game/Audio/SelfVoicing.h"
 #include "game/ContentKinds.h"
 #include "game/LanguageMgr.h"
 #include "game/TheatreMgr.h"
@@ -52,6 +53,8 @@ void SettingPanel::EnableStep()
         soundSlider->SetValueWithoutNotify(AudioMgr::I->soundSource->Volume());
     if (emojiToggle != nullptr)
         emojiToggle->SetIsOn(TheatreMgr::I->isShowEmoji);
+    if (selfVoicingToggle != nullptr && SelfVoicing::I != nullptr)
+        selfVoicingToggle->SetIsOnWithoutNotify(SelfVoicing::I->IsOn());
     // The wiring writes the name only at the first start, a frame after the first opening; the
     // frame drawn in between would show no language at all.
     RefreshLanguageText();
@@ -104,6 +107,16 @@ void SettingPanel::OnChangeEmoji()
 {
     if (emojiToggle != nullptr)
         TheatreMgr::I->isShowEmoji = emojiToggle->IsOn();
+}
+
+void SettingPanel::OnChangeSelfVoicing()
+{
+    if (selfVoicingToggle == nullptr || SelfVoicing::I == nullptr)
+        return;
+    if (selfVoicingToggle->IsOn())
+        SelfVoicing::I->SwitchOn();
+    else
+        SelfVoicing::I->SwitchOff();
 }
 
 void SettingPanel::RefreshPanel()

@@ -1,6 +1,7 @@
 #pragma once
 
-// The settings: the language of every text, the music and sound volumes and the emote icons.
+// The settings: the language of every text, the music and sound volumes, the emote icons and
+// reading aloud.
 // Nothing here is saved; every launch starts from the system language and the laid-out volumes.
 
 #include "runtime/Behaviour.h"
@@ -22,6 +23,7 @@ public:
     rt::Slider* bgmSlider = nullptr;
     rt::Slider* soundSlider = nullptr;
     rt::Toggle* emojiToggle = nullptr;
+    rt::Toggle* selfVoicingToggle = nullptr;
 
     void OnChangelanguage_Left();
     void OnChangelanguage_Right();
@@ -29,6 +31,7 @@ public:
     void OnChangeBGM();
     void OnChangeSound();
     void OnChangeEmoji();
+    void OnChangeSelfVoicing();
 
 protected:
     // Opening: the sliders and the toggle take the values they edit, every time the panel is shown.

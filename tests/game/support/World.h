@@ -50,6 +50,7 @@
 #include "runtime/widgets/Button.h"
 #include "runtime/widgets/Canvas.h"
 #include "tests/game/support/Content.h"
+#include "tests/game/support/RecordingSpeech.h"
 
 namespace game_test {
 
@@ -100,7 +101,7 @@ public:
           platform(options.shippedContent ? kShippedContent : folder.Path(), options.language),
           m_shippedContent(options.shippedContent)
     {
-        scene = std::make_unique<rt::Scene>(rt::Services{&log, &resources, &store, &platform, options.measureText ? &measurer : nullptr});
+        scene = std::make_unique<rt::Scene>(rt::Services{&log, &resources, &store, &platform, options.measureText ? &measurer : nullptr, &speech});
         if (options.routePointer)
             router = &rt::InstallPointerRouter(*scene);
     }
@@ -260,6 +261,8 @@ public:
     rt::KeyValueStore& store;
     rt::Platform platform;
     rt::FixedWidthTextMeasurer measurer;
+    // What the game hands to the voice; nothing unless reading aloud is switched on.
+    RecordingSpeech speech;
     std::unique_ptr<rt::Scene> scene;
     rt::PointerRouter* router = nullptr;
 
