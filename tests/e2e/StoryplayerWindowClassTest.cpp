@@ -29,18 +29,18 @@ struct ClassCase {
 class StoryplayerWindowClass : public ::testing::TestWithParam<ClassCase> {};
 
 // The WM_CLASS line of the first shown window with a name, as xprop prints it; "" if none comes
-// before the game has ended, with what the server showed last in `seen`. Asked for as long as
-// the game runs, however slowly a loaded machine starts it.
-std::string WindowClass(const std::map<std::string, std::string>& display, const std::atomic<bool>& gameEnded,
-                        std::string& seen)
+// while the game runs, within the runner's patient bound, with what the server showed last in
+// `seen`. Asked for again and again, however slowly a loaded machine starts the game.
+std::string WindowClass(const std::map<std::string, std::string>& display, e2e::RunningProgram& game, std::string& seen)
 {
-    while (!gameEnded) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(e2e::kPatientSeconds);
+    while (game.IsRunning() && std::chrono::steady_clock::now() < deadline) {
         // Found by being there rather than by its class: the display holds the game's window only.
-        ProgramResult windows = e2e::Run("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "."}, display, 10);
+        ProgramResult windows = e2e::Run("/usr/bin/xdotool", {"search", "--onlyvisible", "--name", "."}, display);
         std::string window = windows.output.substr(0, windows.output.find('\n'));
         seen = "windows [" + windows.output + "] " + windows.errors;
         if (!window.empty()) {
-            ProgramResult property = e2e::Run("/usr/bin/xprop", {"-id", window, "WM_CLASS"}, display, 10);
+            ProgramResult property = e2e::Run("/usr/bin/xprop", {"-id", window, "WM_CLASS"}, display);
             seen += " its class [" + property.output + "] " + property.errors;
             if (property.exitStatus == 0 && property.output.starts_with("WM_CLASS(STRING)"))
                 return property.output;
@@ -66,19 +66,15 @@ TEST_P(StoryplayerWindowClass, IsTheLaunchersName)
     for (const auto& [name, value] : GetParam().environment)
         environment[name] = value;
 
-    std::atomic<bool> gameEnded = false;
-    ProgramResult game;
-    std::thread playing([&] {
-        game = e2e::Run(e2e::ProgramPath("storyplayer"),
-                        {"--frames", "300", "--window", "640x360", "--data", e2e::SourceDataFolder().string(),
-                         "--save-dir", (folder / "saves").string(), "--log", (folder / "log.txt").string()},
-                        environment);
-        gameEnded = true;
-    });
+    // Without a frame limit: the game is stopped once its window's class has been read.
+    e2e::RunningProgram game(e2e::ProgramPath("storyplayer"),
+                             {"--window", "640x360", "--data", e2e::SourceDataFolder().string(), "--save-dir",
+                              (folder / "saves").string(), "--log", (folder / "log.txt").string()},
+                             folder / "game", environment);
     std::string seen;
-    std::string windowClass = WindowClass({{"DISPLAY", display.Display()}}, gameEnded, seen);
-    playing.join();
-    EXPECT_EQ(game.exitStatus, 0) << game.errors;
+    std::string windowClass = WindowClass({{"DISPLAY", display.Display()}}, game, seen);
+    ProgramResult ended = game.Stop();
+    EXPECT_EQ(ended.exitStatus, 0) << ended.errors;
     EXPECT_EQ(windowClass, GetParam().windowClass) << "last seen: " << seen;
 }
 
