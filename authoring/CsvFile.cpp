@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "authoring/StringFileParts.h"
+#include "authoring/StringFileCommon.h"
 #include "runtime/text/Excerpt.h"
 
 namespace authoring {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "authoring/StringFileParts.h"
+#include "authoring/StringFileCommon.h"
 
 namespace authoring {
 

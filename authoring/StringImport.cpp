@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "authoring/StringFileParts.h"
+#include "authoring/StringFileCommon.h"
 #include "game/Tool/TextFile.h"
 #include "runtime/text/Excerpt.h"
 

@@ -61,8 +61,9 @@ def row_line(lines, array, row):
     return rows[row]
 
 
-def set_member(resources, table, array, row, key, value):
-    """Gives member `key` of a row the JSON value `value`, written where the old one stood."""
+def edit_member(resources, table, array, row, key, edit):
+    """Rewrites the line of a row where member `key` stands: `edit(line, at, end)` gives the new
+    line, where line[at:end] is the member's JSON value."""
     path = table_path(resources, table)
     with open(path, encoding="utf-8") as file:
         lines = file.read().split("\n")
@@ -70,24 +71,23 @@ def set_member(resources, table, array, row, key, value):
     line = lines[index]
     at = line.index('"%s": ' % key) + len(key) + 4
     _, end = json.JSONDecoder().raw_decode(line, at)
-    lines[index] = line[:at] + json.dumps(value, ensure_ascii=False) + line[end:]
+    lines[index] = edit(line, at, end)
     with open(path, "w", encoding="utf-8") as file:
         file.write("\n".join(lines))
+
+
+def set_member(resources, table, array, row, key, value):
+    """Gives member `key` of a row the JSON value `value`, written where the old one stood."""
+    edit_member(resources, table, array, row, key,
+                lambda line, at, end: line[:at] + json.dumps(value, ensure_ascii=False) + line[end:])
 
 
 def drop_comma_after(resources, table, array, row, key):
     """Leaves out the comma after member `key` of a row: a syntax error an editor makes."""
-    path = table_path(resources, table)
-    with open(path, encoding="utf-8") as file:
-        lines = file.read().split("\n")
-    index = row_line(lines, array, row)
-    line = lines[index]
-    at = line.index('"%s": ' % key) + len(key) + 4
-    _, end = json.JSONDecoder().raw_decode(line, at)
-    assert line[end] == ","
-    lines[index] = line[:end] + line[end + 1:]
-    with open(path, "w", encoding="utf-8") as file:
-        file.write("\n".join(lines))
+    def drop(line, at, end):
+        assert line[end] == ","
+        return line[:end] + line[end + 1:]
+    edit_member(resources, table, array, row, key, drop)
 
 
 def translate_in_po(po_file, context, text):

@@ -361,14 +361,16 @@ int Play(int argc, char** argv)
     callbacks.scene = [&]() -> rt::Scene& { return *scene; };
     callbacks.secondsUntilOwnChange = [&] { return (*frontend)->SecondsUntilOwnChange(); };
     callbacks.present = [&] {
-        present();
+        const bool drawn = present();
         // The tab remembers the line on the screen, or the title; a transition changes neither.
         if (std::optional<StoryPlace> place = PlaceOnScreen())
             sdl::web::KeepTabPlace(place->story, place->chapter, place->line);
         else if (IsTitleOnScreen())
             sdl::web::KeepTabPlace(0, 0, 0);
         sdl::web::KeepPageLanguage(LanguageTag());
-        sdl::web::ShowAccessibleControls(AccessibleControlsJson(*scene));
+        // The controls change only with what is drawn; finding them hit-tests the whole screen.
+        if (drawn)
+            sdl::web::ShowAccessibleControls(AccessibleControlsJson(*scene));
     };
     callbacks.isFinished = [&] { return platform.IsQuitRequested() || platform.Failure().has_value(); };
     callbacks.finish = [&] {

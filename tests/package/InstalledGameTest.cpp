@@ -378,7 +378,7 @@ TEST_F(Archive, CarriesTheLicenceOfEveryLibrary)
     }
 }
 
-// The program a launcher's Exec line starts, read as the desktop entry specification has it:
+// The program a launcher's Exec line starts, read as desktops read it:
 // the value's own escapes first, then the quoting of the argument, then the doubled %.
 std::optional<std::string> ExecProgram(const std::string& launcher)
 {

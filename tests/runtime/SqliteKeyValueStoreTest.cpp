@@ -245,6 +245,13 @@ struct SaveBytes {
     std::string wal;
 };
 
+void PutInSaveFolder(TemporaryFolder& folder, const SaveBytes& bytes)
+{
+    folder.Write("save/progress.db", bytes.database);
+    if (!bytes.wal.empty())
+        folder.Write("save/progress.db-wal", bytes.wal);
+}
+
 // A file of the shape the SQL makes.
 SaveBytes Made(const fs::path& scratch, const std::string& sql)
 {
@@ -283,11 +290,8 @@ class UnreadableSave : public SqliteStoreTest, public testing::WithParamInterfac
 
 TEST_P(UnreadableSave, IsMovedAsideWithOneLineAndTheStoreStartsEmpty)
 {
-    SaveBytes bytes = GetParam().makeBytes(folder.Path() / "scratch.db");
-    folder.Write("save/progress.db", bytes.database);
-    if (!bytes.wal.empty()) {
-        folder.Write("save/progress.db-wal", bytes.wal);
-    }
+    const SaveBytes bytes = GetParam().makeBytes(folder.Path() / "scratch.db");
+    PutInSaveFolder(folder, bytes);
 
     auto store = Open();
     ASSERT_NE(store, nullptr);
@@ -433,11 +437,8 @@ class OwnSave : public SqliteStoreTest, public testing::WithParamInterface<OwnSa
 
 TEST_P(OwnSave, OpensWithItsProgressAndStaysOneFile)
 {
-    SaveBytes bytes = GetParam().makeBytes(folder.Path() / "scratch.db");
-    folder.Write("save/progress.db", bytes.database);
-    if (!bytes.wal.empty()) {
-        folder.Write("save/progress.db-wal", bytes.wal);
-    }
+    const SaveBytes bytes = GetParam().makeBytes(folder.Path() / "scratch.db");
+    PutInSaveFolder(folder, bytes);
 
     auto store = Open();
     ASSERT_NE(store, nullptr);
