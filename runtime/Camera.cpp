@@ -148,12 +148,12 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const
 {
-    return {screen.x / screenSize.x, screen.y / screenSize.y, screen.z};
+    return {(screen.x - viewOrigin.x) / screenSize.x, (screen.y - viewOrigin.y) / screenSize.y, screen.z};
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const
 {
-    return {viewport.x * screenSize.x, viewport.y * screenSize.y, viewport.z};
+    return {viewOrigin.x + viewport.x * screenSize.x, viewOrigin.y + viewport.y * screenSize.y, viewport.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const

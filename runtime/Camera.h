@@ -38,7 +38,9 @@ public:
     float orthographicSize = 5;   // half the view height in world units; orthographic only
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    Vec2 screenSize{1920, 1080};  // the logical screen, pixels
+    // The part of the logical screen the view fills, pixels: its size and its bottom-left corner.
+    Vec2 screenSize{1920, 1080};
+    Vec2 viewOrigin{0, 0};
 
     // The first live camera shown in the scene that is marked main; nullptr when there is none.
     static Camera* Main(Scene& scene);

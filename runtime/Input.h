@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "runtime/Math.h"
+#include "runtime/ScreenShape.h"
 
 namespace rt {
 
@@ -37,7 +38,8 @@ public:
     bool GetPointerButtonDown(PointerButton button) const { return m_buttonsDown[Index(button)]; }
     bool GetPointerButtonUp(PointerButton button) const { return m_buttonsUp[Index(button)]; }
     bool GetPointerButton(PointerButton button) const { return m_buttonsHeld[Index(button)]; }
-    Vec2 ScreenSize() const { return m_screenSize; }
+    Vec2 ScreenSize() const { return m_shape.size; }
+    const ScreenShape& Shape() const { return m_shape; }
     // Nothing was written since the last frame ended and nothing is held: a frame would read
     // what the one before it read.
     bool IsStill() const
@@ -85,10 +87,12 @@ public:
         m_written = true;
         m_wheel += amount;
     }
-    void SetScreenSize(Vec2 size)
+    void SetScreenSize(Vec2 size) { SetShape({size, m_shape.isSmall}); }
+    // The scene lays itself out anew for a new shape at the start of the next frame.
+    void SetShape(const ScreenShape& shape)
     {
-        m_written = m_written || size.x != m_screenSize.x || size.y != m_screenSize.y;
-        m_screenSize = size;
+        m_written = m_written || shape != m_shape;
+        m_shape = shape;
     }
 
     // The scene calls this when a frame ends.
@@ -112,7 +116,7 @@ private:
     std::array<bool, static_cast<size_t>(PointerButton::Count)> m_buttonsHeld{};
     Vec2 m_pointer{};
     float m_wheel = 0;
-    Vec2 m_screenSize{1920, 1080};
+    ScreenShape m_shape;
     bool m_written = false;   // since the last frame ended
 };
 

@@ -94,6 +94,7 @@ void Scene::Load(const Builder& layout)
 {
     if (m_loaded)
         throw std::logic_error("Scene::Load(): the play screen is loaded once; build further objects with CreateChild or Copy");
+    m_arrangement.Follow(m_input->Shape());
     ++m_buildDepth;
     layout(*m_root);
     --m_buildDepth;
@@ -221,7 +222,7 @@ void Scene::Step(float deltaSeconds)
     if (!m_loaded)
         throw std::logic_error("Scene::Step(): load the play screen before stepping it");
     AdvanceClock(deltaSeconds);
-    m_happened = m_happened || m_startsPending || !m_input->IsStill() || m_tweens->ActiveCount() > 0 ||
+    m_happened = m_arrangement.Follow(m_input->Shape()) || m_happened || m_startsPending || !m_input->IsStill() || m_tweens->ActiveCount() > 0 ||
                  !m_destroyAtEndOfFrame.empty();
 
     RunStartSteps();

@@ -22,7 +22,8 @@
 // been built.
 //
 // One frame, Step(dt):
-//   1. the clock advances by dt times the time scale;
+//   1. the clock advances by dt times the time scale; when the input brings a new screen shape,
+//      the arrangement (ScreenShape.h) lays the screen out for it;
 //   2. start steps: every created, shown behaviour that has not started gets its start step,
 //      once, in tree order (objects made during these steps start in the same frame);
 //   3. systems that run before the frame (pointer routing);
@@ -58,6 +59,7 @@
 
 #include "runtime/Routine.h"
 #include "runtime/ScreenObject.h"
+#include "runtime/ScreenShape.h"
 
 namespace rt {
 
@@ -136,6 +138,9 @@ public:
     Log& GetLog() const;
     Input& GetInput() { return *m_input; }
     TweenService& Tweens() { return *m_tweens; }
+    // Where the layout registers what moves with the screen's shape; the layout function runs
+    // with the input's shape already in force.
+    Arrangement& GetArrangement() { return m_arrangement; }
     void AddSystem(std::unique_ptr<FrameSystem> system);
 
     // --- Templates and copies
@@ -206,6 +211,7 @@ private:
     std::unique_ptr<ScreenObject> m_root;
     std::unique_ptr<Input> m_input;
     std::unique_ptr<TweenService> m_tweens;
+    Arrangement m_arrangement;
     std::vector<std::unique_ptr<FrameSystem>> m_systems;
     Time m_time;
     int m_targetFrameRate = 60;

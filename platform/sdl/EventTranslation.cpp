@@ -26,9 +26,10 @@ std::optional<rt::PointerButton> ButtonOf(Uint8 button)
     }
 }
 
-rt::Vec2 PointerAt(Sint32 x, Sint32 y)
+// SDL reports the pointer in logical pixels from the top; the game counts them from the bottom.
+rt::Vec2 PointerAt(Sint32 x, Sint32 y, const rt::Input& input)
 {
-    return {static_cast<float>(x), static_cast<float>(kLogicalHeight - y)};
+    return {static_cast<float>(x), input.ScreenSize().y - static_cast<float>(y)};
 }
 
 float WheelTurn(const SDL_MouseWheelEvent& wheel)
@@ -98,11 +99,11 @@ void TranslateEvent(const SDL_Event& event, rt::Input& input, rt::Platform& plat
             platform.RequestQuit();
         break;
     case SDL_MOUSEMOTION:
-        input.SetPointerPosition(PointerAt(event.motion.x, event.motion.y));
+        input.SetPointerPosition(PointerAt(event.motion.x, event.motion.y, input));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        input.SetPointerPosition(PointerAt(event.button.x, event.button.y));
+        input.SetPointerPosition(PointerAt(event.button.x, event.button.y, input));
         if (auto button = ButtonOf(event.button.button)) {
             if (event.type == SDL_MOUSEBUTTONDOWN)
                 input.PressPointer(*button);

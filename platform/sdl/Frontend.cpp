@@ -102,8 +102,10 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
         return rt::Error{fontProblem};
 
     if (!options.headless || options.offscreenRendering) {
-        if (options.headless)
-            target = RenderTarget::OpenOffscreen();
+        if (options.headless) {
+            const rt::ScreenShape shape = rt::ShapeForWindow({float(options.windowWidth), float(options.windowHeight)});
+            target = RenderTarget::OpenOffscreen({int(shape.size.x), int(shape.size.y)});
+        }
         if (!*target)
             return rt::Error{target->ErrorMessage()};
         frontend->m_target = std::move(target->Value());
@@ -160,7 +162,7 @@ void Frontend::DecodeAhead(const std::shared_ptr<const rt::Image>& image)
 void Frontend::PollEvents(rt::Scene& scene, rt::Platform& platform)
 {
     rt::Input& input = scene.GetInput();
-    input.SetScreenSize({static_cast<float>(kLogicalWidth), static_cast<float>(kLogicalHeight)});
+    FollowWindowShape(input);
     // Headless there is no window and SDL's events were never started.
     if (!m_target || !m_target->IsWindow())
         return;
@@ -178,6 +180,9 @@ void Frontend::PollEvents(rt::Scene& scene, rt::Platform& platform)
         // The window shows its last frame until something changes; these leave it without one.
         if (event.type == SDL_WINDOWEVENT && LosesShownFrame(event.window.event))
             m_renderer->Invalidate();
+        // A pointer after a resize is read on the screen of the window's new shape.
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            FollowWindowShape(input);
         TranslateEvent(event, input, platform);
     }
     // The scene's own frame time, not the wall clock: a frame is one step of the game.
@@ -186,6 +191,25 @@ void Frontend::PollEvents(rt::Scene& scene, rt::Platform& platform)
     m_pointerHider->Advance(1.0f / float(framesPerSecond), pointerMoved, IsFullscreen());
     if (m_pointerHider->IsShown() != wasShown)
         m_target->ShowPointer(m_pointerHider->IsShown());
+}
+
+void Frontend::FollowWindowShape(rt::Input& input)
+{
+    // Headless, the window it would have had: a screenshot of a tall "window" is a tall screen.
+    const rt::Vec2 points = m_target && m_target->IsWindow()
+                                ? m_target->SizeInPoints()
+                                : rt::Vec2{float(m_options.windowWidth), float(m_options.windowHeight)};
+    const rt::ScreenShape shape = rt::ShapeForWindow(points);
+    if (m_target) {
+        const LogicalSize size{int(shape.size.x), int(shape.size.y)};
+        const LogicalSize before = m_target->GetLogicalSize();
+        if (size.width != before.width || size.height != before.height) {
+            m_target->SetLogicalSize(size);
+            if (m_renderer)
+                m_renderer->Invalidate();
+        }
+    }
+    input.SetShape(shape);
 }
 
 double Frontend::SecondsUntilOwnChange() const

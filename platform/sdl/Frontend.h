@@ -20,6 +20,7 @@
 namespace rt {
 class FixedStepPacer;
 struct Image;
+class Input;
 class Log;
 class Platform;
 class Scene;
@@ -118,6 +119,8 @@ public:
 
 private:
     explicit Frontend(const FrontendOptions& options);
+    // The screen's shape for the window as it is now: the logical size drawn in and the input's.
+    void FollowWindowShape(rt::Input& input);
 
     FrontendOptions m_options;
     // Declared in the order they are built; they are torn down in reverse, so textures and

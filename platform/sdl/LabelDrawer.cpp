@@ -116,7 +116,8 @@ void LabelDrawer::Draw(DrawList& list, const rt::Label& label, const ObjectProje
     // Text space: from the top-left corner of the rectangle, y down.
     const float top = rect.y + rect.height;
     const float textTop = Offset(Vertical(label.alignment), rect.height, layout.height);
-    const DrawList::Clip shown = clip ? *clip : DrawList::Clip{0, 0, kLogicalWidth, kLogicalHeight};
+    const LogicalSize screen = CurrentLogicalSize(m_renderer);
+    const DrawList::Clip shown = clip ? *clip : DrawList::Clip{0, 0, screen.width, screen.height};
     for (const rt::TextLine& line : layout.lines) {
         const float lineLeft = Offset(Horizontal(label.alignment), rect.width, line.width);
         // The line's box with a line's height of room around it for what the font draws past it.

@@ -22,8 +22,8 @@ struct ScreenPoint {
 
 class ObjectProjection {
 public:
-    // camera: nullptr for a screen canvas.
-    ObjectProjection(const rt::ScreenObject& object, const rt::Camera* camera);
+    // camera: nullptr for a screen canvas; screenHeight: the logical screen's, pixels.
+    ObjectProjection(const rt::ScreenObject& object, const rt::Camera* camera, float screenHeight);
 
     // None for a point behind the camera, which has no place on the screen.
     std::optional<ScreenPoint> Project(rt::Vec2 local) const;
@@ -31,6 +31,7 @@ public:
 private:
     rt::Mat4 m_world;
     const rt::Camera* m_camera;   // not owned
+    float m_screenHeight;
 };
 
 } // namespace sdl

@@ -55,11 +55,11 @@ PixelImage ToPixelImage(const SDL_Surface& surface)
 
 // Where SDL shows the logical screen inside an output of this size: as large as fits, centred,
 // with bars on the two sides that are too long.
-SDL_Rect LetterboxedArea(int outputWidth, int outputHeight)
+SDL_Rect LetterboxedArea(LogicalSize logical, int outputWidth, int outputHeight)
 {
-    double scale = std::min(double(outputWidth) / kLogicalWidth, double(outputHeight) / kLogicalHeight);
-    int width = std::clamp(static_cast<int>(kLogicalWidth * scale), 1, outputWidth);
-    int height = std::clamp(static_cast<int>(kLogicalHeight * scale), 1, outputHeight);
+    double scale = std::min(double(outputWidth) / logical.width, double(outputHeight) / logical.height);
+    int width = std::clamp(static_cast<int>(logical.width * scale), 1, outputWidth);
+    int height = std::clamp(static_cast<int>(logical.height * scale), 1, outputHeight);
     return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
@@ -120,11 +120,11 @@ void RenderTarget::SetFullscreen(bool fullscreen)
     }
 }
 
-rt::Result<std::unique_ptr<RenderTarget>> RenderTarget::OpenOffscreen()
+rt::Result<std::unique_ptr<RenderTarget>> RenderTarget::OpenOffscreen(LogicalSize size)
 {
     std::unique_ptr<RenderTarget> target(new RenderTarget());
-    target->m_surface =
-        SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    target->m_logical = size;
+    target->m_surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!target->m_surface)
         return rt::Error{SdlError("The offscreen frame could not be created")};
     target->m_renderer = SDL_CreateSoftwareRenderer(target->m_surface);
@@ -146,9 +146,41 @@ RenderTarget::~RenderTarget()
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void RenderTarget::SetLogicalSize(LogicalSize size)
+{
+    if (size.width == m_logical.width && size.height == m_logical.height)
+        return;
+    m_logical = size;
+    Prepare();
+}
+
+rt::Vec2 RenderTarget::SizeInPoints() const
+{
+    if (!m_window)
+        return m_surface ? rt::Vec2{float(m_surface->w), float(m_surface->h)} : rt::Vec2{};
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    rt::Vec2 points{float(width), float(height)};
+    // Where the desktop does not scale windows itself, a dense display shows the same pixels
+    // smaller: a phone-sized window on it is held as a phone is. Displays that report no
+    // density, or the ordinary ones, count their pixels as they are.
+    constexpr float kOrdinaryDensity = 96;
+    constexpr float kDenseDisplay = 144;
+    float density = 0;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &density, nullptr, nullptr) == 0 && density >= kDenseDisplay) {
+        int drawableWidth = 0, drawableHeight = 0;
+        SDL_GetRendererOutputSize(m_renderer, &drawableWidth, &drawableHeight);
+        // A window already scaled by the desktop reports its size in points.
+        if (drawableWidth <= width)
+            points = points * (kOrdinaryDensity / density);
+    }
+    return points;
+}
+
 void RenderTarget::Prepare()
 {
-    SDL_RenderSetLogicalSize(m_renderer, kLogicalWidth, kLogicalHeight);
+    SDL_RenderSetLogicalSize(m_renderer, m_logical.width, m_logical.height);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -202,12 +234,12 @@ rt::Result<PixelImage> RenderTarget::ReadFrame()
     if (read != 0)
         return rt::Error{SdlError("The frame could not be read")};
 
-    SDL_Rect shown = LetterboxedArea(outputWidth, outputHeight);
-    if (shown.x == 0 && shown.y == 0 && shown.w == kLogicalWidth && shown.h == kLogicalHeight &&
-        outputWidth == kLogicalWidth && outputHeight == kLogicalHeight)
+    SDL_Rect shown = LetterboxedArea(m_logical, outputWidth, outputHeight);
+    if (shown.x == 0 && shown.y == 0 && shown.w == m_logical.width && shown.h == m_logical.height &&
+        outputWidth == m_logical.width && outputHeight == m_logical.height)
         return ToPixelImage(*output);
     SurfacePointer logical(
-        SDL_CreateRGBSurfaceWithFormat(0, kLogicalWidth, kLogicalHeight, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_CreateRGBSurfaceWithFormat(0, m_logical.width, m_logical.height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!logical)
         return rt::Error{SdlError("The frame could not be scaled")};
     if (SDL_SoftStretchLinear(output.get(), &shown, logical.get(), nullptr) != 0 &&

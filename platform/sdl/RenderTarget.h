@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/LogicalScreen.h"
 #include "platform/sdl/PixelImage.h"
+#include "runtime/Math.h"
 #include "runtime/Result.h"
 
 struct SDL_Renderer;
@@ -27,12 +29,18 @@ class RenderTarget {
 public:
     // Starts SDL's video; the error carries SDL's reason (no display, no driver, ...).
     static rt::Result<std::unique_ptr<RenderTarget>> OpenWindow(const WindowSettings& settings);
-    static rt::Result<std::unique_ptr<RenderTarget>> OpenOffscreen();
+    // A surface of `size`; a later logical size of other proportions is letterboxed in it.
+    static rt::Result<std::unique_ptr<RenderTarget>> OpenOffscreen(LogicalSize size = {});
     ~RenderTarget();
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
     SDL_Renderer* Renderer() const { return m_renderer; }
+    // The logical screen frames are drawn in; the window shows it as large as it fits.
+    void SetLogicalSize(LogicalSize size);
+    LogicalSize GetLogicalSize() const { return m_logical; }
+    // The window's size in CSS pixels: pixels at 96 dots an inch (the surface's size offscreen).
+    rt::Vec2 SizeInPoints() const;
     bool IsWindow() const { return m_window != nullptr; }
 
     // --- The window (no effect offscreen)
@@ -58,6 +66,7 @@ private:
     // Sets the logical size and blending that every frame relies on.
     void Prepare();
 
+    LogicalSize m_logical;
     bool m_videoStarted = false;
     bool m_fullscreen = false;
     // Where the window was before full screen, to go back to.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/sdl/LogicalScreen.h"
 #include "platform/sdl/ObjectProjection.h"
 #include "runtime/Camera.h"
 #include "runtime/Light.h"
@@ -76,6 +77,7 @@ void SceneRenderer::Record(rt::Scene& scene)
     m_pictures.BeginFrame();
     const rt::Camera* camera = rt::Camera::Main(scene);
     m_mainCamera = camera;
+    m_screenHeight = float(CurrentLogicalSize(m_renderer).height);
     const rt::Colour light = LightOf(scene);
     // The pointer walks the same layers in the same order, so what is seen on top takes it.
     for (const rt::Canvas* canvas : rt::CanvasesInDrawOrder(scene)) {
@@ -99,6 +101,10 @@ void SceneRenderer::DrawLayer(const rt::ScreenObject& layerRoot, const Pass& pas
     // A layer inside another still answers to the faders and masks above it.
     Branch branch;
     branch.light = pass.light;
+    // A view that fills a part of the screen (the table above the dialogue in a tall screen)
+    // shows nothing of the world outside it.
+    if (pass.camera)
+        branch.clip = ViewClip(*pass.camera);
     if (const rt::ScreenObject* parent = layerRoot.Parent())
         branch.alpha = rt::GroupFader::CombinedAlpha(*parent);
     for (const rt::ScreenObject* above = layerRoot.Parent(); above; above = above->Parent()) {
@@ -139,7 +145,7 @@ void SceneRenderer::DrawObject(const rt::ScreenObject& object, const Pass& pass,
         ApplyClip(branch.clip);
     }
 
-    ObjectProjection projection(object, pass.camera);
+    ObjectProjection projection(object, pass.camera, m_screenHeight);
     Shading shading{branch.light, branch.alpha};
     for (const auto& behaviour : object.Behaviours()) {
         if (const auto* picture = dynamic_cast<const rt::Picture*>(behaviour.get())) {
@@ -161,7 +167,7 @@ void SceneRenderer::DrawObject(const rt::ScreenObject& object, const Pass& pass,
 std::optional<SceneRenderer::ClipRect> SceneRenderer::MaskClip(const rt::ScreenObject& object, const Pass& pass,
                                                 const Branch& branch) const
 {
-    ObjectProjection projection(object, pass.camera);
+    ObjectProjection projection(object, pass.camera, m_screenHeight);
     rt::Rect rect = object.LocalRect();
     float left = 0, right = 0, top = 0, bottom = 0;
     bool first = true;
@@ -190,6 +196,13 @@ std::optional<SceneRenderer::ClipRect> SceneRenderer::MaskClip(const rt::ScreenO
     if (clipRight <= clipLeft || clipBottom <= clipTop)
         return std::nullopt;
     return ClipRect{clipLeft, clipTop, clipRight - clipLeft, clipBottom - clipTop};
+}
+
+SceneRenderer::ClipRect SceneRenderer::ViewClip(const rt::Camera& camera) const
+{
+    const int left = int(std::lround(camera.viewOrigin.x));
+    const int top = int(std::lround(m_screenHeight - camera.viewOrigin.y - camera.screenSize.y));
+    return ClipRect{left, top, int(std::lround(camera.screenSize.x)), int(std::lround(camera.screenSize.y))};
 }
 
 void SceneRenderer::ApplyClip(const std::optional<ClipRect>& clip)

@@ -60,12 +60,15 @@ private:
     // Walks the scene into m_list.
     void DrawLayer(const rt::ScreenObject& layerRoot, const Pass& pass);
     void DrawObject(const rt::ScreenObject& object, const Pass& pass, Branch branch);
+    // The part of the screen the camera's view fills, in SDL's pixels.
+    ClipRect ViewClip(const rt::Camera& camera) const;
     // The clip of a mask below the one it inherits; none when nothing of it is on the screen.
     std::optional<ClipRect> MaskClip(const rt::ScreenObject& object, const Pass& pass, const Branch& branch) const;
     void ApplyClip(const std::optional<ClipRect>& clip);
 
     SDL_Renderer* m_renderer;   // not owned
     const rt::Camera* m_mainCamera = nullptr;   // during Draw only
+    float m_screenHeight = 1080;                 // the logical screen's, during Draw
     PictureDrawer m_pictures;
     LabelDrawer m_labels;
     DrawList m_list;

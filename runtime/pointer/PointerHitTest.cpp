@@ -130,6 +130,10 @@ ScreenObject* HitTest(Scene& scene, Vec2 screenPoint)
     Camera* camera = Camera::Main(scene);
     if (!camera)
         return nullptr;
+    // The world is seen only inside the camera's view; a point beside it touches nothing there.
+    const Rect view{camera->viewOrigin.x, camera->viewOrigin.y, camera->screenSize.x, camera->screenSize.y};
+    if (!view.Contains(screenPoint))
+        return nullptr;
     Ray ray = camera->ScreenPointToRay(screenPoint);
     ScreenObject* nearest = nullptr;
     float nearestDistance = camera->farClipPlane;

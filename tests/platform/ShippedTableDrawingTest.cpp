@@ -95,7 +95,7 @@ protected:
     };
     Brightness Measure(const sdl::PixelImage& frame, const Card& card, PictureBox box) const
     {
-        sdl::ObjectProjection projection(card.Object(), rt::Camera::Main(*scene));
+        sdl::ObjectProjection projection(card.Object(), rt::Camera::Main(*scene), 1080);
         const float unitsPerPixel = card.Object().LocalRect().width / kPortraitWidth;
         Brightness found;
         int samples = 0;
