@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "game/Layout/LayoutTools.h"
 #include "game/Layout/Screens.h"
 #include "game/UI/Panel/BlackScreenPanel.h"
@@ -7,9 +9,18 @@
 
 namespace {
 
-// Wide and tall enough for the closing line on two lines in every language.
+// Wide and tall enough for the closing line on two lines in every language; on a tall screen,
+// across its middle with room for four.
 constexpr rt::Rect kLine{160, 400, 1600, 280};
 constexpr float kLineFontSize = 72;
+
+rt::Rect LineFor(const rt::ScreenShape& shape)
+{
+    if (!shape.IsPortrait())
+        return kLine;
+    constexpr float kTallLineHeight = 600;
+    return {60, std::round((shape.size.y - kTallLineHeight) / 2), shape.size.x - 120, kTallLineHeight};
+}
 
 } // namespace
 
@@ -23,7 +34,7 @@ rt::ScreenObject& BuildBlackScreen(rt::ScreenObject& interface)
     transition.image = &layout::AddPlainRectangle(layout::Fill(screen, "Black"), rt::Colour::Black().WithAlpha(0));
     transition.image->raycastTarget = true;
 
-    rt::ScreenObject& line = layout::Area(screen, "Text", kLine);
+    rt::ScreenObject& line = layout::Area(screen, "Text", LineFor);
     transition.text = &layout::AddLabel(line, "", kLineFontSize, rt::Colour::White().WithAlpha(0));
     transition.text->lineSpacing = 1.2f;
     return screen;

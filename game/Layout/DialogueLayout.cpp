@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <cmath>
+
 #include "game/Layout/LayoutTools.h"
+#include "game/Layout/ScreenSizes.h"
 #include "game/Layout/Palette.h"
 #include "game/Layout/Screens.h"
 #include "game/Layout/MenuParts.h"
@@ -13,39 +17,132 @@
 // The dialogue screen, over the table: the dialogue box along the bottom of the screen with the
 // speaker's portrait (or the place's picture) at its left, the name tag above the text, the
 // auto-play and history buttons above its right end, the emote beside the portrait, and the
-// essay view over everything. Positions are pixels of the 1920x1080 screen, from its
-// bottom-left corner.
+// essay view over everything. In a wide screen positions are pixels of the 1920x1080 screen,
+// from its bottom-left corner.
+//
+// A tall screen keeps the table in its upper part (StageLayout.cpp) and gives the lower part,
+// kTallDialogueArea high, to the dialogue: the box across the whole width with room for the
+// longest line of each language at the story's size, the portrait and the name tag standing on
+// its top edge, the two buttons at its right. The essay page comes to rest over the table.
 
 namespace {
 
-constexpr rt::Rect kDialogueBox{150, 20, 1620, 310};
-constexpr rt::Rect kDialogueText{470, 52, 1200, 196};   // the typewriter's rectangle
-constexpr rt::Rect kPortrait{176, 34, 240, 336};
-constexpr rt::Rect kPlacePicture{170, 60, 280, 200};
-constexpr rt::Rect kNameTag{462, 262, 360, 80};
-constexpr rt::Rect kEmoji{372, 300, 120, 120};
-constexpr rt::Rect kPointer{1690, 40, 56, 56};
-constexpr rt::Rect kAutoPlayButton{1560, 338, 96, 96};
-constexpr rt::Rect kHistoryButton{1672, 338, 96, 96};
-// The essay page comes to rest above the dialogue box, so the line that shows it stays readable.
-constexpr rt::Rect kEssayShade{0, 340, 1920, 740};
-constexpr float kEssayPageX = 691;
-constexpr rt::Vec2 kEssayPageSize{538, 700};   // the essay page's 1000x1300, scaled
-constexpr float kEssayRestY = 356;
-constexpr float kEssayStartY = -760;
-constexpr rt::Rect kReadButton{1300, 420, 300, 96};
-// The essay's whole text: a paper panel over the screen, the text scrolled inside it when it is
-// longer than the panel (the wheel or a drag moves it); a click on the paper closes it.
-constexpr rt::Rect kEssayTextPanel{210, 60, 1500, 960};
-constexpr rt::Rect kEssayWords{80, 70, 1340, 820};
-constexpr float kEssayFontSize = 30;
+struct DialogueArrangement {
+    rt::Rect dialogueBox;
+    rt::Rect dialogueText;   // the typewriter's rectangle
+    rt::Rect portrait;
+    rt::Rect placePicture;
+    rt::Rect nameTag;
+    rt::Rect emoji;
+    rt::Rect pointer;
+    rt::Rect autoPlayButton;
+    rt::Rect historyButton;
+    // The essay page comes to rest above the dialogue box, so the line that shows it stays
+    // readable.
+    rt::Rect essayShade;
+    rt::Rect essayPage;      // where it rests
+    float essayStartY;       // where it slides in from
+    rt::Rect readButton;
+    // The essay's whole text: a paper panel over the screen, the text scrolled inside it when
+    // it is longer than the panel (the wheel or a drag moves it); a click on the paper closes it.
+    rt::Rect essayTextPanel;
+    rt::Rect essayWords;
+    float essayFontSize;
+    // The card info panel hangs from the point beside the pressed card; it stays inside
+    // cardInfoRoom and off the buttons above the dialogue box.
+    rt::Vec2 cardInfoPanelSize;
+    rt::Rect cardInfoRoom;
+    rt::Rect cardName;
+    rt::Rect cardInfo;
+    float cardNameFontSize, smallestCardNameFontSize;
+    float cardInfoFontSize, smallestCardInfoFontSize;
+};
 
-// The card info panel hangs from the point beside the pressed card; it stays on the screen and
-// off the buttons above the dialogue box.
-constexpr rt::Vec2 kCardInfoPanelSize{520, 300};
-constexpr rt::Rect kScreen{0, 0, 1920, 1080};
-constexpr rt::Rect kCardNameArea{36, 212, 448, 64};
-constexpr rt::Rect kCardInfoArea{36, 28, 448, 176};
+constexpr float kEssayPagePixels = 1000;
+constexpr rt::Vec2 kEssayPagePicture{1000, 1300};
+constexpr float kWideEssayPageWidth = 538;   // the essay page's 1000x1300, scaled
+
+constexpr DialogueArrangement kWide{
+    .dialogueBox = {150, 20, 1620, 310},
+    .dialogueText = {470, 52, 1200, 196},
+    .portrait = {176, 34, 240, 336},
+    .placePicture = {170, 60, 280, 200},
+    .nameTag = {462, 262, 360, 80},
+    .emoji = {372, 300, 120, 120},
+    .pointer = {1690, 40, 56, 56},
+    .autoPlayButton = {1560, 338, 96, 96},
+    .historyButton = {1672, 338, 96, 96},
+    .essayShade = {0, 340, 1920, 740},
+    .essayPage = {691, 356, 538, 700},
+    .essayStartY = -760,
+    .readButton = {1300, 420, 300, 96},
+    .essayTextPanel = {210, 60, 1500, 960},
+    .essayWords = {80, 70, 1340, 820},
+    .essayFontSize = 30,
+    .cardInfoPanelSize = {520, 300},
+    .cardInfoRoom = {0, 0, 1920, 1080},
+    .cardName = {36, 212, 448, 64},
+    .cardInfo = {36, 28, 448, 176},
+    .cardNameFontSize = 40,
+    .smallestCardNameFontSize = 26,
+    .cardInfoFontSize = 30,
+    .smallestCardInfoFontSize = 20,
+};
+
+DialogueArrangement Tall(const rt::ScreenShape& shape)
+{
+    const float width = shape.size.x, height = shape.size.y;
+    const float table = height - kTallDialogueArea;
+    DialogueArrangement at = kWide;
+    at.dialogueBox = {20, 20, width - 40, 520};
+    at.dialogueText = {64, 60, width - 128, 400};
+    at.portrait = {40, 470, 240, 336};
+    at.placePicture = {30, 520, 280, 200};
+    at.nameTag = {310, 500, 360, 80};
+    at.emoji = {220, 700, 110, 110};
+    at.pointer = {width - 110, 36, 56, 56};
+    at.autoPlayButton = {width - 280, 600, 110, 110};
+    at.historyButton = {width - 150, 600, 110, 110};
+    at.essayShade = {0, kTallDialogueArea - 20, width, table + 20};
+    // As large as the table's part holds it, above the read button.
+    constexpr float kReadRoom = 180, kAbove = 40;
+    const float pageHeight = std::min(kEssayPagePicture.y * (width - 80) / kEssayPagePicture.x, table - kReadRoom - kAbove);
+    const float pageWidth = pageHeight * kEssayPagePicture.x / kEssayPagePicture.y;
+    at.essayPage = {std::round((width - pageWidth) / 2), kTallDialogueArea + kReadRoom - 20, pageWidth, pageHeight};
+    at.essayStartY = -pageHeight - 60;
+    at.readButton = {(width - 360) / 2, kTallDialogueArea + 10, 360, 132};
+    at.essayTextPanel = {24, 24, width - 48, height - 48};
+    at.essayWords = {70, 80, width - 48 - 140, height - 48 - 160};
+    at.essayFontSize = 36;
+    at.cardInfoPanelSize = {width - 48, 460};
+    at.cardInfoRoom = {0, kTallDialogueArea, width, table};
+    at.cardName = {40, 360, width - 48 - 80, 72};
+    at.cardInfo = {40, 32, width - 48 - 80, 316};
+    return at;
+}
+
+DialogueArrangement For(const rt::ScreenShape& shape)
+{
+    DialogueArrangement at = shape.IsPortrait() ? Tall(shape) : kWide;
+    if (shape.isSmall && !shape.IsPortrait()) {
+        // The panel grows to hold the description at the phone's size.
+        at.cardInfoPanelSize = {760, 400};
+        at.cardName = {40, 300, 680, 72};
+        at.cardInfo = {40, 32, 680, 256};
+    }
+    at.essayFontSize = sizes::Text(shape, at.essayFontSize);
+    at.cardNameFontSize = sizes::Text(shape, at.cardNameFontSize);
+    at.smallestCardNameFontSize = sizes::Text(shape, at.smallestCardNameFontSize);
+    at.cardInfoFontSize = sizes::Text(shape, at.cardInfoFontSize);
+    at.smallestCardInfoFontSize = sizes::Text(shape, at.smallestCardInfoFontSize);
+    return at;
+}
+
+// A placement of one of the arrangement's rectangles.
+layout::Placement At(rt::Rect DialogueArrangement::*area)
+{
+    return [area](const rt::ScreenShape& shape) { return For(shape).*area; };
+}
 
 // The words written over the essay page, placed on the boxes of its 1000x1300 picture
 // (tools/pictures/essay.py): left, top, right, bottom, from the picture's top-left corner.
@@ -69,8 +166,6 @@ constexpr PageWords kEssayPageWords[] = {
     {"Title", interface_text::EssayTitle, {80, 193, 920, 269}, 25, false, rt::TextAlignment::Centre},
     {"Opening", interface_text::EssayOpening, {110, 284, 890, 1100}, 22, false, rt::TextAlignment::TopLeft},
 };
-constexpr float kEssayPagePixels = 1000;
-
 rt::Picture& AddSlicedPicture(rt::ScreenObject& object, std::string_view path, float border)
 {
     rt::Picture& picture = layout::AddPicture(object, path);
@@ -78,26 +173,33 @@ rt::Picture& AddSlicedPicture(rt::ScreenObject& object, std::string_view path, f
     return picture;
 }
 
-rt::Button& AddIconButton(rt::ScreenObject& parent, std::string name, rt::Rect area, std::string_view face)
+rt::Button& AddIconButton(rt::ScreenObject& parent, std::string name, rt::Rect DialogueArrangement::*area, std::string_view face)
 {
-    rt::ScreenObject& object = layout::Area(parent, std::move(name), area);
+    rt::ScreenObject& object = layout::Area(parent, std::move(name), At(area));
     rt::Picture& picture = layout::AddPicture(object, face);
     auto& button = object.Add<rt::Button>();
     button.targetGraphic = &picture;
+    layout::AddTouchArea(object);
     return button;
 }
 
 // The page's picture holds no words; these labels on it move with it when it slides in.
 void WriteOnEssayPage(rt::ScreenObject& page)
 {
-    const float scale = kEssayPageSize.x / kEssayPagePixels;
-    const float pageHeight = kEssayPageSize.y / scale;
     for (const PageWords& words : kEssayPageWords) {
-        rt::Rect area{words.box.left * scale, (pageHeight - words.box.bottom) * scale, (words.box.right - words.box.left) * scale,
-                      (words.box.bottom - words.box.top) * scale};
-        rt::ScreenObject& object = layout::Area(page, words.name, area);
+        // Laid out on the page's picture; the words grow with the page on a larger screen.
+        auto scale = [&page] { return page.Size().x / kEssayPagePixels; };
+        rt::ScreenObject& object = layout::Area(page, words.name, [&words, scale](const rt::ScreenShape&) {
+            const float pageHeight = kEssayPagePicture.y;
+            const float s = scale();
+            return rt::Rect{words.box.left * s, (pageHeight - words.box.bottom) * s, (words.box.right - words.box.left) * s,
+                            (words.box.bottom - words.box.top) * s};
+        });
         rt::Label& label = layout::AddInterfaceLabel(object, words.id, words.fontSize,
                                                      words.printed ? palette::PrintedGreen : palette::Pencil, words.alignment);
+        layout::SizeText(label, [&words, scale](const rt::ScreenShape&) {
+            return words.fontSize * scale() * kEssayPagePixels / kWideEssayPageWidth;
+        });
         label.bold = words.id == interface_text::EssayHeading;
         label.lineSpacing = words.id == interface_text::EssayOpening ? 1.3f : 1.0f;
     }
@@ -107,36 +209,47 @@ void BuildEssayView(rt::ScreenObject& screen, MainUI& dialogue)
 {
     // Neither the shade nor the page takes the pointer: a click on the dialogue box below still
     // advances the story, which closes the essay view.
-    rt::ScreenObject& panel = layout::Area(screen, "Essay", kEssayShade);
+    rt::ScreenObject& panel = layout::Area(screen, "Essay", At(&DialogueArrangement::essayShade));
     dialogue.essayPanel = &layout::AddPlainRectangle(panel, palette::Shade);
     dialogue.essayPanel->raycastTarget = false;
 
-    rt::ScreenObject& page = layout::OnScreen(panel, "EssayPage", {kEssayPageX, kEssayRestY, kEssayPageSize.x, kEssayPageSize.y});
+    rt::ScreenObject& page = layout::OnScreen(panel, "EssayPage", At(&DialogueArrangement::essayPage));
     dialogue.essayImage = &layout::AddPicture(page, "Sprite/UI/EssayPage");
     dialogue.essayImage->raycastTarget = false;
     WriteOnEssayPage(page);
 
-    dialogue.beginPos = &screen.CreateChild("EssayStart");
-    dialogue.beginPos->SetLocalPosition({kEssayPageX, kEssayStartY, 0});
-    dialogue.formalPos = &screen.CreateChild("EssayRest");
-    dialogue.formalPos->SetLocalPosition({kEssayPageX, kEssayRestY, 0});
+    rt::ScreenObject& start = screen.CreateChild("EssayStart");
+    rt::ScreenObject& rest = screen.CreateChild("EssayRest");
+    layout::Arrange(screen, [&start, &rest](const rt::ScreenShape& shape) {
+        const DialogueArrangement at = For(shape);
+        start.SetLocalPosition({at.essayPage.x, at.essayStartY, 0});
+        rest.SetLocalPosition({at.essayPage.x, at.essayPage.y, 0});
+    });
+    dialogue.beginPos = &start;
+    dialogue.formalPos = &rest;
 
-    rt::ScreenObject& read = layout::OnScreen(panel, "ReadButton", kReadButton);
-    layout::AddPicture(read, "Sprite/UI/Button");
-    layout::AddInterfaceLabel(read, interface_text::ReadEssay, 40, palette::Ink);
+    rt::ScreenObject& read = layout::OnScreen(panel, "ReadButton", At(&DialogueArrangement::readButton));
+    menu_parts::AddSlicedPicture(read, "Sprite/UI/Button", menu_parts::kButtonBorder);
+    rt::Label& readCaption = layout::AddInterfaceLabel(read, interface_text::ReadEssay, 40, palette::Ink);
+    layout::SizeText(readCaption, menu_parts::CaptionSize);
     dialogue.readBtn = &read.Add<rt::Button>();
+    layout::AddTouchArea(read);
 
     // The whole essay, in the current language, over the page; a click anywhere on it closes it.
-    rt::ScreenObject& text = layout::OnScreen(panel, "EssayText", kEssayTextPanel);
+    rt::ScreenObject& text = layout::OnScreen(panel, "EssayText", At(&DialogueArrangement::essayTextPanel));
     dialogue.essayText = &AddSlicedPicture(text, "Sprite/UI/Panel", 64);
     text.Add<rt::Button>();
-    menu_parts::ScrolledList words = menu_parts::AddScrolledList(text, "Words", kEssayWords, 0);
+    menu_parts::ScrolledList words = menu_parts::AddScrolledList(text, "Words", At(&DialogueArrangement::essayWords), 0);
     words.content->Get<rt::VerticalStack>()->sizeChildrenToText = true;
     rt::ScreenObject& lines = words.content->CreateChild("Text");
-    lines.SetRect({words.content->Size().x, 0}, {0.5f, 1});
-    auto& label = layout::AddInterfaceLabel(lines, interface_text::EssayFullText, kEssayFontSize, palette::Ink,
+    rt::ScreenObject& content = *words.content;
+    layout::Arrange(lines, [&lines, &content](const rt::ScreenShape&) {
+        lines.SetRect({content.Size().x, lines.HasRect() ? lines.Size().y : 0}, {0.5f, 1});
+    });
+    auto& label = layout::AddInterfaceLabel(lines, interface_text::EssayFullText, kWide.essayFontSize, palette::Ink,
                                             rt::TextAlignment::TopLeft);
     label.lineSpacing = 1.2f;
+    layout::SizeText(label, [](const rt::ScreenShape& shape) { return For(shape).essayFontSize; });
 }
 
 } // namespace
@@ -145,50 +258,55 @@ rt::ScreenObject& BuildDialogueScreen(rt::ScreenObject& interface)
 {
     rt::ScreenObject& screen = layout::Fill(interface, "MainUI");
     auto& dialogue = screen.Add<MainUI>();
+    // Below the table's view on a tall screen: the floor the table stands on, under the box.
+    rt::ScreenObject& floor = layout::Area(screen, "Floor", [](const rt::ScreenShape& shape) {
+        return shape.IsPortrait() ? rt::Rect{0, 0, shape.size.x, kTallDialogueArea} : rt::Rect{};
+    });
+    layout::AddPlainRectangle(floor, palette::Floor).raycastTarget = false;
 
     // Hiding the box hides the text, the portrait, the emote and the pointer with it.
-    rt::ScreenObject& box = layout::Area(screen, "DialogueBox", kDialogueBox);
+    rt::ScreenObject& box = layout::Area(screen, "DialogueBox", At(&DialogueArrangement::dialogueBox));
     dialogue.dialogueBackground = &AddSlicedPicture(box, "Sprite/UI/DialogueBox", 48);
     layout::Name(box.Add<rt::Button>(), interface_text::NextLine, false);
 
-    rt::ScreenObject& text = layout::OnScreen(box, "Dialogue", kDialogueText);
+    rt::ScreenObject& text = layout::OnScreen(box, "Dialogue", At(&DialogueArrangement::dialogueText));
     dialogue.dialogue = &layout::AddLabel(text, "", MainUI::kDialogueFontSize, palette::Ink, rt::TextAlignment::TopLeft);
     dialogue.dialogue->richText = true;
     dialogue.dialogue->lineSpacing = 1.1f;
 
     rt::ScreenObject& roleGroup = box.CreateChild("RoleGroup");
     dialogue.roleCardParent = &roleGroup;
-    dialogue.role = &layout::AddPicture(layout::OnScreen(roleGroup, "Portrait", kPortrait), "");
+    dialogue.role = &layout::AddPicture(layout::OnScreen(roleGroup, "Portrait", At(&DialogueArrangement::portrait)), "");
     dialogue.role->preserveAspect = true;
     dialogue.role->raycastTarget = false;
-    rt::ScreenObject& talkerTag = layout::OnScreen(roleGroup, "NameTag", kNameTag);
+    rt::ScreenObject& talkerTag = layout::OnScreen(roleGroup, "NameTag", At(&DialogueArrangement::nameTag));
     layout::AddPicture(talkerTag, "Sprite/UI/NameTag").raycastTarget = false;
     dialogue.talker = &layout::AddLabel(layout::Fill(talkerTag, "Name"), "", 38, palette::Paper);
     dialogue.talker->bold = true;
 
     rt::ScreenObject& placeGroup = box.CreateChild("PlaceGroup");
     dialogue.placeCardParent = &placeGroup;
-    dialogue.place = &layout::AddPicture(layout::OnScreen(placeGroup, "Picture", kPlacePicture), "");
+    dialogue.place = &layout::AddPicture(layout::OnScreen(placeGroup, "Picture", At(&DialogueArrangement::placePicture)), "");
     dialogue.place->preserveAspect = true;
     dialogue.place->raycastTarget = false;
-    rt::ScreenObject& placeTag = layout::OnScreen(placeGroup, "NameTag", kNameTag);
+    rt::ScreenObject& placeTag = layout::OnScreen(placeGroup, "NameTag", At(&DialogueArrangement::nameTag));
     layout::AddPicture(placeTag, "Sprite/UI/NameTag").raycastTarget = false;
     dialogue.placeName = &layout::AddLabel(layout::Fill(placeTag, "Name"), "", 38, palette::Paper);
     dialogue.placeName->bold = true;
 
-    rt::ScreenObject& emojiHolder = layout::OnScreen(box, "Emoji", kEmoji);
+    rt::ScreenObject& emojiHolder = layout::OnScreen(box, "Emoji", At(&DialogueArrangement::emoji));
     dialogue.emojiCard = &emojiHolder;
     dialogue.emoji = &layout::AddPicture(emojiHolder, "");
     dialogue.emoji->raycastTarget = false;
 
-    rt::ScreenObject& pointer = layout::OnScreen(box, "Pointer", kPointer);
+    rt::ScreenObject& pointer = layout::OnScreen(box, "Pointer", At(&DialogueArrangement::pointer));
     dialogue.pointer = &layout::AddPicture(pointer, "Sprite/UI/Pointer");
     dialogue.pointer->raycastTarget = false;
 
     dialogue.autoPlay = layout::LoadPicture(screen, "Sprite/UI/AutoPlay");
     dialogue.pausePlay = layout::LoadPicture(screen, "Sprite/UI/PausePlay");
-    dialogue.autoPlayBtn = &AddIconButton(screen, "AutoPlayButton", kAutoPlayButton, "Sprite/UI/AutoPlay");
-    dialogue.memoryBtn = &AddIconButton(screen, "HistoryButton", kHistoryButton, "Sprite/UI/History");
+    dialogue.autoPlayBtn = &AddIconButton(screen, "AutoPlayButton", &DialogueArrangement::autoPlayButton, "Sprite/UI/AutoPlay");
+    dialogue.memoryBtn = &AddIconButton(screen, "HistoryButton", &DialogueArrangement::historyButton, "Sprite/UI/History");
     layout::Name(*dialogue.autoPlayBtn, interface_text::AutoPlay);
     layout::Name(*dialogue.memoryBtn, interface_text::History);
 
@@ -199,22 +317,28 @@ rt::ScreenObject& BuildDialogueScreen(rt::ScreenObject& interface)
 rt::ScreenObject& BuildCardInfoPanel(rt::ScreenObject& interface)
 {
     rt::ScreenObject& panel = interface.CreateChild("CardInfoPanel");
-    // The panel's position is the point beside the pressed card; its rectangle hangs from there.
-    panel.SetRect(kCardInfoPanelSize, {0, 1});
     auto& info = panel.Add<CardInfoPanel>();
-    info.keepInside = kScreen;
-    info.keepClearOf = {kAutoPlayButton, kHistoryButton};
+    // The panel's position is the point beside the pressed card; its rectangle hangs from there.
+    layout::Arrange(panel, [&panel, &info](const rt::ScreenShape& shape) {
+        const DialogueArrangement at = For(shape);
+        panel.SetRect(at.cardInfoPanelSize, {0, 1});
+        info.keepInside = at.cardInfoRoom;
+        info.keepClearOf = {sizes::TouchArea(shape, at.autoPlayButton), sizes::TouchArea(shape, at.historyButton)};
+    });
     layout::AddPicture(panel, "Sprite/UI/CardInfoPanel").raycastTarget = false;
-    rt::ScreenObject& name = layout::Area(panel, "Name", kCardNameArea);
-    info.cardName = &layout::AddLabel(name, "", 40, palette::Ink, rt::TextAlignment::Left);
+    rt::ScreenObject& name = layout::Area(panel, "Name", At(&DialogueArrangement::cardName));
+    info.cardName = &layout::AddLabel(name, "", kWide.cardNameFontSize, palette::Ink, rt::TextAlignment::Left);
     info.cardName->bold = true;
     FitText& nameFit = name.Add<FitText>();
-    nameFit.largestFontSize = 40;
-    nameFit.smallestFontSize = 26;
-    rt::ScreenObject& description = layout::Area(panel, "Info", kCardInfoArea);
-    info.cardInfo = &layout::AddLabel(description, "", 30, palette::Ink, rt::TextAlignment::TopLeft);
+    rt::ScreenObject& description = layout::Area(panel, "Info", At(&DialogueArrangement::cardInfo));
+    info.cardInfo = &layout::AddLabel(description, "", kWide.cardInfoFontSize, palette::Ink, rt::TextAlignment::TopLeft);
     FitText& descriptionFit = description.Add<FitText>();
-    descriptionFit.largestFontSize = 30;
-    descriptionFit.smallestFontSize = 20;
+    layout::Arrange(panel, [&nameFit, &descriptionFit](const rt::ScreenShape& shape) {
+        const DialogueArrangement at = For(shape);
+        nameFit.largestFontSize = at.cardNameFontSize;
+        nameFit.smallestFontSize = at.smallestCardNameFontSize;
+        descriptionFit.largestFontSize = at.cardInfoFontSize;
+        descriptionFit.smallestFontSize = at.smallestCardInfoFontSize;
+    });
     return panel;
 }

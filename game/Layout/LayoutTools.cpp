@@ -1,5 +1,6 @@
 #include "game/Layout/LayoutTools.h"
 
+#include "game/Layout/ScreenSizes.h"
 #include "game/UI/AccessibleName.h"
 #include "game/UI/MultilingualismText.h"
 #include "runtime/Resources.h"
@@ -7,27 +8,83 @@
 
 namespace layout {
 
+namespace {
+
+void PlaceInParent(rt::ScreenObject& object, rt::Rect area)
+{
+    const rt::ScreenObject* parent = object.Parent();
+    rt::Rect parentRect = parent && parent->HasRect() ? parent->LocalRect() : rt::Rect{};
+    object.SetRect({area.width, area.height}, {0, 0});
+    object.SetLocalPosition({parentRect.x + area.x, parentRect.y + area.y, 0});
+}
+
+void PlaceOnScreen(rt::ScreenObject& object, rt::Rect screenArea)
+{
+    object.SetRect({screenArea.width, screenArea.height}, {0, 0});
+    object.SetWorldPosition({screenArea.x, screenArea.y, 0});
+}
+
+} // namespace
+
 rt::ScreenObject& Area(rt::ScreenObject& parent, std::string name, rt::Rect area)
 {
     rt::ScreenObject& object = parent.CreateChild(std::move(name));
-    rt::Rect parentRect = parent.HasRect() ? parent.LocalRect() : rt::Rect{};
-    object.SetRect({area.width, area.height}, {0, 0});
-    object.SetLocalPosition({parentRect.x + area.x, parentRect.y + area.y, 0});
+    PlaceInParent(object, area);
+    return object;
+}
+
+rt::ScreenObject& Area(rt::ScreenObject& parent, std::string name, Placement area)
+{
+    rt::ScreenObject& object = parent.CreateChild(std::move(name));
+    Place(object, std::move(area));
     return object;
 }
 
 rt::ScreenObject& OnScreen(rt::ScreenObject& parent, std::string name, rt::Rect screenArea)
 {
     rt::ScreenObject& object = parent.CreateChild(std::move(name));
-    object.SetRect({screenArea.width, screenArea.height}, {0, 0});
-    object.SetWorldPosition({screenArea.x, screenArea.y, 0});
+    PlaceOnScreen(object, screenArea);
+    return object;
+}
+
+rt::ScreenObject& OnScreen(rt::ScreenObject& parent, std::string name, Placement screenArea)
+{
+    rt::ScreenObject& object = parent.CreateChild(std::move(name));
+    Arrange(object, [&object, screenArea = std::move(screenArea)](const rt::ScreenShape& shape) {
+        PlaceOnScreen(object, screenArea(shape));
+    });
     return object;
 }
 
 rt::ScreenObject& Fill(rt::ScreenObject& parent, std::string name)
 {
-    rt::Vec2 size = parent.HasRect() ? parent.Size() : rt::Vec2{};
-    return Area(parent, std::move(name), {0, 0, size.x, size.y});
+    rt::ScreenObject& object = parent.CreateChild(std::move(name));
+    Arrange(object, [&object](const rt::ScreenShape&) {
+        const rt::ScreenObject* above = object.Parent();
+        rt::Vec2 size = above && above->HasRect() ? above->Size() : rt::Vec2{};
+        PlaceInParent(object, {0, 0, size.x, size.y});
+    });
+    return object;
+}
+
+void Place(rt::ScreenObject& object, Placement area)
+{
+    Arrange(object, [&object, area = std::move(area)](const rt::ScreenShape& shape) { PlaceInParent(object, area(shape)); });
+}
+
+void Arrange(rt::ScreenObject& object, std::function<void(const rt::ScreenShape&)> arrange)
+{
+    object.GetScene().GetArrangement().Add(object, std::move(arrange));
+}
+
+const rt::ScreenShape& ShapeOf(rt::ScreenObject& anyObject)
+{
+    return anyObject.GetScene().GetArrangement().Shape();
+}
+
+void SizeText(rt::Label& label, Sizing fontSize)
+{
+    Arrange(label.Object(), [&label, fontSize = std::move(fontSize)](const rt::ScreenShape& shape) { label.fontSize = fontSize(shape); });
 }
 
 std::shared_ptr<const rt::Image> LoadPicture(rt::ScreenObject& anyObject, std::string_view path)
@@ -67,6 +124,16 @@ rt::Label& AddInterfaceLabel(rt::ScreenObject& object, int id, float fontSize, r
     rt::Label& label = AddLabel(object, "", fontSize, colour, alignment);
     object.Add<MultilingualismText>().id = id;
     return label;
+}
+
+void AddTouchArea(rt::ScreenObject& control)
+{
+    rt::ScreenObject& area = control.CreateChild("TouchArea");
+    Arrange(area, [&area, &control](const rt::ScreenShape& shape) {
+        const rt::Vec2 size = control.HasRect() ? control.Size() : rt::Vec2{};
+        PlaceInParent(area, sizes::TouchArea(shape, {0, 0, size.x, size.y}));
+    });
+    AddPlainRectangle(area, rt::Colour::Clear());
 }
 
 void Name(rt::Behaviour& control, int id, bool isSpokenWhenReached)

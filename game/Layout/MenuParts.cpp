@@ -1,5 +1,7 @@
 #include "game/Layout/MenuParts.h"
 
+#include <optional>
+
 #include "game/Layout/LayoutTools.h"
 #include "game/Layout/Palette.h"
 #include "game/UI/OptionFrameButton.h"
@@ -39,9 +41,9 @@ rt::ScreenObject& AddBackdrop(rt::ScreenObject& screen)
     return backdrop;
 }
 
-rt::ScreenObject& AddPanel(rt::ScreenObject& screen, rt::Rect area)
+rt::ScreenObject& AddPanel(rt::ScreenObject& screen, layout::Placement area)
 {
-    rt::ScreenObject& panel = layout::OnScreen(screen, "Panel", area);
+    rt::ScreenObject& panel = layout::OnScreen(screen, "Panel", std::move(area));
     AddSlicedPicture(panel, "Sprite/UI/Panel", kPanelBorder);
     return panel;
 }
@@ -50,9 +52,10 @@ rt::Label& AddHeading(rt::ScreenObject& panel, std::string name, int id)
 {
     constexpr float kHeadingHeight = 96;
     constexpr float kHeadingTopGap = 44;
-    rt::Vec2 size = panel.Size();
-    rt::ScreenObject& heading = layout::Area(panel, std::move(name), {kPanelBorder, size.y - kHeadingTopGap - kHeadingHeight,
-                                                                      size.x - 2 * kPanelBorder, kHeadingHeight});
+    rt::ScreenObject& heading = layout::Area(panel, std::move(name), [&panel](const rt::ScreenShape&) {
+        rt::Vec2 size = panel.Size();
+        return rt::Rect{kPanelBorder, size.y - kHeadingTopGap - kHeadingHeight, size.x - 2 * kPanelBorder, kHeadingHeight};
+    });
     rt::Label& label = layout::AddInterfaceLabel(heading, id, kHeadingFontSize, palette::Ink);
     label.bold = true;
     return label;
@@ -82,48 +85,74 @@ void AddHoverTint(rt::Button& button)
     button.highlightedTint = kHoverTint;
 }
 
-rt::Button& AddFramedButton(rt::ScreenObject& parent, std::string name, rt::Rect area)
+rt::Button& AddFramedButton(rt::ScreenObject& parent, std::string name, layout::Placement area)
 {
-    rt::Button& button = AddButtonFace(layout::Area(parent, std::move(name), area));
+    rt::Button& button = AddButtonFace(layout::Area(parent, std::move(name), std::move(area)));
     AddHoverFrame(button);
+    layout::AddTouchArea(button.Object());
     return button;
 }
 
-rt::Button& AddCaptionButton(rt::ScreenObject& parent, std::string name, rt::Rect area, int id)
+float CaptionSize(const rt::ScreenShape& shape)
 {
-    rt::Button& button = AddFramedButton(parent, std::move(name), area);
-    layout::AddInterfaceLabel(layout::Fill(button.Object(), "Caption"), id, kCaptionFontSize, palette::Ink);
+    return shape.IsPortrait() ? kCaptionFontSize + 4 : kCaptionFontSize;
+}
+
+rt::Button& AddCaptionButton(rt::ScreenObject& parent, std::string name, layout::Placement area, int id)
+{
+    rt::Button& button = AddFramedButton(parent, std::move(name), std::move(area));
+    rt::Label& caption = layout::AddInterfaceLabel(layout::Fill(button.Object(), "Caption"), id, kCaptionFontSize, palette::Ink);
+    layout::SizeText(caption, CaptionSize);
     return button;
 }
 
-rt::Button& AddRoundButton(rt::ScreenObject& parent, std::string name, rt::Vec2 corner, std::string_view face)
+rt::Button& AddRoundButton(rt::ScreenObject& parent, std::string name, layout::Placement area, std::string_view face)
 {
-    rt::ScreenObject& object = layout::Area(parent, std::move(name), {corner.x, corner.y, kRoundButtonSize, kRoundButtonSize});
+    rt::ScreenObject& object = layout::Area(parent, std::move(name), std::move(area));
     rt::Picture& picture = layout::AddPicture(object, face);
     auto& button = object.Add<rt::Button>();
     button.targetGraphic = &picture;
     button.highlightedTint = kHoverTint;
     button.pressedTint = kPressTint;
+    layout::AddTouchArea(object);
     return button;
 }
 
-ScrolledList AddScrolledList(rt::ScreenObject& parent, std::string name, rt::Rect area, float spacing)
+rt::Button& AddCloseButton(rt::ScreenObject& panel)
+{
+    // Inside the panel's painted border, clear of its heading's text.
+    constexpr float kFromCorner = 128;
+    return AddRoundButton(panel, "Close", [&panel](const rt::ScreenShape&) {
+        const rt::Vec2 size = panel.Size();
+        return rt::Rect{size.x - kFromCorner, size.y - kFromCorner, kRoundButtonSize, kRoundButtonSize};
+    }, "Sprite/UI/Close");
+}
+
+ScrolledList AddScrolledList(rt::ScreenObject& parent, std::string name, layout::Placement area, float spacing)
 {
     ScrolledList list;
-    rt::ScreenObject& frame = layout::Area(parent, std::move(name), area);
+    rt::ScreenObject& frame = layout::Area(parent, std::move(name), std::move(area));
     list.view = &frame.Add<rt::ScrollView>();
 
     // The viewport clips the list and, with an invisible graphic, lets the wheel find it anywhere
     // over the list, also between rows.
-    const float viewportWidth = area.width - kScrollbarGap - kScrollbarWidth;
-    rt::ScreenObject& viewport = layout::Area(frame, "Viewport", {0, 0, viewportWidth, area.height});
+    auto viewportWidth = [&frame] { return frame.Size().x - kScrollbarGap - kScrollbarWidth; };
+    rt::ScreenObject& viewport =
+        layout::Area(frame, "Viewport", [&frame, viewportWidth](const rt::ScreenShape&) { return rt::Rect{0, 0, viewportWidth(), frame.Size().y}; });
     viewport.Add<rt::Mask>();
     layout::AddPlainRectangle(viewport, rt::Colour::Clear());
     list.view->viewport = &viewport;
 
+    // The content keeps its scroll position across a new shape: its top stays as far above the
+    // viewport's top as it was.
     rt::ScreenObject& content = viewport.CreateChild("Content");
-    content.SetRect({viewportWidth, 0}, {0.5f, 1});
-    content.SetLocalPosition({viewportWidth / 2, area.height, 0});
+    layout::Arrange(content, [&content, &viewport, top = std::optional<float>()](const rt::ScreenShape&) mutable {
+        const rt::Vec2 size = viewport.Size();
+        const float scrolled = top ? content.LocalPosition().y - *top : 0;
+        content.SetRect({size.x, content.HasRect() ? content.Size().y : 0}, {0.5f, 1});
+        content.SetLocalPosition({size.x / 2, size.y + scrolled, 0});
+        top = size.y;
+    });
     auto& stack = content.Add<rt::VerticalStack>();
     stack.spacing = spacing;
     stack.paddingTop = spacing / 2;
@@ -131,10 +160,12 @@ ScrolledList AddScrolledList(rt::ScreenObject& parent, std::string name, rt::Rec
     list.content = &content;
     list.view->content = &content;
 
-    rt::ScreenObject& bar = layout::Area(frame, "Scrollbar", {area.width - kScrollbarWidth, 0, kScrollbarWidth, area.height});
+    rt::ScreenObject& bar = layout::Area(frame, "Scrollbar", [&frame](const rt::ScreenShape&) {
+        return rt::Rect{frame.Size().x - kScrollbarWidth, 0, kScrollbarWidth, frame.Size().y};
+    });
     layout::AddPlainRectangle(bar, kTrackColour);
     list.scrollbar = &bar.Add<rt::Scrollbar>();
-    rt::ScreenObject& handle = layout::Area(bar, "Handle", {0, 0, kScrollbarWidth, area.height});
+    rt::ScreenObject& handle = layout::Area(bar, "Handle", {0, 0, kScrollbarWidth, 0});
     layout::AddPlainRectangle(handle, kHandleColour);
     list.scrollbar->handleRect = &handle;
     list.scrollbar->value = 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/Layout/LayoutTools.h"
 #include "runtime/Math.h"
 #include "runtime/ScreenObject.h"
 
@@ -35,7 +36,7 @@ rt::Picture& AddSlicedPicture(rt::ScreenObject& object, std::string_view path, f
 rt::ScreenObject& AddBackdrop(rt::ScreenObject& screen);
 
 // The paper panel of a menu, at `area` of the screen.
-rt::ScreenObject& AddPanel(rt::ScreenObject& screen, rt::Rect area);
+rt::ScreenObject& AddPanel(rt::ScreenObject& screen, layout::Placement area);
 
 // The heading across the top of a panel, showing interface text `id`.
 rt::Label& AddHeading(rt::ScreenObject& panel, std::string name, int id);
@@ -50,13 +51,17 @@ void AddHoverTint(rt::Button& button);
 
 // A framed Button.png button at `area` of the parent. The caption is left to the caller when a
 // button carries more than one label.
-rt::Button& AddFramedButton(rt::ScreenObject& parent, std::string name, rt::Rect area);
+rt::Button& AddFramedButton(rt::ScreenObject& parent, std::string name, layout::Placement area);
 // A framed button whose caption is interface text `id`.
-rt::Button& AddCaptionButton(rt::ScreenObject& parent, std::string name, rt::Rect area, int id);
+rt::Button& AddCaptionButton(rt::ScreenObject& parent, std::string name, layout::Placement area, int id);
 
-// A round picture button (Close.png, ArrowLeft.png ...) of the usual size, its bottom-left at
-// `corner`.
-rt::Button& AddRoundButton(rt::ScreenObject& parent, std::string name, rt::Vec2 corner, std::string_view face);
+// A round picture button (Close.png, ArrowLeft.png ...) of the usual size at `area`, which a
+// finger finds on a phone.
+rt::Button& AddRoundButton(rt::ScreenObject& parent, std::string name, layout::Placement area, std::string_view face);
+// The close button in the top-right corner of a panel of any size.
+rt::Button& AddCloseButton(rt::ScreenObject& panel);
+// The caption size of the menus' buttons on a shape.
+float CaptionSize(const rt::ScreenShape& shape);
 
 // A vertical list in `area` of the parent: a masked viewport, the content (a VerticalStack, top
 // edge at the viewport's top, children centred across it) and a scrollbar at the right.
@@ -65,6 +70,6 @@ struct ScrolledList {
     rt::ScreenObject* content = nullptr;
     rt::Scrollbar* scrollbar = nullptr;
 };
-ScrolledList AddScrolledList(rt::ScreenObject& parent, std::string name, rt::Rect area, float spacing);
+ScrolledList AddScrolledList(rt::ScreenObject& parent, std::string name, layout::Placement area, float spacing);
 
 } // namespace menu_parts

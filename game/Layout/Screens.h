@@ -9,6 +9,9 @@ class ReloadNotice;
 class TheatreMgr;
 class UIManager;
 
+// On a tall screen the dialogue takes this much of its bottom, the table the rest above it.
+inline constexpr float kTallDialogueArea = 860;
+
 // The managers the builders of the stage and the interface wire their objects into.
 struct Managers {
     TheatreMgr& stage;

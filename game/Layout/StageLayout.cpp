@@ -1,3 +1,5 @@
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "game/ContentKinds.h"
@@ -51,15 +53,73 @@ struct NamePlate {
     float largestFontSize;
     float smallestFontSize;
     rt::Colour colour;
+    // On a phone (below): the name's scale over its plate held sideways and upright, and the
+    // size it shrinks to at most.
+    float sidewaysPhoneScale;
+    float uprightScale;
+    float phoneSmallestFontSize;
 };
-constexpr NamePlate kRoleNamePlate{{400, 560}, 480, {360, 104}, 64, 44, palette::Ink};
-constexpr NamePlate kPlaceNamePlate{{560, 400}, 344, {440, 72}, 48, 46, palette::Paper};
+constexpr NamePlate kRoleNamePlate{{400, 560}, 480, {360, 104}, 64, 44, palette::Ink, 1.1f, 1.45f, 60};
+constexpr NamePlate kPlaceNamePlate{{560, 400}, 344, {440, 72}, 48, 46, palette::Paper, 1.5f, 1.7f, 46};
 constexpr float kNameSizeStep = 2;
+
+// On a phone the cards stand smaller on the screen than a name can be read at, even with the
+// camera closer: the name is written larger than its plate (`scale` times, about its middle),
+// and shrinks only a little for a long name. The role's name may then reach past the card's
+// sides, as far as halfway to the next resting place; a place's ribbon name likewise.
+struct NameOnShape {
+    float scale;
+    float smallestFontSize;
+};
+NameOnShape NameFor(const NamePlate& plate, const rt::ScreenShape& shape)
+{
+    if (shape.IsPortrait())
+        return {plate.uprightScale, plate.phoneSmallestFontSize};
+    if (shape.isSmall)
+        return {plate.sidewaysPhoneScale, plate.phoneSmallestFontSize};
+    return {1, plate.smallestFontSize};
+}
 
 // By night the table darkens fully and the cards only by a share, so that the faces on the role
 // cards stay readable; the places, the backdrop of the scene, keep more of the night.
 constexpr float kRoleCardLightStrength = 0.45f;
 constexpr float kPlaceCardLightStrength = 0.7f;
+
+// A wide screen sees the whole table from the player's side. A tall one shows the table in its
+// upper part, above the dialogue, looking down more steeply (names on the lying cards stand
+// taller) and framed on the width of the row of role cards, the widest thing that stands on it,
+// with a little room at each end; the rest of the view's height shows the room around it.
+constexpr float kWideFieldOfView = 38;
+constexpr rt::Vec3 kWideEye{0, 10.5f, 9.0f};
+constexpr rt::Vec3 kWideTarget{0, 0, 1.6f};
+constexpr float kTallPitch = 75;   // degrees below the horizon
+constexpr float kTallDistance = 13;
+constexpr rt::Vec3 kTallTarget{0, 0, -0.4f};
+constexpr float kTallHalfWidth = 5.9f;   // world units seen either side of the middle, at the target
+
+// A phone held sideways comes closer to the rows of cards, keeping both rows and every resting
+// place in view, so that the names on them stand larger.
+constexpr float kSidewaysPhoneZoom = 1.3f;
+
+void FrameTable(rt::Camera& camera, const rt::ScreenShape& shape)
+{
+    if (!shape.IsPortrait()) {
+        camera.viewOrigin = {0, 0};
+        camera.screenSize = shape.size;
+        const float halfTangent = std::tan(kWideFieldOfView / 2 * std::numbers::pi_v<float> / 180);
+        const float zoom = shape.isSmall ? kSidewaysPhoneZoom : 1;
+        camera.fieldOfView = 2 * std::atan(halfTangent / zoom) * 180 / std::numbers::pi_v<float>;
+        camera.SetLookAt(kWideEye, kWideTarget);
+        return;
+    }
+    camera.viewOrigin = {0, kTallDialogueArea};
+    camera.screenSize = {shape.size.x, shape.size.y - kTallDialogueArea};
+    const float aspect = camera.screenSize.x / camera.screenSize.y;
+    const float halfWidthTangent = kTallHalfWidth / kTallDistance;
+    camera.fieldOfView = 2 * std::atan(halfWidthTangent / aspect) * 180 / std::numbers::pi_v<float>;
+    const float pitch = kTallPitch * std::numbers::pi_v<float> / 180;
+    camera.SetLookAt(kTallTarget + rt::Vec3{0, std::sin(pitch), std::cos(pitch)} * kTallDistance, kTallTarget);
+}
 
 rt::ScreenObject& Marker(rt::ScreenObject& parent, std::string name, rt::Vec3 position)
 {
@@ -81,15 +141,18 @@ void BuildCard(rt::ScreenObject& card, rt::Vec2 size, const NamePlate& plate, fl
 
     rt::ScreenObject& name = card.CreateChild("Name");
     const float unitsPerPixel = size.x / plate.pictureSize.x;
-    name.SetLocalScale({unitsPerPixel, unitsPerPixel, 1});
     name.SetLocalPosition({0, (plate.pictureSize.y / 2 - plate.centreY) * unitsPerPixel, 0});
     name.SetRect(plate.size, {0.5f, 0.5f});
     rt::Label& label = layout::AddLabel(name, "", plate.largestFontSize, plate.colour);
     label.bold = true;
     FitText& fit = name.Add<FitText>();
     fit.largestFontSize = plate.largestFontSize;
-    fit.smallestFontSize = plate.smallestFontSize;
     fit.fontStep = kNameSizeStep;
+    layout::Arrange(name, [&name, &fit, &plate, unitsPerPixel](const rt::ScreenShape& shape) {
+        const NameOnShape written = NameFor(plate, shape);
+        name.SetLocalScale({unitsPerPixel * written.scale, unitsPerPixel * written.scale, 1});
+        fit.smallestFontSize = written.smallestFontSize;
+    });
     kind.nameLabel = &label;
 }
 
@@ -101,8 +164,7 @@ void BuildStage(rt::ScreenObject& root, TheatreMgr& theatre)
 
     rt::ScreenObject& cameraObject = root.CreateChild("Main Camera");
     auto& camera = cameraObject.Add<rt::Camera>();
-    camera.fieldOfView = 38;
-    camera.SetLookAt({0, 10.5f, 9.0f}, {0, 0, 1.6f});
+    layout::Arrange(cameraObject, [&camera](const rt::ScreenShape& shape) { FrameTable(camera, shape); });
 
     auto& light = root.CreateChild("Stage Light").Add<rt::Light>();
     light.colour = palette::DayLight;
@@ -115,7 +177,11 @@ void BuildStage(rt::ScreenObject& root, TheatreMgr& theatre)
     // black; the stage light tints them with everything else. They are kept just large enough
     // for the view: pictures far beyond the screen cost the renderer for nothing.
     rt::ScreenObject& wall = world.CreateChild("Wall");
-    wall.SetRect({44.0f, 26.0f}, {0.5f, 0.0f});
+    // The steeper view of a tall screen sees only its lower part, and a wall reaching up past
+    // the camera would have corners behind it, which cannot be drawn.
+    layout::Arrange(wall, [&wall](const rt::ScreenShape& shape) {
+        wall.SetRect({44.0f, shape.IsPortrait() ? 12.0f : 26.0f}, {0.5f, 0.0f});
+    });
     wall.SetLocalPosition({0, -4.0f, -8.0f});
     layout::AddPlainRectangle(wall, palette::Wall).raycastTarget = false;
     rt::ScreenObject& floor = world.CreateChild("Floor");

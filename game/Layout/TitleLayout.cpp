@@ -1,59 +1,135 @@
+#include <cmath>
 #include <string>
 
 #include "game/Layout/LayoutTools.h"
 #include "game/Layout/Palette.h"
+#include "game/Layout/ScreenSizes.h"
 #include "game/Layout/Screens.h"
 #include "game/UI/OptionFrameButton.h"
 #include "game/UI/Panel/BeginPanel.h"
 #include "runtime/widgets/Button.h"
 
 // The title screen: the study wall with the game's title in the empty space between the window
-// and the book shelf, and the five buttons in one column under it. Positions are pixels of the
-// 1920x1080 screen, from its bottom-left corner.
+// and the book shelf, and the five buttons in one column under it. In a wide screen positions
+// are pixels of the 1920x1080 screen, from its bottom-left corner.
+//
+// A tall screen shows the same picture, not squeezed: scaled to the screen's height and cut to
+// the plain wall between the window and the shelf, where the title and the column stand larger,
+// in the middle of the screen.
 
 namespace {
 
 // The gap between the window's curtain and the shelf; the title and the buttons are centred on it.
 constexpr float kWallGapLeft = 700;
 constexpr float kWallGapWidth = 680;
+constexpr rt::Vec2 kPictureSize{1920, 1080};   // TitleBackground.png
+
+// Where each part stands on one shape of the screen.
+struct TitleArrangement {
+    rt::Rect background;   // the picture, scaled to it
+    rt::Rect title;
+    float titleFontSize;
+    rt::Vec2 buttonSize;   // Button.png and its hover frame, stretched
+    float buttonLeft;
+    float topButtonY;
+    float buttonStep;
+    float captionFontSize;
+    rt::Rect saveNote;
+    float noteFontSize;
+};
+
 // Two lines of the title fit, should a language's title not fit on one.
-constexpr rt::Rect kTitle{kWallGapLeft, 760, kWallGapWidth, 220};
-constexpr float kTitleFontSize = 88;
-
-constexpr rt::Vec2 kButtonSize{360, 96};   // Button.png and its hover frame
-constexpr float kButtonLeft = kWallGapLeft + (kWallGapWidth - kButtonSize.x) / 2;
-constexpr float kTopButtonY = 620;
-constexpr float kButtonStep = 108;
-constexpr float kCaptionFontSize = 40;
-
-// The essay's title, written on the first row of the open book on the desk (BOOK_LEFT_PAGE of
-// tools/pictures/desk.py), which slopes up to the right with the page.
-constexpr rt::Rect kBookTitle{190, 229, 270, 22};
-constexpr float kBookTitleFontSize = 15;
-constexpr float kBookTitleSlope = 1.4f;   // degrees
-constexpr rt::Colour kPressedTint{0.88f, 0.84f, 0.80f, 1};
 // The notes about the save, over the title on the plain wall: the desk under the column holds
 // the book, its pencil and the star, and a note would be written over them. Two lines of it fit,
 // for the languages whose note is longer than the gap is wide. They share one place: a launch
 // shows one of them at most.
-constexpr rt::Rect kSaveNote{kWallGapLeft + 20, kTitle.y + kTitle.height + 4, kWallGapWidth - 40, 88};
-constexpr float kNoteFontSize = 28;
+constexpr TitleArrangement kWide{
+    .background = {0, 0, kPictureSize.x, kPictureSize.y},
+    .title = {kWallGapLeft, 760, kWallGapWidth, 220},
+    .titleFontSize = 88,
+    .buttonSize = {360, 96},
+    .buttonLeft = kWallGapLeft + (kWallGapWidth - 360) / 2,
+    .topButtonY = 620,
+    .buttonStep = 108,
+    .captionFontSize = 40,
+    .saveNote = {kWallGapLeft + 20, 760 + 220 + 4, kWallGapWidth - 40, 88},
+    .noteFontSize = 28,
+};
+
+// The tall screen's column: the title, a gap, five buttons a thumb's height apart, centred a
+// little above the middle, where the wall is plain; the desk at the bottom stays clear.
+TitleArrangement Tall(const rt::ScreenShape& shape)
+{
+    const float width = shape.size.x, height = shape.size.y;
+    const float zoom = height / kPictureSize.y;
+    const float gapCentre = kWallGapLeft + kWallGapWidth / 2;
+    TitleArrangement tall = kWide;
+    tall.background = {width / 2 - gapCentre * zoom, 0, kPictureSize.x * zoom, height};
+    constexpr float kTitleHeight = 300, kGap = 40;
+    tall.buttonSize = {720, 132};
+    tall.buttonStep = 160;
+    const float column = kTitleHeight + kGap + tall.buttonSize.y + 4 * tall.buttonStep;
+    const float top = std::round(height * 0.52f + column / 2);
+    tall.title = {60, top - kTitleHeight, width - 120, kTitleHeight};
+    tall.titleFontSize = 96;
+    tall.buttonLeft = (width - tall.buttonSize.x) / 2;
+    tall.topButtonY = tall.title.y - kGap - tall.buttonSize.y;
+    tall.captionFontSize = 48;
+    tall.saveNote = {60, top + 8, width - 120, 110};
+    tall.noteFontSize = sizes::kPhoneText;
+    return tall;
+}
+
+TitleArrangement For(const rt::ScreenShape& shape)
+{
+    if (shape.IsPortrait())
+        return Tall(shape);
+    TitleArrangement wide = kWide;
+    wide.noteFontSize = sizes::Text(shape, wide.noteFontSize);
+    return wide;
+}
+
+// The essay's title, written on the first row of the open book on the desk (BOOK_LEFT_PAGE of
+// tools/pictures/desk.py), which slopes up to the right with the page; pixels of the picture.
+// Its box is taller than the row, about the row's middle: the line stands on the row as before,
+// with room for the height of the smallest text a window shows.
+constexpr rt::Rect kBookTitle{190, 226, 270, 28};
+constexpr float kBookTitleFontSize = 15;
+constexpr float kBookTitleSlope = 1.4f;   // degrees
+constexpr rt::Colour kPressedTint{0.88f, 0.84f, 0.80f, 1};
+constexpr float kButtonEnds = 44;
 
 // A caption button: its face takes the pointer, the hover frame over it is shown by
 // OptionFrameButton, and the caption is drawn last so the frame never covers it.
 rt::Button& AddCaptionButton(rt::ScreenObject& column, std::string name, int row, int captionId)
 {
-    rt::ScreenObject& object =
-        layout::Area(column, std::move(name), {kButtonLeft, kTopButtonY - kButtonStep * float(row), kButtonSize.x, kButtonSize.y});
+    rt::ScreenObject& object = layout::Area(column, std::move(name), [row](const rt::ScreenShape& shape) {
+        const TitleArrangement at = For(shape);
+        return rt::Rect{at.buttonLeft, at.topButtonY - at.buttonStep * float(row), at.buttonSize.x, at.buttonSize.y};
+    });
     rt::Picture& face = layout::AddPicture(object, "Sprite/UI/Button");
+    // Its ends keep their shape when a tall screen stretches it.
+    face.sliceLeft = face.sliceRight = face.sliceTop = face.sliceBottom = kButtonEnds;
     auto& button = object.Add<rt::Button>();
     button.targetGraphic = &face;
     button.pressedTint = kPressedTint;
     object.Add<OptionFrameButton>();
 
-    layout::AddPicture(layout::Fill(object, "Frame"), "Sprite/UI/ButtonHover").raycastTarget = false;
-    layout::AddInterfaceLabel(layout::Fill(object, "Caption"), captionId, kCaptionFontSize, palette::Ink);
+    rt::Picture& frame = layout::AddPicture(layout::Fill(object, "Frame"), "Sprite/UI/ButtonHover");
+    frame.raycastTarget = false;
+    frame.sliceLeft = frame.sliceRight = frame.sliceTop = frame.sliceBottom = kButtonEnds;
+    rt::Label& caption = layout::AddInterfaceLabel(layout::Fill(object, "Caption"), captionId, kWide.captionFontSize, palette::Ink);
+    layout::SizeText(caption, [](const rt::ScreenShape& shape) { return For(shape).captionFontSize; });
     return button;
+}
+
+// A note about the save, where the notes stand.
+rt::ScreenObject& AddSaveNote(rt::ScreenObject& screen, std::string name, int id)
+{
+    rt::ScreenObject& note = layout::Area(screen, std::move(name), [](const rt::ScreenShape& shape) { return For(shape).saveNote; });
+    rt::Label& label = layout::AddInterfaceLabel(note, id, kWide.noteFontSize, palette::Ink);
+    layout::SizeText(label, [](const rt::ScreenShape& shape) { return For(shape).noteFontSize; });
+    return note;
 }
 
 } // namespace
@@ -62,16 +138,27 @@ rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface)
 {
     rt::ScreenObject& screen = layout::Fill(interface, "BeginPanel");
     auto& title = screen.Add<BeginPanel>();
-    layout::AddPicture(layout::Fill(screen, "Background"), "Sprite/UI/TitleBackground");
-    rt::ScreenObject& bookTitle = layout::Area(screen, "BookTitle", kBookTitle);
-    bookTitle.SetRect({kBookTitle.width, kBookTitle.height}, {0.5f, 0.5f});
-    bookTitle.SetLocalPosition({kBookTitle.x + kBookTitle.width / 2, kBookTitle.y + kBookTitle.height / 2, 0});
-    bookTitle.SetLocalRotation({0, 0, kBookTitleSlope});
-    layout::AddInterfaceLabel(bookTitle, interface_text::EssayTitle, kBookTitleFontSize, palette::Pencil);
+    rt::ScreenObject& background =
+        layout::Area(screen, "Background", [](const rt::ScreenShape& shape) { return For(shape).background; });
+    layout::AddPicture(background, "Sprite/UI/TitleBackground");
 
-    rt::ScreenObject& gameTitle = layout::Area(screen, "Title", kTitle);
-    rt::Label& titleLabel = layout::AddInterfaceLabel(gameTitle, interface_text::GameTitle, kTitleFontSize, palette::Ink);
+    // Written on the picture's book, it is placed and scaled with the picture.
+    rt::ScreenObject& bookTitle = background.CreateChild("BookTitle");
+    bookTitle.SetRect({kBookTitle.width, kBookTitle.height}, {0.5f, 0.5f});
+    bookTitle.SetLocalRotation({0, 0, kBookTitleSlope});
+    layout::Arrange(bookTitle, [&bookTitle, &background](const rt::ScreenShape&) {
+        const float zoom = background.Size().y / kPictureSize.y;
+        bookTitle.SetLocalScale({zoom, zoom, 1});
+        bookTitle.SetLocalPosition({(kBookTitle.x + kBookTitle.width / 2) * zoom, (kBookTitle.y + kBookTitle.height / 2) * zoom, 0});
+    });
+    rt::Label& bookLabel = layout::AddInterfaceLabel(bookTitle, interface_text::EssayTitle, kBookTitleFontSize, palette::Pencil);
+    // Scaled with the picture: on a tall screen the book lies beyond the screen's edge.
+    layout::SizeText(bookLabel, [](const rt::ScreenShape& shape) { return sizes::Text(shape, kBookTitleFontSize); });
+
+    rt::ScreenObject& gameTitle = layout::Area(screen, "Title", [](const rt::ScreenShape& shape) { return For(shape).title; });
+    rt::Label& titleLabel = layout::AddInterfaceLabel(gameTitle, interface_text::GameTitle, kWide.titleFontSize, palette::Ink);
     titleLabel.bold = true;
+    layout::SizeText(titleLabel, [](const rt::ScreenShape& shape) { return For(shape).titleFontSize; });
 
     // Continue heads the column: when there is nothing to continue, the column simply starts one
     // row lower instead of showing a hole between its buttons.
@@ -83,14 +170,8 @@ rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface)
     title.exit = &AddCaptionButton(column, "Quit", 4, interface_text::Quit);
 
     // Small, over the title: the player can still play, but should know before starting.
-    rt::ScreenObject& notKept = layout::Area(screen, "ProgressNotKept", kSaveNote);
-    layout::AddInterfaceLabel(notKept, interface_text::ProgressNotKept, kNoteFontSize, palette::Ink);
-    title.progressNotKept = &notKept;
-    rt::ScreenObject& movedAside = layout::Area(screen, "SaveMovedAside", kSaveNote);
-    layout::AddInterfaceLabel(movedAside, interface_text::SaveMovedAside, kNoteFontSize, palette::Ink);
-    title.saveMovedAside = &movedAside;
-    rt::ScreenObject& heldNote = layout::Area(screen, "ProgressKeptByAnotherCopy", kSaveNote);
-    layout::AddInterfaceLabel(heldNote, interface_text::ProgressKeptByAnotherCopy, kNoteFontSize, palette::Ink);
-    title.progressKeptByAnotherCopy = &heldNote;
+    title.progressNotKept = &AddSaveNote(screen, "ProgressNotKept", interface_text::ProgressNotKept);
+    title.saveMovedAside = &AddSaveNote(screen, "SaveMovedAside", interface_text::SaveMovedAside);
+    title.progressKeptByAnotherCopy = &AddSaveNote(screen, "ProgressKeptByAnotherCopy", interface_text::ProgressKeptByAnotherCopy);
     return screen;
 }

@@ -69,6 +69,8 @@ bool FitText::Fit()
     m_fittedText = label->text;
     m_fittedWidth = Object().Size().x;
     m_fittedHeight = Object().Size().y;
+    m_fittedLargest = largestFontSize;
+    m_fittedSmallest = smallestFontSize;
     m_fittedLanguage = measurer ? measurer->CurrentLanguage() : rt::TextLanguage::SimplifiedChinese;
 
     label->fontSize = largestFontSize;
@@ -86,7 +88,7 @@ void FitText::FrameStep()
     rt::TextMeasurer* measurer = GetScene().GetServices().textMeasurer;
     const bool sameLanguage = !measurer || measurer->CurrentLanguage() == m_fittedLanguage;
     if (sameLanguage && label->text == m_fittedText && Object().Size().x == m_fittedWidth &&
-        Object().Size().y == m_fittedHeight)
+        Object().Size().y == m_fittedHeight && largestFontSize == m_fittedLargest && smallestFontSize == m_fittedSmallest)
         return;
     Fit();
 }

@@ -36,6 +36,9 @@ private:
     std::string m_fittedText;
     float m_fittedWidth = -1;
     float m_fittedHeight = -1;
+    // The bounds it was fitted between: a new shape of the screen may move them.
+    float m_fittedLargest = -1;
+    float m_fittedSmallest = -1;
     rt::TextLanguage m_fittedLanguage = rt::TextLanguage::SimplifiedChinese;
 };
 

@@ -114,6 +114,8 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
         frontend->m_decoder = std::make_unique<PictureDecoder>(options.decodePicturesAhead ? 2 : 1);
         frontend->m_renderer = std::make_unique<SceneRenderer>(frontend->m_target->Renderer(), *frontend->m_measurer,
                                                                log, *frontend->m_decoder);
+        if (frontend->m_target->IsWindow())
+            SDL_AddEventWatch(&Frontend::FollowResizes, frontend.get());
         // Content of its own may come without an icon.
         if (!options.headless && !options.iconFile.empty() && !iconPicture.surface)
             log.Info("The window's icon " + options.iconFile.string() + " could not be read: " + iconPicture.problem);
@@ -121,6 +123,7 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
             frontend->m_target->SetIcon(*iconPicture.surface);
     }
     frontend->m_log = &log;
+    frontend->FollowWindowShape();
     return frontend;
 }
 
@@ -129,7 +132,11 @@ Frontend::Frontend(const FrontendOptions& options)
 {
 }
 
-Frontend::~Frontend() = default;
+Frontend::~Frontend()
+{
+    if (m_target && m_target->IsWindow())
+        SDL_DelEventWatch(&Frontend::FollowResizes, this);
+}
 
 rt::TextMeasurer& Frontend::Measurer()
 {
@@ -162,7 +169,9 @@ void Frontend::DecodeAhead(const std::shared_ptr<const rt::Image>& image)
 void Frontend::PollEvents(rt::Scene& scene, rt::Platform& platform)
 {
     rt::Input& input = scene.GetInput();
-    FollowWindowShape(input);
+    if (!m_target || !m_target->IsWindow())
+        FollowWindowShape();
+    input.SetShape(m_shape);
     // Headless there is no window and SDL's events were never started.
     if (!m_target || !m_target->IsWindow())
         return;
@@ -180,10 +189,8 @@ void Frontend::PollEvents(rt::Scene& scene, rt::Platform& platform)
         // The window shows its last frame until something changes; these leave it without one.
         if (event.type == SDL_WINDOWEVENT && LosesShownFrame(event.window.event))
             m_renderer->Invalidate();
-        // A pointer after a resize is read on the screen of the window's new shape.
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            FollowWindowShape(input);
         TranslateEvent(event, input, platform);
+        input.SetShape(m_shape);
     }
     // The scene's own frame time, not the wall clock: a frame is one step of the game.
     bool wasShown = m_pointerHider->IsShown();
@@ -193,7 +200,16 @@ void Frontend::PollEvents(rt::Scene& scene, rt::Platform& platform)
         m_target->ShowPointer(m_pointerHider->IsShown());
 }
 
-void Frontend::FollowWindowShape(rt::Input& input)
+int Frontend::FollowResizes(void* frontend, SDL_Event* event)
+{
+    // SDL turns the pointer's window pixels into logical ones as each event is queued, so the
+    // logical screen follows a new size before the events queued after it, not when it is read.
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        static_cast<Frontend*>(frontend)->FollowWindowShape();
+    return 1;
+}
+
+void Frontend::FollowWindowShape()
 {
     // Headless, the window it would have had: a screenshot of a tall "window" is a tall screen.
     const rt::Vec2 points = m_target && m_target->IsWindow()
@@ -209,7 +225,7 @@ void Frontend::FollowWindowShape(rt::Input& input)
                 m_renderer->Invalidate();
         }
     }
-    input.SetShape(shape);
+    m_shape = shape;
 }
 
 double Frontend::SecondsUntilOwnChange() const

@@ -16,6 +16,7 @@
 #include "platform/sdl/PixelImage.h"
 #include "runtime/Result.h"
 #include "runtime/ScreenObject.h"
+#include "runtime/ScreenShape.h"
 
 namespace rt {
 class FixedStepPacer;
@@ -26,6 +27,8 @@ class Platform;
 class Scene;
 class TextMeasurer;
 } // namespace rt
+
+union SDL_Event;
 
 namespace sdl {
 
@@ -119,10 +122,12 @@ public:
 
 private:
     explicit Frontend(const FrontendOptions& options);
-    // The screen's shape for the window as it is now: the logical size drawn in and the input's.
-    void FollowWindowShape(rt::Input& input);
+    // The screen's shape for the window as it is now, and the logical size drawn in for it.
+    void FollowWindowShape();
+    static int FollowResizes(void* frontend, SDL_Event* event);
 
     FrontendOptions m_options;
+    rt::ScreenShape m_shape;
     // Declared in the order they are built; they are torn down in reverse, so textures and
     // sounds go before their renderer and mixer, and the fonts last.
     std::unique_ptr<TtfTextMeasurer> m_measurer;

@@ -1,18 +1,22 @@
 // A card's name is written on the card, so it lies on the table with it and the camera sees it
 // at a slant, foreshortened and far: what matters is how tall the name stands on the screen, in
-// the default 1280x720 window, at every place a card of its kind rests. A long name shrinks to
+// the default 1280x720 window and on a phone held either way, at every place a card of its kind
+// rests. A long name shrinks to
 // fit its plate, but never below the size that still reads there; a name that does not fit even
 // then is the authors' proof's to report.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/Model/Card.h"
 #include "game/UI/FitText.h"
 #include "runtime/Camera.h"
+#include "runtime/ScreenShape.h"
 #include "runtime/widgets/Label.h"
 #include "tests/game/support/World.h"
 
@@ -20,24 +24,33 @@ namespace {
 
 using namespace game_test;
 
-// The window a first launch opens, and the logical screen the play screen is laid out on.
-constexpr float kDefaultWindowHeight = 720;
-constexpr float kSmallestReadableHeight = 12;   // pixels of that window
+constexpr float kSmallestReadableHeight = 12;   // pixels of the window, CSS pixels of a phone
+
+struct Screen {
+    const char* name;
+    rt::Vec2 window;   // pixels; CSS pixels for a phone
+};
+// The window a first launch opens, and a phone held sideways and upright.
+constexpr Screen kScreens[] = {{"DefaultWindow", {1280, 720}}, {"PhoneSideways", {844, 390}}, {"PhoneUpright", {390, 844}}};
 
 struct CardKind {
     const char* name;
     bool place;
 };
 
-std::string PrintKind(const ::testing::TestParamInfo<CardKind>& info)
+using Case = std::tuple<CardKind, Screen>;
+
+std::string PrintCase(const ::testing::TestParamInfo<Case>& info)
 {
-    return info.param.name;
+    return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
 }
 
-class CardNameOnScreen : public ::testing::TestWithParam<CardKind> {
+class CardNameOnScreen : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
+        shape = rt::ShapeForWindow(Window().window);
+        world.scene->GetInput().SetShape(shape);
         world.content.AddRole("阿明");
         world.content.AddPlace("教室");
         world.Load(Parts{.stage = true, .dialogueScreen = true});
@@ -46,18 +59,20 @@ protected:
 
     Card& CardAt(rt::ScreenObject& pose)
     {
-        Card* card = world.theatreMgr->GenerateCard(GetParam().place ? "教室" : "阿明");
+        Card* card = world.theatreMgr->GenerateCard(Kind().place ? "教室" : "阿明");
         EXPECT_NE(card, nullptr);
         card->Object().SetWorldPosition(pose.WorldPosition());
         return *card;
     }
     std::vector<rt::ScreenObject*> RestingPlaces() const
     {
-        return GetParam().place ? world.theatreMgr->placeCardPoses : world.theatreMgr->roleCardPoses;
+        return Kind().place ? world.theatreMgr->placeCardPoses : world.theatreMgr->roleCardPoses;
     }
+    const CardKind& Kind() const { return std::get<0>(GetParam()); }
+    const Screen& Window() const { return std::get<1>(GetParam()); }
 
-    // How tall a line of text of `fontSize` stands on the screen, in pixels of the default
-    // window, written in the card's name label.
+    // How tall a line of text of `fontSize` stands on the screen, in pixels of the window (the
+    // logical screen is shown as large as it fits), written in the card's name label.
     float HeightOnScreen(const rt::Label& label, float fontSize)
     {
         const rt::Camera* camera = rt::Camera::Main(*world.scene);
@@ -65,10 +80,12 @@ protected:
         rt::Vec3 top = camera->WorldToScreenPoint(world.TransformPoint({0, fontSize / 2, 0}));
         rt::Vec3 bottom = camera->WorldToScreenPoint(world.TransformPoint({0, -fontSize / 2, 0}));
         const float logical = std::hypot(top.x - bottom.x, top.y - bottom.y);
-        return logical * kDefaultWindowHeight / kScreenHeight;
+        const float scale = std::min(Window().window.x / shape.size.x, Window().window.y / shape.size.y);
+        return logical * scale;
     }
 
     World world;
+    rt::ScreenShape shape;
 };
 
 TEST_P(CardNameOnScreen, TheSmallestSizeANameShrinksToReadsInTheDefaultWindowAtEveryRestingPlace)
@@ -100,7 +117,9 @@ TEST_P(CardNameOnScreen, ANameTooLongForThePlateShrinksNoSmallerThanThatSize)
     EXPECT_FLOAT_EQ(card.nameLabel->fontSize, fit->largestFontSize) << "a short name keeps the plate's size";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cards, CardNameOnScreen, ::testing::Values(CardKind{"RoleCard", false}, CardKind{"PlaceCard", true}),
-                         PrintKind);
+INSTANTIATE_TEST_SUITE_P(Cards, CardNameOnScreen,
+                         ::testing::Combine(::testing::Values(CardKind{"RoleCard", false}, CardKind{"PlaceCard", true}),
+                                            ::testing::ValuesIn(kScreens)),
+                         PrintCase);
 
 } // namespace

@@ -163,7 +163,7 @@ TEST(ShippedPictureWords, TheBookOnTheTitleDeskCarriesTheEssaysTitleInTheLanguag
     MenusWorld world(Content::Shipped);
     world.Launch();
     world.Step();
-    const rt::ScreenObject* book = UIManager::I->BeginPanel->Find("BookTitle");
+    const rt::ScreenObject* book = UIManager::I->BeginPanel->Find("Background/BookTitle");
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(MenusWorld::LabelText(*book), "我身边的人");
 

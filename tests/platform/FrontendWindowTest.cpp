@@ -40,6 +40,7 @@ struct PointerCase {
     int windowWidth, windowHeight;
     int eventX, eventY;   // window pixels, y down
     rt::Vec2 expected;    // logical pixels, y up
+    rt::Vec2 screen{1920, 1080};   // the logical screen the window's shape gets
 };
 
 class PointerPlacementTest : public FrontendWindowTest, public ::testing::WithParamInterface<PointerCase> {};
@@ -53,7 +54,7 @@ TEST_P(PointerPlacementTest, ThePointerIsInLogicalPixelsWithYUpWhateverTheWindow
     rt::Input& input = Deliver({Motion(pointer.eventX, pointer.eventY)});
     EXPECT_NEAR(input.PointerPosition().x, pointer.expected.x, 2);
     EXPECT_NEAR(input.PointerPosition().y, pointer.expected.y, 2);
-    EXPECT_EQ(input.ScreenSize(), (rt::Vec2{1920, 1080}));
+    EXPECT_EQ(input.ScreenSize(), pointer.screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,8 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{"HalfSizeWindow", 960, 540, 240, 135, {480, 810}},
                       // Too wide: bars left and right, the screen is 960 pixels wide from x 480.
                       PointerCase{"WideWindowIsPillarboxed", 1920, 540, 480 + 240, 135, {480, 810}},
-                      // Too tall: bars above and below, the screen is 540 high from y 270.
-                      PointerCase{"TallWindowIsLetterboxed", 960, 1080, 480, 270 + 135, {960, 810}}),
+                      // Taller than wide: a tall screen, 3:4 at the least, so here with bars
+                      // left and right: 810 pixels wide from x 75, three quarters of a pixel each.
+                      PointerCase{"TallWindowGetsATallScreen", 960, 1080, 480, 405, {540, 900}, {1080, 1440}},
+                      // Taller than the tallest phone: bars above and below, 889 high from y 155.
+                      PointerCase{"TallerThanAPhoneIsLetterboxed", 400, 1200, 200, 600, {540, 1200}, {1080, 2400}}),
     [](const auto& entry) { return std::string(entry.param.name); });
 
 TEST_F(FrontendWindowTest, ButtonsGoDownAndUpWhereThePointerIs)

@@ -59,8 +59,8 @@ void StoryBacktrackTextSlip::AdjustDialogueOverLength()
         return;
     const float boxHeight = dialogue->Object().Size().y;
     // The floor ends the loop even for a text that no size would fit.
-    while (dialogue->fontSize > kMinimumFontSize && dialogue->PreferredHeight() > boxHeight)
-        dialogue->fontSize = std::max(dialogue->fontSize - kFontStep, kMinimumFontSize);
+    while (dialogue->fontSize > minimumFontSize && dialogue->PreferredHeight() > boxHeight)
+        dialogue->fontSize = std::max(dialogue->fontSize - kFontStep, minimumFontSize);
     m_fitted = CurrentFit();
 }
 

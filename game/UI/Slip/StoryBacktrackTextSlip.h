@@ -30,8 +30,9 @@ public:
     void AdjustDialogueOverLength();
 
     // The fitting loop never goes below this size; a text that fits at the template's size is
-    // left alone.
+    // left alone. The layout raises the floor where the screen needs larger text.
     static constexpr float kMinimumFontSize = 18;
+    float minimumFontSize = kMinimumFontSize;
     // How much one fitting step lowers the font size.
     static constexpr float kFontStep = 5;
 
