@@ -1,6 +1,5 @@
 #include "game/Layout/MenuParts.h"
 
-#include <optional>
 
 #include "game/Layout/LayoutTools.h"
 #include "game/Layout/Palette.h"
@@ -133,6 +132,10 @@ ScrolledList AddScrolledList(rt::ScreenObject& parent, std::string name, layout:
     ScrolledList list;
     rt::ScreenObject& frame = layout::Area(parent, std::move(name), std::move(area));
     list.view = &frame.Add<rt::ScrollView>();
+    // Before the viewport and the rows take their new sizes, while the old ones still tell
+    // which row stands at the top.
+    rt::ScrollView& view = *list.view;
+    layout::Arrange(frame, [&view](const rt::ScreenShape&) { view.KeepTopChildInPlace(); });
 
     // The viewport clips the list and, with an invisible graphic, lets the wheel find it anywhere
     // over the list, also between rows.
@@ -146,12 +149,10 @@ ScrolledList AddScrolledList(rt::ScreenObject& parent, std::string name, layout:
     // The content keeps its scroll position across a new shape: its top stays as far above the
     // viewport's top as it was.
     rt::ScreenObject& content = viewport.CreateChild("Content");
-    layout::Arrange(content, [&content, &viewport, top = std::optional<float>()](const rt::ScreenShape&) mutable {
+    layout::Arrange(content, [&content, &viewport](const rt::ScreenShape&) {
         const rt::Vec2 size = viewport.Size();
-        const float scrolled = top ? content.LocalPosition().y - *top : 0;
         content.SetRect({size.x, content.HasRect() ? content.Size().y : 0}, {0.5f, 1});
-        content.SetLocalPosition({size.x / 2, size.y + scrolled, 0});
-        top = size.y;
+        content.SetLocalPosition({size.x / 2, size.y, 0});
     });
     auto& stack = content.Add<rt::VerticalStack>();
     stack.spacing = spacing;

@@ -11,6 +11,18 @@
 namespace rt {
 
 namespace {
+// Top edges in the content's own space.
+float ContentTop(const ScreenObject& content)
+{
+    const Rect rect = content.LocalRect();
+    return rect.y + rect.height;
+}
+float ChildTop(const ScreenObject& child)
+{
+    const Rect rect = child.LocalRect();
+    return child.LocalPosition().y + rect.y + rect.height;
+}
+
 float ContentHeight(const ScreenObject& content)
 {
     return content.Size().y * std::fabs(content.LocalScale().y);
@@ -26,6 +38,24 @@ void ScrollView::SetVerticalNormalizedPosition(float position)
 {
     verticalNormalizedPosition = std::clamp(position, 0.0f, 1.0f);
     UpdateLayout();
+}
+
+void ScrollView::KeepTopChildInPlace()
+{
+    const ScreenObject& port = Viewport();
+    if (!content || !content->HasRect() || !port.HasRect() || m_anchor)
+        return;
+    const float scrolled = (1 - verticalNormalizedPosition) * ScrollableHeight();
+    for (size_t index = 0; index < content->ChildCount(); ++index) {
+        const ScreenObject& child = content->Child(index);
+        if (!child.IsShownSelf() || !child.HasRect() || !(child.Size().y > 0))
+            continue;
+        const float below = ContentTop(*content) - ChildTop(child);
+        if (scrolled < below + child.Size().y) {
+            m_anchor = Anchor{index, std::max(0.0f, scrolled - below) / child.Size().y};
+            return;
+        }
+    }
 }
 
 float ScrollView::ScrollableHeight() const
@@ -47,6 +77,13 @@ void ScrollView::UpdateLayout()
         stack->Relayout();
 
     float scrollable = ScrollableHeight();
+    if (m_anchor && m_anchor->child < content->ChildCount() && scrollable > 0) {
+        const ScreenObject& child = content->Child(m_anchor->child);
+        const float below = ContentTop(*content) - ChildTop(child);
+        const float from = below + m_anchor->fraction * (child.HasRect() ? child.Size().y : 0);
+        verticalNormalizedPosition = 1 - from / scrollable;
+    }
+    m_anchor.reset();
     verticalNormalizedPosition = scrollable > 0 ? std::clamp(verticalNormalizedPosition, 0.0f, 1.0f) : 1.0f;
     Rect view = port.LocalRect();
     float top = view.y + view.height + (1 - verticalNormalizedPosition) * scrollable;

@@ -8,6 +8,9 @@
 // wheel finds it. The wheel scrolls while the pointer is over the viewport; dragging the content
 // moves it with the pointer. An optional vertical scrollbar follows the position and moves it.
 
+#include <cstddef>
+#include <optional>
+
 #include "runtime/Behaviour.h"
 #include "runtime/pointer/PointerReceiver.h"
 
@@ -30,6 +33,10 @@ public:
     float ScrollableHeight() const;
     // Places the content (and the scrollbar's handle) for the current position now.
     void UpdateLayout();
+    // Before the content is laid out anew in other sizes (the screen takes another shape): the
+    // child at the viewport's top, and how far into it, stays there once the new sizes are in,
+    // rather than the same share of the whole.
+    void KeepTopChildInPlace();
 
     // --- Pointer: drags and the wheel; presses go on to what lies around it
     void Scroll(const PointerEvent& event) override;
@@ -48,6 +55,11 @@ private:
     void MoveBy(float pixels);   // positive moves the content up, towards its end
 
     Scrollbar* m_listenedScrollbar = nullptr;
+    struct Anchor {
+        size_t child;
+        float fraction;   // of its height, from its top
+    };
+    std::optional<Anchor> m_anchor;
 };
 
 } // namespace rt
