@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Takes the README's screenshots: the title screen, a dialogue line with cards and the essay view
 in each of the four languages, from replays of the real storyplayer (headless, drawn offscreen),
-scaled down to 480x270 for the page.
+scaled down to 480x270 for the page; and the title and a line with cards on a phone held
+upright (390x844), scaled down to 216x468.
 
     python3 tools/make_screens.py [STORYPLAYER] [OUTPUT_FOLDER]
 """
@@ -38,11 +39,23 @@ def essay_script():
     return script
 
 
+# On a phone held upright the screen is 1080x2338: the continue button stands in the middle of
+# the title's column and the dialogue box across the bottom.
+UPRIGHT_CONTINUE = "60 move 540 972\n61 click 540 972\n"
+
+
+def upright_dialogue_script():
+    return UPRIGHT_CONTINUE + "".join(f"{frame} click 540 2100\n" for frame in range(600, 1800, 90))
+
+
+WIDE, UPRIGHT = ("1280x720", "480x270"), ("390x844", "216x468")
 SCREENS = [
-    # name, progress or None, script, frames
-    ("title", None, "", 120),
-    ("dialogue", (0, 1, 0), dialogue_script(), 2000),
-    ("essay", (2, 3, 2), essay_script(), 12060),
+    # name, progress or None, script, frames, (window, picture size)
+    ("title", None, "", 120, WIDE),
+    ("dialogue", (0, 1, 0), dialogue_script(), 2000, WIDE),
+    ("essay", (2, 3, 2), essay_script(), 12060, WIDE),
+    ("upright-title", None, "", 120, UPRIGHT),
+    ("upright", (0, 1, 0), upright_dialogue_script(), 2000, UPRIGHT),
 ]
 
 
@@ -50,7 +63,7 @@ def main():
     player = sys.argv[1] if len(sys.argv) > 1 else "build/bin/storyplayer"
     output = sys.argv[2] if len(sys.argv) > 2 else "doc/screens"
     os.makedirs(output, exist_ok=True)
-    for name, progress, script, frames in SCREENS:
+    for name, progress, script, frames, (window, size) in SCREENS:
         for language, locale in LANGUAGES:
             with tempfile.TemporaryDirectory() as work:
                 saves = os.path.join(work, "saves")
@@ -61,11 +74,11 @@ def main():
                     file.write(script)
                 shot = os.path.join(work, "shot.png")
                 environment = dict(os.environ, LANGUAGE="", LC_ALL="", LC_MESSAGES="", LANG=locale)
-                subprocess.run([player, "--headless", "--save-dir", saves, "--replay", replay, "--frames", str(frames),
-                                "--screenshot", shot, "--log", os.path.join(work, "log.txt")],
+                subprocess.run([player, "--headless", "--window", window, "--save-dir", saves, "--replay", replay,
+                                "--frames", str(frames), "--screenshot", shot, "--log", os.path.join(work, "log.txt")],
                                env=environment, check=True)
                 target = os.path.join(output, f"{name}-{language}.png")
-                subprocess.run(["convert", shot, "-resize", "480x270", "-colors", "256", "-strip",
+                subprocess.run(["convert", shot, "-resize", size, "-colors", "256", "-strip",
                                 "-define", "png:compression-level=9", target], check=True)
                 print(target)
 

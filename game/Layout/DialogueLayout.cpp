@@ -9,6 +9,7 @@
 #include "game/UI/FitText.h"
 #include "game/UI/Panel/CardInfoPanel.h"
 #include "game/UI/Panel/MainUI.h"
+#include "runtime/Light.h"
 #include "runtime/widgets/Button.h"
 #include "runtime/widgets/GroupFader.h"
 #include "runtime/widgets/ScrollView.h"
@@ -189,17 +190,32 @@ void WriteOnEssayPage(rt::ScreenObject& page)
     for (const PageWords& words : kEssayPageWords) {
         // Laid out on the page's picture; the words grow with the page on a larger screen.
         auto scale = [&page] { return page.Size().x / kEssayPagePixels; };
-        rt::ScreenObject& object = layout::Area(page, words.name, [&words, scale](const rt::ScreenShape&) {
-            const float pageHeight = kEssayPagePicture.y;
+        // Never under the shape's smallest text: a box too low for it grows away from the line
+        // its words stand on (up for words written on a line, down for the opening's first line).
+        auto fontSize = [&words, scale](const rt::ScreenShape& shape) {
+            return sizes::Text(shape, words.fontSize * scale() * kEssayPagePixels / kWideEssayPageWidth);
+        };
+        rt::ScreenObject& object = layout::Area(page, words.name, [&words, scale, fontSize](const rt::ScreenShape& shape) {
             const float s = scale();
-            return rt::Rect{words.box.left * s, (pageHeight - words.box.bottom) * s, (words.box.right - words.box.left) * s,
-                            (words.box.bottom - words.box.top) * s};
+            rt::Rect area{words.box.left * s, (kEssayPagePicture.y - words.box.bottom) * s, (words.box.right - words.box.left) * s,
+                          (words.box.bottom - words.box.top) * s};
+            constexpr float kLineRoom = 1.5f;   // a line of the CJK faces, with what the font draws past it
+            const float grown = std::max(area.height, fontSize(shape) * kLineRoom) - area.height;
+            switch (words.alignment) {
+            case rt::TextAlignment::TopLeft:
+            case rt::TextAlignment::Top:
+            case rt::TextAlignment::TopRight: area.y -= grown; break;
+            case rt::TextAlignment::Left:
+            case rt::TextAlignment::Centre:
+            case rt::TextAlignment::Right: area.y -= grown / 2; break;
+            default: break;
+            }
+            area.height += grown;
+            return area;
         });
         rt::Label& label = layout::AddInterfaceLabel(object, words.id, words.fontSize,
                                                      words.printed ? palette::PrintedGreen : palette::Pencil, words.alignment);
-        layout::SizeText(label, [&words, scale](const rt::ScreenShape&) {
-            return words.fontSize * scale() * kEssayPagePixels / kWideEssayPageWidth;
-        });
+        layout::SizeText(label, fontSize);
         label.bold = words.id == interface_text::EssayHeading;
         label.lineSpacing = words.id == interface_text::EssayOpening ? 1.3f : 1.0f;
     }
@@ -263,6 +279,7 @@ rt::ScreenObject& BuildDialogueScreen(rt::ScreenObject& interface)
         return shape.IsPortrait() ? rt::Rect{0, 0, shape.size.x, kTallDialogueArea} : rt::Rect{};
     });
     layout::AddPlainRectangle(floor, palette::Floor).raycastTarget = false;
+    floor.Add<rt::LightResponse>();
 
     // Hiding the box hides the text, the portrait, the emote and the pointer with it.
     rt::ScreenObject& box = layout::Area(screen, "DialogueBox", At(&DialogueArrangement::dialogueBox));

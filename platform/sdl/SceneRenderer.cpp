@@ -79,6 +79,7 @@ void SceneRenderer::Record(rt::Scene& scene)
     m_mainCamera = camera;
     m_screenHeight = float(CurrentLogicalSize(m_renderer).height);
     const rt::Colour light = LightOf(scene);
+    m_light = light;
     // The pointer walks the same layers in the same order, so what is seen on top takes it.
     for (const rt::Canvas* canvas : rt::CanvasesInDrawOrder(scene)) {
         if (canvas->space == rt::Canvas::Space::World) {
@@ -131,9 +132,10 @@ void SceneRenderer::DrawObject(const rt::ScreenObject& object, const Pass& pass,
     // Nothing below a fully faded fader can show.
     if (branch.alpha <= 0)
         return;
-    if (pass.camera)
-        if (const rt::LightResponse* response = object.Get<rt::LightResponse>())
-            branch.light = response->Apply(branch.light);
+    // The world takes the light; on the interface only what answers to it, a part of the room
+    // drawn beside the table's view (the floor under a tall screen's dialogue).
+    if (const rt::LightResponse* response = object.Get<rt::LightResponse>())
+        branch.light = response->Apply(pass.camera ? branch.light : m_light);
 
     const bool masks = object.Get<rt::Mask>() && object.HasRect();
     const std::optional<ClipRect> inheritedClip = branch.clip;

@@ -69,6 +69,7 @@ private:
     SDL_Renderer* m_renderer;   // not owned
     const rt::Camera* m_mainCamera = nullptr;   // during Draw only
     float m_screenHeight = 1080;                 // the logical screen's, during Draw
+    rt::Colour m_light = rt::Colour::White();    // the stage light, during Draw
     PictureDrawer m_pictures;
     LabelDrawer m_labels;
     DrawList m_list;

@@ -408,6 +408,7 @@
   function showControls(json) {
     controlsShown = JSON.parse(json);
     state.controls = controlsShown.controls.map((control) => control.name);
+    state.screen = controlsShown.screen;
     layOutControls();
   }
   window.addEventListener('resize', layOutControls);

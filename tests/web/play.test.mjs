@@ -283,13 +283,13 @@ describe('the page', () => {
       assert.ok(files.some((file) => file.name === needed), `${needed} is missing from build-web/`);
   });
 
-  test('its manifest makes it installable: name, icons, landscape, full screen', async () => {
+  test('its manifest makes it installable: name, icons, either way up, full screen', async () => {
     const response = await fetch(server.url + 'manifest.webmanifest');
     assert.match(response.headers.get('content-type'), /manifest\+json/);
     const manifest = await response.json();
     assert.match(manifest.name, /My Essay Book/);
     assert.equal(manifest.display, 'fullscreen');
-    assert.equal(manifest.orientation, 'landscape');
+    assert.equal(manifest.orientation, 'any');
     assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'));
     for (const icon of manifest.icons)
       assert.equal((await fetch(new URL(icon.src, server.url))).status, 200, icon.src);
@@ -352,6 +352,130 @@ describe('on a slow connection', () => {
     } finally {
       await context.close();
     }
+  });
+});
+
+// Held upright the game's screen is 1080 wide and as tall as the phone: 1080x2338 on a 390x844
+// one. Regions of that screen, from its top-left corner.
+const UPRIGHT_SCREEN = [1080, 2338];
+const UPRIGHT = {
+  title: { x: 60, y: 566, width: 960, height: 300 },
+  startButton: { x: 540, y: 1132 },
+  storiesButton: { x: 540, y: 1292 },
+  // The dialogue box across the whole width at the bottom, and its text.
+  dialogueBox: { x: 700, y: 1815, width: 300, height: 40 },
+  dialogueText: { x: 64, y: 1878, width: 952, height: 400 },
+  dialogueCentre: { x: 540, y: 2100 },
+  // The table's view above the dialogue, where the cards stand.
+  table: { x: 40, y: 300, width: 1000, height: 900 },
+  historyButton: { x: 985, y: 1683 },
+  historyList: { x: 80, y: 260, width: 900, height: 1600 },
+  historySettings: { x: 780, y: 2200 },
+  settingsPanel: { x: 80, y: 800, width: 920, height: 700 },
+  settingsClose: { x: 948, y: 724 },
+};
+
+// How much of the page the game does not draw on: the rows and columns at its edges that are
+// plain black (the bars of a screen that does not fill the page).
+function barShare(image, viewport, pixelRatio) {
+  const black = (x, y) => image.pixel(x * pixelRatio, y * pixelRatio).every((channel) => channel < 8);
+  let rows = 0;
+  for (const y of [0.5, viewport.height - 0.5]) {
+    let allBlack = true;
+    for (let x = 0.5; x < viewport.width && allBlack; x += viewport.width / 40)
+      allBlack = black(x, y);
+    rows += allBlack ? 1 : 0;
+  }
+  let columns = 0;
+  for (const x of [0.5, viewport.width - 0.5]) {
+    let allBlack = true;
+    for (let y = 0.5; y < viewport.height && allBlack; y += viewport.height / 40)
+      allBlack = black(x, y);
+    columns += allBlack ? 1 : 0;
+  }
+  return { rows, columns };
+}
+
+describe('on a phone held upright', () => {
+  let phone;
+  before(async () => {
+    phone = await openPhone(PHONE_PORTRAIT);
+    phone.placement = screenPlacement(PHONE_PORTRAIT, UPRIGHT_SCREEN);
+  });
+  after(async () => { await phone?.context.close(); });
+
+  async function screenShape() {
+    await phone.page.waitForFunction(() => Array.isArray(window.storyplayer.screen), null, { timeout: PATIENT });
+    return phone.page.evaluate(() => window.storyplayer.screen);
+  }
+
+  test('the title fills the phone, laid out upright', async () => {
+    await phone.page.goto(server.url);
+    await phone.page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
+                                     null, { timeout: PATIENT });
+    assert.equal(await phone.page.evaluate(() => window.storyplayer.failure), null);
+    assert.deepEqual(await screenShape(), UPRIGHT_SCREEN, 'the game lays its screen out upright');
+    await waitForContent(phone, UPRIGHT.title, 'the title, in the upper middle of the tall screen');
+    await waitForContent(phone, { x: 180, y: 1066, width: 720, height: 132 }, 'the start button, full width in the column');
+    const bars = barShare(decodePng(await phone.page.screenshot()), PHONE_PORTRAIT, PIXEL_RATIO);
+    assert.deepEqual(bars, { rows: 0, columns: 0 }, 'the game fills the phone to its edges');
+  });
+
+  test('start, lines, a card\'s panel, the history and the settings, with touch', async () => {
+    await tap(phone, UPRIGHT.startButton);
+    await waitForContent(phone, UPRIGHT.dialogueText, 'the first line in the dialogue box across the bottom');
+    const box = await look(phone, UPRIGHT.dialogueBox);
+    assert.ok(box.mean.every((channel) => channel > 200), `the dialogue box's paper across the width: ${box.mean}`);
+    const emptyTable = await look(phone, UPRIGHT.table);
+    // Taps at a player's pace until Xiaoyu's card has entered (the page's button for it says so).
+    const deadline = Date.now() + PATIENT;
+    let cardIn = false;
+    while (!cardIn && Date.now() < deadline) {
+      await tap(phone, UPRIGHT.dialogueCentre);
+      await phone.page.waitForTimeout(400);
+      cardIn = await phone.page.evaluate(() => Boolean(window.storyplayer.controls?.includes('小雨')));
+    }
+    assert.ok(cardIn, 'Xiaoyu\'s card never entered the table');
+    await phone.page.waitForTimeout(1500);
+    assert.ok(lookDifference(emptyTable, await look(phone, UPRIGHT.table)) > 8, 'no card is drawn on the table above the dialogue');
+
+    // The card, touched where it is drawn: the page's button for it stands over it.
+    const card = await phone.page.getByRole('button', { name: '小雨', exact: true }).boundingBox();
+    await phone.page.touchscreen.tap(card.x + card.width / 2, card.y + card.height / 2);
+    await waitForLiveRegion(phone, (text) => text.startsWith('小雨 ') && text.length > 10, 'the card\'s panel');
+
+    await tap(phone, UPRIGHT.historyButton);
+    await waitForContent(phone, UPRIGHT.historyList, 'the history, a sheet over the whole screen');
+    const history = await waitForStill(phone, UPRIGHT.historyList, 'the history');
+    await drag(phone, { x: 540, y: 1700 }, { x: 540, y: 600 });
+    await waitForChange(phone, UPRIGHT.historyList, history, 'the history scrolled by a drag');
+
+    await tapAndWaitForChange(phone, UPRIGHT.historySettings, UPRIGHT.settingsPanel, 'the settings from the history');
+    await tap(phone, UPRIGHT.settingsClose);
+    await phone.page.keyboard.press('Escape');
+    await phone.page.waitForTimeout(1000);
+    assert.deepEqual(phone.errors, []);
+  });
+
+  test('turned sideways mid-line and back, the line goes on where it was', async () => {
+    await tap(phone, UPRIGHT.dialogueCentre);
+    await phone.page.waitForTimeout(300);
+    const before = await phone.page.evaluate(() => window.storyplayer.place);
+    await phone.page.setViewportSize(PHONE_LANDSCAPE);
+    phone.placement = screenPlacement(PHONE_LANDSCAPE);
+    await phone.page.waitForFunction(() => window.storyplayer.screen?.[0] === 1920, null, { timeout: PATIENT });
+    await waitForContent(phone, DIALOGUE_TEXT, 'the line in the wide arrangement\'s dialogue box');
+    await phone.page.setViewportSize(PHONE_PORTRAIT);
+    phone.placement = screenPlacement(PHONE_PORTRAIT, UPRIGHT_SCREEN);
+    assert.deepEqual(await phone.page.evaluate(() => { return new Promise((resolve) => {
+      const wait = () => (window.storyplayer.screen?.[0] === 1080 ? resolve(window.storyplayer.screen) : setTimeout(wait, 100));
+      wait();
+    }); }), UPRIGHT_SCREEN);
+    await waitForContent(phone, UPRIGHT.dialogueText, 'the line upright again');
+    assert.deepEqual(await phone.page.evaluate(() => window.storyplayer.place), before, 'the same line, not another');
+    const bars = barShare(decodePng(await phone.page.screenshot()), PHONE_PORTRAIT, PIXEL_RATIO);
+    assert.deepEqual(bars, { rows: 0, columns: 0 }, 'the game fills the phone again');
+    assert.deepEqual(phone.errors, []);
   });
 });
 

@@ -143,14 +143,15 @@ export function decodePng(buffer) {
   };
 }
 
-// Where the game's 1920x1080 screen lies on a page of this size: scaled to fit and centred, with
-// bars on the sides that are left over.
-export function screenPlacement(viewport) {
-  const scale = Math.min(viewport.width / 1920, viewport.height / 1080);
+// Where the game's screen (1920x1080 on a wide page; 1080 wide and taller on a tall one) lies on
+// a page of this size: scaled to fit and centred, with bars on the sides that are left over.
+export function screenPlacement(viewport, screen = [1920, 1080]) {
+  const [width, height] = screen;
+  const scale = Math.min(viewport.width / width, viewport.height / height);
   return {
     scale,
-    left: (viewport.width - 1920 * scale) / 2,
-    top: (viewport.height - 1080 * scale) / 2,
+    left: (viewport.width - width * scale) / 2,
+    top: (viewport.height - height * scale) / 2,
     // A point of the game's screen (from its top-left corner) on the page.
     toPage(x, y) { return { x: this.left + x * scale, y: this.top + y * scale }; },
   };
