@@ -68,7 +68,7 @@ namespace {
 void BuildInterface(rt::ScreenObject& root, UIManager& screens)
 {
     rt::ScreenObject& interface = root.CreateChild("Interface");
-    interface.SetRect({kScreenWidth, kScreenHeight}, {0, 0});
+    layout::Arrange(interface, [&interface](const rt::ScreenShape& shape) { interface.SetRect(shape.size, {0, 0}); });
     interface.Add<rt::Canvas>().space = rt::Canvas::Space::Screen;
 
     // Later screens are drawn over earlier ones: the settings over the history, the black screen

@@ -19,7 +19,3 @@ std::string LanguageTag();
 // Reading aloud on from the first frame (SelfVoicing.h): the player asked for it at start-up,
 // or the system has a screen reader running.
 void SwitchOnSelfVoicingAtStart();
-
-// The size of the logical screen every interface position is given in.
-inline constexpr float kScreenWidth = 1920;
-inline constexpr float kScreenHeight = 1080;

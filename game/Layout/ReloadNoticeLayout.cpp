@@ -23,15 +23,20 @@ constexpr rt::Colour kBandColour{0.35f, 0.05f, 0.05f, 0.88f};
 ReloadNotice& BuildReloadNotice(rt::ScreenObject& root)
 {
     rt::ScreenObject& canvas = root.CreateChild("ReloadNotice");
-    canvas.SetRect({kScreenWidth, kScreenHeight}, {0, 0});
+    layout::Arrange(canvas, [&canvas](const rt::ScreenShape& shape) { canvas.SetRect(shape.size, {0, 0}); });
     auto& layer = canvas.Add<rt::Canvas>();
     layer.space = rt::Canvas::Space::Screen;
     layer.sortOrder = kNoticeSortOrder;
     auto& notice = canvas.Add<ReloadNotice>();
 
-    rt::ScreenObject& band = layout::Area(canvas, "Band", kBand);
+    // Across the top of any screen.
+    rt::ScreenObject& band = layout::Area(canvas, "Band", [](const rt::ScreenShape& shape) {
+        return rt::Rect{0, shape.size.y - kBand.height, shape.size.x, kBand.height};
+    });
     layout::AddPlainRectangle(band, kBandColour).raycastTarget = false;
-    rt::ScreenObject& line = layout::Area(band, "Text", kText);
+    rt::ScreenObject& line = layout::Area(band, "Text", [&band](const rt::ScreenShape&) {
+        return rt::Rect{kText.x, kText.y, band.Size().x - 2 * kText.x, kText.height};
+    });
     notice.text = &layout::AddLabel(line, "", kFontSize, rt::Colour::White(), rt::TextAlignment::Left);
     notice.panel = &band;
     band.Hide();

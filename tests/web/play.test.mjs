@@ -424,8 +424,9 @@ describe('on a phone held upright', () => {
   test('start, lines, a card\'s panel, the history and the settings, with touch', async () => {
     await tap(phone, UPRIGHT.startButton);
     await waitForContent(phone, UPRIGHT.dialogueText, 'the first line in the dialogue box across the bottom');
-    const box = await look(phone, UPRIGHT.dialogueBox);
-    assert.ok(box.mean.every((channel) => channel > 200), `the dialogue box's paper across the width: ${box.mean}`);
+    // Once the chapter's black screen has lifted: the box's paper across the whole width.
+    await waitForLook(phone, UPRIGHT.dialogueBox, 'the dialogue box across the bottom never showed',
+                      (box) => box.mean.every((channel) => channel > 200));
     const emptyTable = await look(phone, UPRIGHT.table);
     // Taps at a player's pace until Xiaoyu's card has entered (the page's button for it says so).
     const deadline = Date.now() + PATIENT;
@@ -444,6 +445,11 @@ describe('on a phone held upright', () => {
     await phone.page.touchscreen.tap(card.x + card.width / 2, card.y + card.height / 2);
     await waitForLiveRegion(phone, (text) => text.startsWith('小雨 ') && text.length > 10, 'the card\'s panel');
 
+    // Lines enough for the history to be longer than its sheet.
+    for (let tapCount = 0; tapCount < 30; ++tapCount) {
+      await tap(phone, UPRIGHT.dialogueCentre);
+      await phone.page.waitForTimeout(400);
+    }
     await tap(phone, UPRIGHT.historyButton);
     await waitForContent(phone, UPRIGHT.historyList, 'the history, a sheet over the whole screen');
     const history = await waitForStill(phone, UPRIGHT.historyList, 'the history');

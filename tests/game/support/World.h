@@ -283,7 +283,7 @@ protected:
     static rt::ScreenObject& BuildInterfaceCanvas(rt::ScreenObject& root)
     {
         rt::ScreenObject& interface = root.CreateChild("Interface");
-        interface.SetRect({kScreenWidth, kScreenHeight}, {0, 0});
+        layout::Arrange(interface, [&interface](const rt::ScreenShape& shape) { interface.SetRect(shape.size, {0, 0}); });
         interface.Add<rt::Canvas>().space = rt::Canvas::Space::Screen;
         return interface;
     }
