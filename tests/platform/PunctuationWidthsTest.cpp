@@ -1,0 +1,92 @@
+// Punctuation compression with the real faces of each language: the widths Noto Sans CJK's own
+// half-width forms give, against the same text with every mark whole.
+
+#include "platform/sdl/TtfTextMeasurer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/text/TextMeasurer.h"
+#include "PlatformTestSupport.h"
+
+namespace {
+
+constexpr float kSize = 40;   // an em; half and quarter ems are whole pixels
+
+struct WidthCase {
+    std::string name;
+    rt::TextLanguage language;
+    std::string text;
+    float emsWhole;        // with every mark whole
+    float emsCompressed;   // as the language sets it
+};
+
+class PunctuationWidths : public ::testing::TestWithParam<WidthCase> {
+protected:
+    void SetUp() override
+    {
+        SKIP_WITHOUT_CJK_FONT();
+        auto created = sdl::TtfTextMeasurer::Create();
+        ASSERT_TRUE(created) << created.ErrorMessage();
+        measurer = std::move(created.Value());
+    }
+
+    float Width(const WidthCase& row, std::optional<rt::PunctuationCompression> compression, float frame = 0)
+    {
+        measurer->SetLanguage(row.language);
+        rt::LayoutOptions options;
+        options.punctuation = compression;
+        return measurer->Layout(row.text, rt::TextStyle{kSize}, frame, options).width;
+    }
+
+    std::unique_ptr<sdl::TtfTextMeasurer> measurer;
+};
+
+TEST_P(PunctuationWidths, TheLineTakesWhatTheLanguagesMarksLeave)
+{
+    const WidthCase& row = GetParam();
+    if (row.emsWhole == 0) {
+        EXPECT_EQ(Width(row, std::nullopt), Width(row, rt::PunctuationCompression::None));
+        return;
+    }
+    EXPECT_NEAR(Width(row, rt::PunctuationCompression::None), row.emsWhole * kSize, 2);
+    EXPECT_NEAR(Width(row, std::nullopt), row.emsCompressed * kSize, 2);
+}
+
+TEST_P(PunctuationWidths, AFrameJustWideEnoughHoldsTheLineOnlyCompressed)
+{
+    const WidthCase& row = GetParam();
+    if (row.emsCompressed == row.emsWhole)
+        GTEST_SKIP() << "nothing to compress";
+    // A character after the marks, so that no closing mark at the end hangs past the frame.
+    const std::string text = row.text + "字";
+    const float frame = (row.emsCompressed + 1) * kSize + 4;
+    measurer->SetLanguage(row.language);
+    EXPECT_EQ(measurer->Layout(text, rt::TextStyle{kSize}, frame).lines.size(), 1u);
+    rt::LayoutOptions whole;
+    whole.punctuation = rt::PunctuationCompression::None;
+    EXPECT_EQ(measurer->Layout(text, rt::TextStyle{kSize}, frame, whole).lines.size(), 2u);
+}
+
+using rt::TextLanguage;
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, PunctuationWidths,
+    ::testing::Values(
+        // 。 and 」 each leave their blank after the ink, 「 before it.
+        WidthCase{"JapaneseStopAndBrackets", TextLanguage::Japanese, "はい。」「いいえ", 8, 7},
+        WidthCase{"JapaneseTwoOpeningBrackets", TextLanguage::Japanese, "彼は（「本」）と", 8, 7},
+        WidthCase{"JapaneseMiddleDotBeforeBracket", TextLanguage::Japanese, "東京・「駅」", 6, 5.5f},
+        // Simplified Chinese sets “” full-width, with the colon's blank after it.
+        WidthCase{"SimplifiedColonQuoteAndStop", TextLanguage::SimplifiedChinese, "他说：“好。”", 7, 6},
+        WidthCase{"SimplifiedCommaBeforeQuote", TextLanguage::SimplifiedChinese, "好，“走吧”", 6, 5.5f},
+        WidthCase{"SimplifiedStopsApart", TextLanguage::SimplifiedChinese, "好，很好。", 5, 5},
+        // Traditional Chinese centres its stops: a quarter em each side, given up only to a bracket.
+        WidthCase{"TraditionalColonBracketAndStop", TextLanguage::TraditionalChinese, "他說：「好。」", 7, 6.25f},
+        WidthCase{"TraditionalStopsKeptWhole", TextLanguage::TraditionalChinese, "好，。很好", 5, 5},
+        WidthCase{"EnglishInTheSimplifiedFaceIsLeftAlone", TextLanguage::English, "“Yes.”“No.”", 0, 0}),
+    [](const auto& row) { return row.param.name; });
+
+} // namespace
