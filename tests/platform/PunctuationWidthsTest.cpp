@@ -59,7 +59,7 @@ TEST_P(PunctuationWidths, AFrameJustWideEnoughHoldsTheLineOnlyCompressed)
 {
     const WidthCase& row = GetParam();
     if (row.emsCompressed == row.emsWhole)
-        GTEST_SKIP() << "nothing to compress";
+        return;   // nothing to compress: the widths above say the same
     // A character after the marks, so that no closing mark at the end hangs past the frame.
     const std::string text = row.text + "字";
     const float frame = (row.emsCompressed + 1) * kSize + 4;
