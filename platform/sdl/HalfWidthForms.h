@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -29,14 +31,19 @@ public:
 
     // In ems of the face the language is drawn with in that style.
     rt::PunctuationBlanks BlanksInEms(rt::TextLanguage language, bool bold, char32_t codePoint);
+    // How much narrower the face's contextual half-width spacing (`chws`) sets the two marks side
+    // by side than without it, in ems; none for a face without the feature.
+    std::optional<float> PairCompressionInEms(rt::TextLanguage language, bool bold, char32_t first, char32_t second);
 
 private:
     struct Face;
     Face* FaceFor(rt::TextLanguage language, bool bold);
+    uint64_t FaceKey(rt::TextLanguage language, bool bold) const;
 
     TtfFontCache& m_fonts;
     std::map<std::pair<std::string, int>, std::unique_ptr<Face>> m_faces;   // by file and index
     std::unordered_map<uint64_t, rt::PunctuationBlanks> m_blanks;            // by face, style and mark
+    std::map<std::tuple<uint64_t, char32_t, char32_t>, std::optional<float>> m_pairs;   // by face and style, marks
 };
 
 } // namespace sdl

@@ -59,6 +59,15 @@ rt::PunctuationBlanks TtfGlyphMetrics::Blanks(char32_t codePoint, float fontSize
     return {std::round(ems.before * pixels), std::round(ems.after * pixels)};
 }
 
+std::optional<float> TtfGlyphMetrics::ContextualCompression(char32_t first, char32_t second, float fontSize, bool bold,
+                                                            bool)
+{
+    const std::optional<float> ems = m_halfWidth.PairCompressionInEms(Language(), bold, first, second);
+    if (!ems)
+        return std::nullopt;
+    return std::round(*ems * float(TtfFontCache::PixelSize(fontSize)));
+}
+
 float TtfGlyphMetrics::LineHeight(float fontSize)
 {
     TTF_Font* font = m_fonts.Font(Language(), fontSize, false, false);

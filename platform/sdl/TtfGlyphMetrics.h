@@ -31,6 +31,8 @@ public:
     float Ascent(float fontSize) override;
     // Whole pixels at the size the font is set to, as its advances are.
     rt::PunctuationBlanks Blanks(char32_t codePoint, float fontSize, bool bold, bool italic) override;
+    std::optional<float> ContextualCompression(char32_t first, char32_t second, float fontSize, bool bold,
+                                               bool italic) override;
 
 private:
     float MeasureWithFont(std::string_view utf8, float fontSize, bool bold, bool italic);

@@ -81,7 +81,14 @@ PunctuationSpacing::PunctuationSpacing(const std::vector<StyledCharacter>& chara
             !IsBracket(characters[next].codePoint))
             continue;
         const float after = m_blanks[index].after, before = m_blanks[next].before;
-        const float excess = after + before - std::min(after, before);
+        // The font's own spacing of the pair where it has one, else the narrower blank stays.
+        float excess = after + before - std::min(after, before);
+        if (characters[index].style == characters[next].style) {
+            const CharacterStyle& style = styles[characters[index].style];
+            if (const std::optional<float> contextual = metrics.ContextualCompression(
+                    characters[index].codePoint, characters[next].codePoint, style.fontSize, style.bold, style.italic))
+                excess = std::clamp(*contextual, 0.0f, after + before);
+        }
         // The first mark gives up its blank first: "」「" keeps the opening bracket whole, so it
         // reads as the start of what follows.
         m_adjacent[index].after = std::min(excess, after);

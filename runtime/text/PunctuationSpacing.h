@@ -12,6 +12,9 @@
 //   frame's edges. A paragraph's first line keeps its opening bracket whole and its last line its
 //   stop, as books set them: a text of one line stands as it did without compression.
 //
+// A font whose own contextual spacing (OpenType `chws`) sets a pair of marks says how much the
+// pair gives up instead of the rule above.
+//
 // Japanese and Simplified Chinese do both. Traditional Chinese is set as most of Taiwan's books
 // set it, every mark whole, except where a bracket meets another mark (clreq's basic
 // compression, which applies whatever the style). The blanks are the font's own: a font without

@@ -87,6 +87,15 @@ public:
         (void)codePoint, (void)fontSize, (void)bold, (void)italic;
         return {};
     }
+    // How much narrower the font's own spacing of marks side by side (OpenType `chws`) sets the
+    // two than each alone; none where the font has no such spacing, and the layout's rule
+    // between marks applies (PunctuationSpacing.h).
+    virtual std::optional<float> ContextualCompression(char32_t first, char32_t second, float fontSize, bool bold,
+                                                       bool italic)
+    {
+        (void)first, (void)second, (void)fontSize, (void)bold, (void)italic;
+        return std::nullopt;
+    }
 };
 
 // How much of the blanks of CJK punctuation a text gives up (PunctuationSpacing.h).

@@ -90,3 +90,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return row.param.name; });
 
 } // namespace
+
+namespace {
+
+// A face with a contextual half-width spacing (`chws`) of its own, which takes a quarter em from
+// 。」, 、」 and 」「 where the rule between marks would take half (tools/make_contextual_spacing_font.py).
+TEST(ContextualSpacing, AFontsOwnSpacingOfMarksSideBySideIsTakenOverTheRule)
+{
+    const std::filesystem::path file = std::filesystem::path(STORYPLAYER_SOURCE_DIR) / "tests/platform/fonts/contextual-spacing.otf";
+    auto created = sdl::TtfTextMeasurer::Create(sdl::LanguageFonts::AllFrom(sdl::FontFiles{sdl::FontFace{file, 0}, {}}));
+    ASSERT_TRUE(created) << created.ErrorMessage();
+    sdl::TtfTextMeasurer& measurer = *created.Value();
+    measurer.SetLanguage(rt::TextLanguage::Japanese);
+    auto width = [&](const char* text) { return measurer.Layout(text, rt::TextStyle{kSize}, 0).width; };
+    EXPECT_EQ(width("あ。」"), 2.75f * kSize);
+    EXPECT_EQ(width("あ」「あ"), 3.75f * kSize);
+    // A pair the font's spacing leaves alone stays whole, as the font sets it.
+    EXPECT_EQ(width("あ、「あ"), 4 * kSize);
+    // At a wrapped line's start the half-width form still applies.
+    const rt::TextLayoutResult wrapped = measurer.Layout("田田田「田田」", rt::TextStyle{kSize}, 3 * kSize);
+    ASSERT_EQ(wrapped.lines.size(), 2u);
+    EXPECT_EQ(wrapped.lines[1].width, 3.5f * kSize) << "「 half-width, 田田, the last 」 whole";
+}
+
+} // namespace

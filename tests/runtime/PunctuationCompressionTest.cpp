@@ -153,6 +153,39 @@ TEST(PunctuationSpacing, AMarkBeingTypedStandsWhereTheWholeLineSetsIt)
     EXPECT_EQ(whole.lines[0].width, 70);
 }
 
+// A font with its own spacing of a pair of marks (OpenType `chws`) is taken at its word.
+class ContextualSpacingMetrics final : public rt::GlyphMetrics {
+public:
+    float Advance(std::string_view utf8, float fontSize, bool bold, bool italic) override
+    {
+        return m_halfWidth.Advance(utf8, fontSize, bold, italic);
+    }
+    float LineHeight(float fontSize) override { return fontSize * 1.2f; }
+    float Ascent(float fontSize) override { return fontSize; }
+    rt::PunctuationBlanks Blanks(char32_t codePoint, float fontSize, bool bold, bool italic) override
+    {
+        return m_halfWidth.Blanks(codePoint, fontSize, bold, italic);
+    }
+    std::optional<float> ContextualCompression(char32_t first, char32_t second, float fontSize, bool, bool) override
+    {
+        if (first == U'。' && second == U'」')
+            return fontSize / 4;
+        return 0.0f;
+    }
+
+private:
+    HalfWidthFormsMetrics m_halfWidth;
+};
+
+TEST(PunctuationSpacing, AFontsOwnSpacingOfAPairIsTakenOverTheRule)
+{
+    ContextualSpacingMetrics metrics;
+    rt::LayoutOptions options;
+    options.punctuation = PunctuationCompression::ConsecutiveAndLineEdges;
+    EXPECT_EQ(rt::LayoutText("あ。」", rt::TextStyle{kEm}, 0, metrics, options).width, 27.5f);
+    EXPECT_EQ(rt::LayoutText("あ」「い", rt::TextStyle{kEm}, 0, metrics, options).width, 40);
+}
+
 TEST(PunctuationSpacing, AFontWithoutHalfWidthFormsSetsEveryMarkWhole)
 {
     rt::FixedWidthTextMeasurer metrics;
