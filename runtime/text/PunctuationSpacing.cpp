@@ -36,7 +36,11 @@ bool IsBracket(char32_t codePoint)
 // ！ and ？ are set whole in every style, and the dashes and leaders have no blank to give.
 bool MayGiveUpBlanks(char32_t codePoint)
 {
-    return IsBracket(codePoint) || OneOf(kStops, codePoint) || OneOf(kMiddleMarks, codePoint);
+    // Most characters of a text are none of them, and every layout asks of each.
+    const bool inTheMarksRanges = (codePoint >= 0x2018 && codePoint <= 0x201F) ||
+                                  (codePoint >= 0x3000 && codePoint <= 0x303F) || codePoint == U'・' ||
+                                  (codePoint >= 0xFF01 && codePoint <= 0xFF65);
+    return inTheMarksRanges && (IsBracket(codePoint) || OneOf(kStops, codePoint) || OneOf(kMiddleMarks, codePoint));
 }
 
 bool MayEndLineHalved(char32_t codePoint)
@@ -55,8 +59,8 @@ PunctuationSpacing::PunctuationSpacing(const std::vector<StyledCharacter>& chara
         return;
     const size_t count = characters.size();
     bool any = false;
-    std::vector<PunctuationBlanks> blanks(count);
-    std::vector<bool> compressible(count, false);
+    std::vector<PunctuationBlanks> blanks;
+    std::vector<bool> compressible;
     for (size_t index = 0; index < count; ++index) {
         const StyledCharacter& character = characters[index];
         // A mark with a joining mark on it is drawn as one piece with it, whose blanks the font
@@ -64,9 +68,16 @@ PunctuationSpacing::PunctuationSpacing(const std::vector<StyledCharacter>& chara
         if (!MayGiveUpBlanks(character.codePoint) || CountCodePoints(character.text) != 1)
             continue;
         const CharacterStyle& style = styles[character.style];
-        blanks[index] = metrics.Blanks(character.codePoint, style.fontSize, style.bold, style.italic);
-        compressible[index] = blanks[index].before > 0 || blanks[index].after > 0;
-        any = any || compressible[index];
+        const PunctuationBlanks found = metrics.Blanks(character.codePoint, style.fontSize, style.bold, style.italic);
+        if (found.before <= 0 && found.after <= 0)
+            continue;
+        if (!any) {
+            blanks.resize(count);
+            compressible.resize(count, false);
+            any = true;
+        }
+        blanks[index] = found;
+        compressible[index] = true;
     }
     if (!any)
         return;
@@ -110,26 +121,5 @@ float PunctuationSpacing::EdgeAfter(size_t index) const
     return m_blanks[index].after;
 }
 
-float PunctuationSpacing::WrappedStartChange(size_t index) const
-{
-    if (!IsCompressible(index))
-        return 0;
-    return m_adjacent[index].before - EdgeBefore(index);
-}
-
-float PunctuationSpacing::WrappedEndChange(size_t index) const
-{
-    if (!IsCompressible(index))
-        return 0;
-    return m_adjacent[index].after - EdgeAfter(index);
-}
-
-PunctuationBlanks PunctuationSpacing::Taken(size_t index, bool startsWrappedLine, bool endsWrappedLine) const
-{
-    if (!IsCompressible(index))
-        return {};
-    return {startsWrappedLine ? EdgeBefore(index) : m_adjacent[index].before,
-            endsWrappedLine ? EdgeAfter(index) : m_adjacent[index].after};
-}
 
 } // namespace rt

@@ -36,6 +36,8 @@ public:
     // Whether the character's width can change with its neighbours or its place on a line; such
     // a character is measured and drawn as a piece of its own, so that its blanks can go.
     bool IsCompressible(size_t index) const { return !m_blanks.empty() && m_compressible[index]; }
+    // Whether any character of the text is.
+    bool Any() const { return !m_blanks.empty(); }
     // What the character gives up to the marks beside it, with both of them on one line.
     float GivenToNeighbours(size_t index) const
     {
@@ -43,10 +45,22 @@ public:
     }
     // How much wider (or, negative, narrower) a line is than its characters' widths beside their
     // neighbours add up to, where it starts at index after a break / ends at index before one.
-    float WrappedStartChange(size_t index) const;
-    float WrappedEndChange(size_t index) const;
+    float WrappedStartChange(size_t index) const
+    {
+        return IsCompressible(index) ? m_adjacent[index].before - EdgeBefore(index) : 0;
+    }
+    float WrappedEndChange(size_t index) const
+    {
+        return IsCompressible(index) ? m_adjacent[index].after - EdgeAfter(index) : 0;
+    }
     // The blanks the character is set without, in its place on its line.
-    PunctuationBlanks Taken(size_t index, bool startsWrappedLine, bool endsWrappedLine) const;
+    PunctuationBlanks Taken(size_t index, bool startsWrappedLine, bool endsWrappedLine) const
+    {
+        if (!IsCompressible(index))
+            return {};
+        return {startsWrappedLine ? EdgeBefore(index) : m_adjacent[index].before,
+                endsWrappedLine ? EdgeAfter(index) : m_adjacent[index].after};
+    }
 
 private:
     float EdgeBefore(size_t index) const;

@@ -61,8 +61,9 @@ public:
                                        : index + 1;
         // What the marks give up to their neighbours, added up: a piece of a line is measured
         // as its text less what its marks give up.
-        m_givenBefore.assign(count + 1, 0);
-        for (size_t index = 0; index < count; ++index) {
+        if (m_spacing.Any())
+            m_givenBefore.assign(count + 1, 0);
+        for (size_t index = 0; index < count && m_spacing.Any(); ++index) {
             m_givenBefore[index + 1] = m_givenBefore[index] + m_spacing.GivenToNeighbours(index);
             m_mostGainedAtStart = std::max(m_mostGainedAtStart, -m_spacing.WrappedStartChange(index));
         }
@@ -178,7 +179,7 @@ private:
             width += m_metrics.Advance(text, style.fontSize, style.bold, style.italic);
             runStart = runEnd;
         }
-        return width - (m_givenBefore[end] - m_givenBefore[begin]);
+        return m_givenBefore.empty() ? width : width - (m_givenBefore[end] - m_givenBefore[begin]);
     }
 
     // What a line starting at the character adds to its pieces' widths: an opening mark that
@@ -271,6 +272,14 @@ private:
             measured[index] = {fit, content, content + Measure(segment.contentEnd, segment.end)};
             before[index + 1] = before[index] + measured[index].whole;
         }
+        // What starting a line at each segment adds, asked once: the choice below asks it of
+        // every pair of breaks.
+        std::vector<float> startChanges;
+        if (m_spacing.Any()) {
+            startChanges.resize(count);
+            for (size_t index = 0; index < count; ++index)
+                startChanges[index] = StartChange(segments[index].begin);
+        }
 
         // Lines near the edge are chosen on their summed widths and measured whole only once
         // they are chosen: one that then does not fit is ruled out and the choice made again,
@@ -278,7 +287,7 @@ private:
         // lines for every break opportunity of the paragraph.
         std::set<std::pair<size_t, size_t>> overflowing;
         for (int attempt = 0; attempt < kMostAttemptsToBalance; ++attempt) {
-            std::vector<size_t> starts = ChooseLineStarts(segments, measured, before, overflowing);
+            std::vector<size_t> starts = ChooseLineStarts(segments, measured, before, startChanges, overflowing);
             bool allFit = true;
             for (size_t line = 0; line < starts.size(); ++line) {
                 const size_t lineEnd = line + 1 == starts.size() ? count : starts[line + 1];
@@ -297,7 +306,7 @@ private:
             // The choice adds up the widths of the lines' pieces, which a font may set a pixel or
             // so narrower whole; a line that fits only whole, as filling the lines measures it, is
             // one this choice passes over. It never takes more lines for that.
-            if (starts.size() > GreedyLineCount(segments, fits))
+            if (starts.size() > 1 && starts.size() > GreedyLineCount(segments, fits, measured))
                 break;
             for (size_t line = 0; line < starts.size(); ++line) {
                 const bool lastLine = line + 1 == starts.size();
@@ -314,25 +323,26 @@ private:
     // The starts of the lines (as segment indexes) of the best set of breaks: a shortest path
     // over the break opportunities, fewest lines first, then the least cost.
     std::vector<size_t> ChooseLineStarts(const std::vector<Segment>& segments, const std::vector<MeasuredSegment>& measured,
-                                         const std::vector<double>& before,
+                                         const std::vector<double>& before, const std::vector<float>& startChanges,
                                          const std::set<std::pair<size_t, size_t>>& overflowing) const
     {
         const size_t count = segments.size();
         std::vector<Choice> best(count + 1);
         best[0].lines = 0;
+        const float* startChange = startChanges.empty() ? nullptr : startChanges.data();
+        const float mostGainedAtStart = m_mostGainedAtStart;
         for (size_t lineEnd = 1; lineEnd <= count; ++lineEnd) {
             const bool last = lineEnd == count;
             const size_t lastSegment = lineEnd - 1;
             const double breakCost = last ? 0 : BreakCost(segments[lineEnd].begin);
             for (size_t lineStart = lineEnd; lineStart-- > 0;) {
                 const float pieces = float(before[lastSegment] - before[lineStart]) + measured[lastSegment].fit;
-                const float startChange = StartChange(segments[lineStart].begin);
                 // A line whose pieces add up to more than the width is not taken even where the
                 // font would set it a little narrower whole: every earlier start makes it longer,
                 // past what an opening mark at the start could give back.
-                if (lineStart != lastSegment && !Fits(pieces - m_mostGainedAtStart))
+                if (lineStart != lastSegment && !Fits(pieces - mostGainedAtStart))
                     break;
-                if (lineStart != lastSegment && !Fits(pieces + startChange))
+                if (startChange != nullptr && lineStart != lastSegment && !Fits(pieces + startChange[lineStart]))
                     continue;
                 if (best[lineStart].lines == std::numeric_limits<size_t>::max() ||
                     (lineStart != lastSegment && overflowing.contains({lineStart, lineEnd})))
@@ -390,8 +400,9 @@ private:
         return true;
     }
 
-    // How many lines BreakGreedily sets segments that each fit in.
-    size_t GreedyLineCount(const std::vector<Segment>& segments, const std::vector<float>& fits) const
+    // How many lines BreakGreedily sets segments that each fit in, from their widths as measured.
+    size_t GreedyLineCount(const std::vector<Segment>& segments, const std::vector<float>& fits,
+                           const std::vector<MeasuredSegment>& measured) const
     {
         size_t lines = 1;
         size_t lineStart = segments.front().begin;
@@ -405,7 +416,7 @@ private:
                 lineWidth = 0;
                 piecesOnLine = 0;
             }
-            lineWidth += Measure(segment.begin, segment.contentEnd) + Measure(segment.contentEnd, segment.end);
+            lineWidth += measured[index].whole;
             ++piecesOnLine;
         }
         return lines;
