@@ -116,25 +116,25 @@ TEST_P(ComposedScreen, EveryFrameRedrawnInPartsIsTheFrameDrawnWhole)
     rt::Input& input = scene->GetInput();
 
     sdl::ComposedScreen& composed = *renderer->Composed();
-    int framesDrawn = 0;
+    int framesCompared = 0;
+    int framesDiffering = 0;
+    std::string firstDifference;
     // One frame as the window draws it, then the same frame drawn whole over it.
     auto checkFrame = [&](const std::string& where) {
         if (!renderer->DrawIfChanged(*scene))
-            return true;
-        ++framesDrawn;
+            return;
+        ++framesCompared;
         const bool whole = composed.RedrewWhole();
         const std::string redrawn = Describe(composed.Redrawn());
         auto inParts = composed.ReadPixels();
         renderer->Invalidate();
         EXPECT_TRUE(renderer->DrawIfChanged(*scene));
         auto drawnWhole = composed.ReadPixels();
-        if (!inParts || !drawnWhole) {
-            ADD_FAILURE() << (inParts ? drawnWhole.ErrorMessage() : inParts.ErrorMessage());
-            return false;
-        }
+        ASSERT_TRUE(inParts) << inParts.ErrorMessage();
+        ASSERT_TRUE(drawnWhole) << drawnWhole.ErrorMessage();
         std::string difference = FirstDifference(inParts.Value(), drawnWhole.Value());
-        EXPECT_EQ(difference, "") << where << ", " << (whole ? "drawn whole" : "redrawn in" + redrawn);
-        return difference.empty();
+        if (!difference.empty() && framesDiffering++ == 0)
+            firstDifference = where + ", " + (whole ? "drawn whole" : "redrawn in" + redrawn) + ": " + difference;
     };
 
     // The title, with the pointer passing over its buttons.
@@ -142,8 +142,7 @@ TEST_P(ComposedScreen, EveryFrameRedrawnInPartsIsTheFrameDrawnWhole)
     for (int frame = 0; frame < 60; ++frame) {
         input.SetPointerPosition({float(300 + frame * 9), float(200 + (frame % 50) * 6)});
         scene->Step(kFrameTime);
-        if (!checkFrame("title frame " + std::to_string(frame)))
-            return;
+        checkFrame("title frame " + std::to_string(frame));
     }
 
     // Into story 1 as the story selection enters it: the black screen fades in over everything
@@ -155,20 +154,22 @@ TEST_P(ComposedScreen, EveryFrameRedrawnInPartsIsTheFrameDrawnWhole)
     for (int frame = 0; UIManager::I->BlackScreenPanel->IsShownSelf(); ++frame) {
         ASSERT_LT(frame, 600) << "the begin transition did not end";
         scene->Step(kFrameTime);
-        if (!checkFrame("transition frame " + std::to_string(frame)))
-            return;
+        checkFrame("transition frame " + std::to_string(frame));
     }
     for (int frame = 0; frame < row.storyFrames; ++frame) {
         input.SetPointerPosition({float(100 + (frame * 13) % 1700), float(60 + (frame / 120) * 40)});
         if (MainUI::I->IsReleaseClickDialogueLimit() && TheatreMgr::I->isActioned)
             MainUI::I->OnClick_NextDialogue();
         scene->Step(kFrameTime);
-        if (!checkFrame("story frame " + std::to_string(frame)))
-            return;
+        checkFrame("story frame " + std::to_string(frame));
     }
+    // make bench reports these beside its figures.
+    RecordProperty("framesCompared", framesCompared);
+    RecordProperty("framesDiffering", framesDiffering);
+    EXPECT_EQ(framesDiffering, 0) << "of " << framesCompared << " frames; the first: " << firstDifference;
     EXPECT_EQ(capture->ErrorLines(), std::vector<std::string>{});
     // Most frames must have been redrawn in parts, or the comparison proved little.
-    EXPECT_GT(composed.PartialRedraws(), uint64_t(framesDrawn / 2)) << "of " << framesDrawn << " frames drawn";
+    EXPECT_GT(composed.PartialRedraws(), uint64_t(framesCompared / 2)) << "of " << framesCompared << " frames drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ComposedScreen,
