@@ -34,6 +34,11 @@ rt::Status ComposedScreen::Show(const DrawList& list)
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0)
         return rt::Error{std::string("The window's size could not be read: ") + SDL_GetError()};
+    // A window with no pixels (shrunk to nothing) shows nothing until it has some again.
+    if (width <= 0 || height <= 0) {
+        m_valid = false;
+        return rt::Ok{};
+    }
     float scale = 1;
     SDL_RenderGetScale(m_renderer, &scale, nullptr);
     int logicalWidth = 0, logicalHeight = 0;
