@@ -81,6 +81,12 @@ protected:
     {
         scene.reset();
         renderer.reset();
+        // Mesa's GL driver leaves blocks behind when its renderer is closed, and once SDL has
+        // unloaded it the leak checker cannot name the library they came from. The windows stay
+        // open to the end of the process instead, held where no destructor reaches them.
+        static auto* openToTheEnd = new std::vector<std::unique_ptr<sdl::RenderTarget>>();
+        if (window)
+            openToTheEnd->push_back(std::move(window));
     }
 
     void SetUp() override { log.AddSink(capture); }
