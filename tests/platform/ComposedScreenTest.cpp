@@ -75,8 +75,26 @@ std::string Describe(const std::vector<sdl::PixelRect>& rects)
     return text;
 }
 
-class ComposedScreen : public ::testing::TestWithParam<WindowCase> {
+class ComposedScreenWindow : public ::testing::Test {
 protected:
+    void SetUp() override { log.AddSink(capture); }
+    // The play screen in a window of that size, on its title.
+    void Open(int width, int height)
+    {
+        SKIP_WITHOUT_CJK_FONT();
+        auto fonts = sdl::TtfTextMeasurer::Create(rt::ProcessEnvironment(), kContent / "fonts");
+        ASSERT_TRUE(fonts) << fonts.ErrorMessage();
+        measurer = std::move(fonts.Value());
+        auto opened = sdl::RenderTarget::OpenWindow({width, height, false, "composed"});
+        if (!opened)
+            GTEST_SKIP() << "SDL's offscreen driver gives no window here: " << opened.ErrorMessage();
+        window = std::move(opened.Value());
+        renderer = std::make_unique<sdl::SceneRenderer>(window->Renderer(), *measurer, log, decoder);
+        ASSERT_NE(renderer->Composed(), nullptr) << "a window's renderer that draws into textures composes";
+        scene = std::make_unique<rt::Scene>(rt::Services{&log, &resources, &store, &platform, measurer.get()});
+        scene->Load(PlayScreenLayout());
+        scene->GetInput().SetScreenSize({1920, 1080});
+    }
     void TearDown() override
     {
         scene.reset();
@@ -88,8 +106,6 @@ protected:
         if (window)
             openToTheEnd->push_back(std::move(window));
     }
-
-    void SetUp() override { log.AddSink(capture); }
 
     ScopedEnvironment videoDriver{"SDL_VIDEODRIVER", "offscreen"};
     rt::Log log;
@@ -104,21 +120,14 @@ protected:
     std::unique_ptr<rt::Scene> scene;
 };
 
+class ComposedScreen : public ComposedScreenWindow, public ::testing::WithParamInterface<WindowCase> {};
+
 TEST_P(ComposedScreen, EveryFrameRedrawnInPartsIsTheFrameDrawnWhole)
 {
-    SKIP_WITHOUT_CJK_FONT();
     const WindowCase& row = GetParam();
-    auto fonts = sdl::TtfTextMeasurer::Create(rt::ProcessEnvironment(), kContent / "fonts");
-    ASSERT_TRUE(fonts) << fonts.ErrorMessage();
-    measurer = std::move(fonts.Value());
-    auto opened = sdl::RenderTarget::OpenWindow({row.width, row.height, false, "composed"});
-    if (!opened)
-        GTEST_SKIP() << "SDL's offscreen driver gives no window here: " << opened.ErrorMessage();
-    window = std::move(opened.Value());
-    renderer = std::make_unique<sdl::SceneRenderer>(window->Renderer(), *measurer, log, decoder);
-    ASSERT_NE(renderer->Composed(), nullptr) << "a window's renderer that draws into textures composes";
-    scene = std::make_unique<rt::Scene>(rt::Services{&log, &resources, &store, &platform, measurer.get()});
-    scene->Load(PlayScreenLayout());
+    Open(row.width, row.height);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     rt::Input& input = scene->GetInput();
 
     sdl::ComposedScreen& composed = *renderer->Composed();
@@ -144,7 +153,6 @@ TEST_P(ComposedScreen, EveryFrameRedrawnInPartsIsTheFrameDrawnWhole)
     };
 
     // The title, with the pointer passing over its buttons.
-    input.SetScreenSize({1920, 1080});
     for (int frame = 0; frame < 60; ++frame) {
         input.SetPointerPosition({float(300 + frame * 9), float(200 + (frame % 50) * 6)});
         scene->Step(kFrameTime);
@@ -176,6 +184,34 @@ TEST_P(ComposedScreen, EveryFrameRedrawnInPartsIsTheFrameDrawnWhole)
     EXPECT_EQ(capture->ErrorLines(), std::vector<std::string>{});
     // Most frames must have been redrawn in parts, or the comparison proved little.
     EXPECT_GT(composed.PartialRedraws(), uint64_t(framesCompared / 2)) << "of " << framesCompared << " frames drawn";
+}
+
+TEST_F(ComposedScreenWindow, AResizedWindowIsDrawnWholeAtItsNewSize)
+{
+    Open(1280, 720);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    sdl::ComposedScreen& composed = *renderer->Composed();
+    for (int frame = 0; frame < 30; ++frame) {
+        scene->Step(kFrameTime);
+        renderer->DrawIfChanged(*scene);
+    }
+    // Nobody tells the renderer: the new size alone must make it draw everything anew.
+    SDL_SetWindowSize(SDL_RenderGetWindow(window->Renderer()), 1000, 800);
+    SDL_PumpEvents();
+    scene->GetInput().SetPointerPosition({960, 540});
+    scene->Step(kFrameTime);
+    ASSERT_TRUE(renderer->DrawIfChanged(*scene)) << "the title fades in for longer than half a second";
+    EXPECT_TRUE(composed.RedrewWhole());
+    auto afterResize = composed.ReadPixels();
+    ASSERT_TRUE(afterResize) << afterResize.ErrorMessage();
+    EXPECT_EQ(afterResize.Value().width, 1000);
+    EXPECT_EQ(afterResize.Value().height, 800);
+    renderer->Invalidate();
+    ASSERT_TRUE(renderer->DrawIfChanged(*scene));
+    auto drawnWhole = composed.ReadPixels();
+    ASSERT_TRUE(drawnWhole) << drawnWhole.ErrorMessage();
+    EXPECT_EQ(FirstDifference(afterResize.Value(), drawnWhole.Value()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ComposedScreen,
