@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <filesystem>
 #include <memory>
@@ -45,6 +47,21 @@ struct WindowCase {
     int storyFrames;   // how long the lines are clicked through
     friend void PrintTo(const WindowCase& row, std::ostream* out) { *out << row.name; }
 };
+
+// Mesa's GL driver leaves blocks behind when its renderer closes, reachable from its own globals
+// only while it is loaded; once SDL has unloaded it the leak checker finds them with no library
+// to name. Every library loaded by now (the driver with it, once a window is open) stays loaded
+// to the end of the process.
+void KeepLibrariesLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 std::string FirstDifference(const sdl::PixelImage& composed, const sdl::PixelImage& whole)
 {
@@ -89,6 +106,7 @@ protected:
         if (!opened)
             GTEST_SKIP() << "SDL's offscreen driver gives no window here: " << opened.ErrorMessage();
         window = std::move(opened.Value());
+        KeepLibrariesLoaded();
         renderer = std::make_unique<sdl::SceneRenderer>(window->Renderer(), *measurer, log, decoder);
         ASSERT_NE(renderer->Composed(), nullptr) << "a window's renderer that draws into textures composes";
         scene = std::make_unique<rt::Scene>(rt::Services{&log, &resources, &store, &platform, measurer.get()});
@@ -99,12 +117,7 @@ protected:
     {
         scene.reset();
         renderer.reset();
-        // Mesa's GL driver leaves blocks behind when its renderer is closed, and once SDL has
-        // unloaded it the leak checker cannot name the library they came from. The windows stay
-        // open to the end of the process instead, held where no destructor reaches them.
-        static auto* openToTheEnd = new std::vector<std::unique_ptr<sdl::RenderTarget>>();
-        if (window)
-            openToTheEnd->push_back(std::move(window));
+        window.reset();
     }
 
     ScopedEnvironment videoDriver{"SDL_VIDEODRIVER", "offscreen"};
