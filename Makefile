@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 
 # Debian packages the build, the game and the tests need.
 DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
-	libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev \
+	libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libharfbuzz-dev \
 	libfontconfig-dev libasound2-dev libogg-dev fonts-noto-cjk \
 	nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev \
@@ -87,13 +87,16 @@ fuzz: fuzz-build
 	fuzz/run-fuzzers.sh $(FUZZ_SECONDS)
 
 # Builds the floor program and the benchmarks in release mode and prints one table of the figures
-# against their targets, measured in one run in a virtual 1920x1080 window (BENCH_RUNS runs of each
-# start-up, BENCH_PLAY_SECONDS of play for the memory). The micro-benchmarks of the runtime and of
+# against their targets, measured in one run in a virtual 3840x2160 display (BENCH_RUNS runs of each
+# start-up, BENCH_PLAY_SECONDS of play for the memory), with the result of the composed screen's
+# pixel identity test from the sanitizers' build. The micro-benchmarks of the runtime and of
 # the text layout (build/bench/bin/bench_runtime, bench_text, bench_startup) run by hand.
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
-	xvfb-run -a -s "-screen 0 1920x1080x24" /usr/bin/python3 bench/run_bench.py build/bench
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS) --target platform_tests
+	xvfb-run -a -s "-screen 0 3840x2160x24" /usr/bin/python3 bench/run_bench.py build/bench
 
 # The soak of the play screen (tests/game/SoakTestShipped.cpp) for HOURS simulated hours, from
 # SEED (the time when not given), in a release build of the game tests; SOAK_PRESET=sanitize runs

@@ -42,6 +42,44 @@ void LayoutOfAParagraph(benchmark::State& state)
 }
 BENCHMARK(LayoutOfAParagraph)->Arg(0)->Arg(1);
 
+// Fixed widths as above, with the blanks Noto Sans CJK JP's half-width forms give its marks.
+class HalfWidthFormsMeasurer final : public rt::TextMeasurer, private rt::GlyphMetrics {
+public:
+    rt::GlyphMetrics& Metrics() override { return *this; }
+
+private:
+    float Advance(std::string_view utf8, float fontSize, bool bold, bool italic) override
+    {
+        return m_fixed.Metrics().Advance(utf8, fontSize, bold, italic);
+    }
+    float LineHeight(float fontSize) override { return fontSize * 1.2f; }
+    float Ascent(float fontSize) override { return fontSize; }
+    rt::PunctuationBlanks Blanks(char32_t codePoint, float fontSize, bool, bool) override
+    {
+        if (codePoint == U'「')
+            return {fontSize / 2, 0};
+        if (codePoint == U'」' || codePoint == U'、' || codePoint == U'。')
+            return {0, fontSize / 2};
+        return {};
+    }
+
+    rt::FixedWidthTextMeasurer m_fixed;
+};
+
+// The same paragraph as dialogue, its sentences quoted: the marks side by side and at the lines'
+// edges set half-width.
+void LayoutOfAParagraphWithItsPunctuationCompressed(benchmark::State& state)
+{
+    HalfWidthFormsMeasurer measurer;
+    measurer.SetLanguage(rt::TextLanguage::Japanese);
+    std::string text;
+    for (int count = 0; count < 10; ++count)
+        text += "「お母さんは夜勤なので、わたしはひとりで晩ごはんを食べた。」";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(measurer.Layout(text, kStyle, 1100));
+}
+BENCHMARK(LayoutOfAParagraphWithItsPunctuationCompressed);
+
 void LayoutOfAnUnbrokenText(benchmark::State& state)
 {
     rt::FixedWidthTextMeasurer measurer;

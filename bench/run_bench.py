@@ -5,7 +5,9 @@ CJK text, bench/floor/). Everything is measured in this one run, on this machine
 
     bench/run_bench.py BUILD_DIR        (make bench runs it under xvfb-run)
 
-The window figures need an X display: the virtual one of xvfb-run, 1920x1080, Mesa's software GL.
+The window figures need an X display: the virtual one of xvfb-run, 3840x2160 so that the largest
+window fits, Mesa's software GL. The pixel identity of the composed screen is the result of its test
+(tests/platform/ComposedScreenTest.cpp) in the sanitizers' build, when that has been built.
 Processor use is read from /proc/PID/stat (user and system time of all the process's threads)
 over a stretch of wall time; memory from /proc/PID/status and wait4's peak resident size.
 """
@@ -59,6 +61,8 @@ class Bench:
         self.bin = Path(build) / "bin"
         self.work = Path(tempfile.mkdtemp(prefix="storyplayer-bench-"))
         self.rows = []
+        # Other work on the machine takes the cores the figures are measured on.
+        self.load = [os.getloadavg()[0]]
 
     def player(self, *arguments):
         return [str(self.bin / "storyplayer"), "--data", str(DATA), "--save-dir", str(self.work / "saves"),
@@ -133,19 +137,61 @@ class Bench:
         return used * 100
 
     def window_processor(self):
-        # Clicking at the dialogue box a third of a second apart: each line is clicked on as soon
-        # as it has been typed, and the story brings its cards onto the table.
-        clicks = self.replay("clicks.txt", [f"{frame} click 960 900" for frame in range(30, 60 * 600, 20)])
-        targets = {"1280x720": ("2", "30"), "1920x1080": ("2", "50")}
-        for size, (idle_target, typing_target) in targets.items():
-            # Line 2 of chapter 1 is short and typed within a second; nothing moves after it.
-            idle = self.window(size, ["--chapter", "1", "--line", "2"], None, 4, 6, 60 * 60)
-            self.add(f"window {size}: a fully shown line", idle, "% of a core", f"≤ {idle_target}")
-            # Line 18 is the first chapter's longest, 47 characters typed over 3.3 s.
+        clicks = self.replay("clicks.txt", [f"{frame} click 960 900" for frame in range(30, 60 * 3600, 20)])
+        # Line 2 of chapter 1 is fully shown after 4 s; line 18 is a long line that types for
+        # about 2.5 s; clicking from line 2 on brings the cards of the chapter in.
+        targets = {"1280x720": ("2", "15", "40"), "1920x1080": ("2", "25", "60"), "3840x2160": (None, None, None)}
+        for size, (idle_target, typing_target, through_target) in targets.items():
+            if idle_target:
+                idle = self.window(size, ["--chapter", "1", "--line", "2"], None, 4, 6, 60 * 60)
+                self.add(f"window {size}: a fully shown line", idle, "% of a core", f"≤ {idle_target}")
             typing = self.window(size, ["--chapter", "1", "--line", "18"], None, 0.8, 2.3, 60 * 60)
-            self.add(f"window {size}: a line typing", typing, "% of a core", f"≤ {typing_target}")
+            self.add(f"window {size}: a line typing", typing, "% of a core", typing_target and f"≤ {typing_target}")
             through = self.window(size, ["--chapter", "1", "--line", "2"], clicks, 2, 10, 60 * 60)
-            self.add(f"window {size}: clicking through lines, cards entering", through, "% of a core")
+            self.add(f"window {size}: clicking through lines, cards entering", through, "% of a core",
+                     through_target and f"≤ {through_target}")
+
+    def window_steps(self, size="3840x2160", steps=900):
+        """Whether every step of clicking through is drawn in a window of that size."""
+        clicks = self.replay("clicks.txt", [f"{frame} click 960 900" for frame in range(30, 60 * 3600, 20)])
+        wall, _, errors = self.run(self.player("--window", size, "--story", "1", "--chapter", "1", "--line", "2",
+                                               "--replay", clicks, "--frames", str(steps), "--stats"))
+        numbers = {}
+        for line in errors.splitlines():
+            if line.startswith("frames:"):
+                stepped, drawn, skipped = (int(part.split()[0]) for part in line.split(":")[1].split(","))
+                numbers.update(stepped=stepped, drawn=drawn, passes=drawn + skipped)
+            elif line.startswith("frame work:"):
+                numbers["p99"] = float(line.split("99th percentile")[1].split()[0])
+        first = first_frame_seconds(errors) or 0
+        # A frame that changed nothing is not drawn, and a step behind the clock is taken with the
+        # next one, unshown: those steps are the ones a player did not see.
+        self.add(f"window {size}: clicking through lines, frames presented a second", numbers["drawn"] / (wall - first),
+                 "a second", "every step that changes (60)")
+        self.add(f"window {size}: steps run without a frame of their own (of {numbers['stepped']})",
+                 numbers["stepped"] - numbers["passes"], "steps", "0")
+        self.add(f"window {size}: frame work of that, 99th percentile", numbers["p99"], "ms", "≤ 16")
+
+    def pixel_identity(self):
+        tests = SOURCE / "build" / "sanitize" / "bin" / "platform_tests"
+        if not tests.is_file():
+            print("run_bench: no pixel identity figure: build/sanitize/bin/platform_tests is not built (make test)",
+                  file=sys.stderr)
+            return
+        report = self.work / "composed.json"
+        ran = subprocess.run([str(tests), "--gtest_filter=WindowSizes/ComposedScreen.*", f"--gtest_output=json:{report}"],
+                             capture_output=True, text=True,
+                             env=dict(os.environ, LSAN_OPTIONS=f"suppressions={SOURCE / 'tests' / 'lsan.supp'}"))
+        if not report.is_file():
+            sys.exit(f"run_bench: the composed screen's test did not run:\n{ran.stdout}{ran.stderr}")
+        compared = differing = 0
+        for suite in json.loads(report.read_text())["testsuites"]:
+            for case in suite["testsuite"]:
+                compared += int(case.get("framesCompared", 0))
+                differing += int(case.get("framesDiffering", 0))
+        passed = ran.returncode == 0
+        self.add(f"composed screen against the whole redraw: frames differing (of {compared}, three window sizes)",
+                 differing, "frames" + ("" if passed else ", the test failed"), "0")
 
     def window_memory(self):
         clicks = self.replay("clicks.txt", [f"{frame} click 960 900" for frame in range(30, 60 * 3600, 20)])
@@ -220,11 +266,13 @@ class Bench:
             self.add(f"page at rest on {name}: animation frames asked for", rest["frames"], "in 10 s", "0")
 
     def print_table(self):
+        self.load.append(os.getloadavg()[0])
         model = next((line.split(":", 1)[1].strip() for line in subprocess.run(
             ["lscpu"], capture_output=True, text=True).stdout.splitlines() if line.startswith("Model name")), "?")
         renderer = "Mesa software GL (llvmpipe) on Xvfb" if os.environ.get("DISPLAY") else "no display"
         print(f"storyplayer bench, {time.strftime('%Y-%m-%d')}: {model}, {os.cpu_count()} cores, "
-              f"{platform.system()} {platform.release()}, {renderer}")
+              f"{platform.system()} {platform.release()}, {renderer}, load average {self.load[0]:.1f} at the start "
+              f"and {self.load[-1]:.1f} at the end")
         print()
         print("| figure | measured | target | × floor |")
         print("|---|---:|---|---:|")
@@ -242,10 +290,12 @@ def main():
         sys.exit("run_bench: the window figures need a display; run it under xvfb-run (make bench does)")
     bench.start_up()
     bench.window_processor()
+    bench.window_steps()
     bench.window_memory()
     bench.game_work()
     bench.tools()
     bench.page()
+    bench.pixel_identity()
     bench.print_table()
 
 

@@ -15,7 +15,8 @@ these faces, as it is for any font without a bold face of its own. The faces com
 fonts-noto-cjk and are cut with fontTools' subsetter (python3-fonttools); the same tables and
 fonts give the same bytes. --for-page makes the browser page's, which a phone downloads before
 the title shows: without hints (the page is drawn scaled to the screen's pixel density) and with
-only the layout features a shaper applies by default, about a quarter smaller.
+only the layout features a shaper applies by default and the punctuation's half-width forms,
+about a quarter smaller.
 
 Usage: make_font_subsets.py OUTPUT_FOLDER [--resources FOLDER] [--font FILE.ttc] [--for-page]
 """
@@ -106,6 +107,9 @@ def main():
         options.font_number = numbers[family]
         if not arguments.for_page:
             options.layout_features = ["*"]
+        else:
+            # The half-width forms the game sets its CJK punctuation with (HalfWidthForms.cpp).
+            options.layout_features = sorted(set(options.layout_features) | {"halt", "chws"})
         options.name_IDs = ["*"]
         options.name_languages = ["*"]
         options.notdef_outline = True

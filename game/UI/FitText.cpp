@@ -1,41 +1,11 @@
 #include "game/UI/FitText.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "runtime/Scene.h"
 #include "runtime/ScreenObject.h"
-#include "runtime/text/TextBreakRules.h"
 #include "runtime/text/TextMeasurer.h"
-#include "runtime/text/Utf8.h"
 #include "runtime/widgets/Label.h"
-
-namespace {
-
-// Closing punctuation after Chinese or Japanese text hangs past the end of its line rather than
-// start the next one, as in print: it is meant to stand in the margin.
-float HangingWidth(const rt::TextLine& line, rt::TextMeasurer& measurer)
-{
-    if (line.runs.empty() || line.runs.back().text.empty())
-        return 0;
-    const rt::TextRun& run = line.runs.back();
-    std::vector<size_t> starts;
-    std::vector<char32_t> characters;
-    for (size_t offset = 0; offset < run.text.size();) {
-        starts.push_back(offset);
-        characters.push_back(rt::DecodeUtf8(run.text, offset));
-    }
-    size_t hanging = characters.size();
-    while (hanging > 1 && rt::IsClosingPunctuation(characters[hanging - 1]) &&
-           (rt::IsCjk(characters[hanging - 1]) || rt::IsCjk(characters[hanging - 2])))
-        --hanging;
-    if (hanging == characters.size())
-        return 0;
-    return measurer.Metrics().Advance(std::string_view(run.text).substr(starts[hanging]), run.fontSize, run.bold,
-                                      run.italic);
-}
-
-} // namespace
 
 TextOverflow OverflowOf(const rt::Label& label)
 {
@@ -49,7 +19,9 @@ TextOverflow OverflowOf(const rt::Label& label)
         measurer->Layout(label.LaidOutText(), label.Style(), label.wrap ? size.x : 0, label.LaidOutOptions());
     overflow.bottom = std::max(0.0f, layout.height - size.y);
     for (const rt::TextLine& line : layout.lines)
-        overflow.right = std::max(overflow.right, line.width - HangingWidth(line, *measurer) - size.x);
+        // Closing punctuation after Chinese or Japanese text hangs past the end of its line rather
+        // than start the next one, as in print: it is meant to stand in the margin.
+        overflow.right = std::max(overflow.right, line.width - line.hanging - size.x);
     return overflow;
 }
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/sdl/FrameDamage.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -43,6 +45,19 @@ public:
     // Clears SDL's frame to black and draws the list into it.
     void Replay() const;
 
+    // --- Drawing in the composed screen's pixels (ComposedScreen)
+    // `scale` is what SDL's logical size multiplies logical pixels by; the renderer's viewport
+    // is the composed screen. Each item's bounds are the pixels its triangles can touch there.
+    std::vector<DrawnItem> Items(float scale) const;
+    // Draws the commands that reach `area`, clipped to it, with the renderer's scale at `scale`;
+    // the pixels drawn are those a replay of the whole list would draw there. Clears nothing.
+    void ReplayWithin(const PixelRect& area, float scale) const;
+
+    // A texture made for drawing gets a number of its own, which no later texture shares: two
+    // frames that name the same texture by that number draw the same pixels with it, even
+    // where a texture was freed and another made at its address in between.
+    static void NumberNewTexture(SDL_Texture* texture);
+
 private:
     struct Command {
         bool setsClip = false;
@@ -50,7 +65,15 @@ private:
         SDL_Texture* texture = nullptr;
         size_t firstVertex = 0, vertexCount = 0;
         size_t firstIndex = 0, indexCount = 0;
+        // Of a command that draws: the vertices' extent in logical pixels, the clip it draws
+        // under, and what decides its pixels.
+        float left = 0, top = 0, right = 0, bottom = 0;
+        std::optional<Clip> drawnClip;
+        uint64_t key = 0;
     };
+    // The pixels of the composed screen a clip keeps, rounded as SDL rounds it.
+    static PixelRect ClipInPixels(const Clip& clip, float scale);
+    PixelRect BoundsInPixels(const Command& command, float scale) const;
     void Mix(const void* bytes, size_t length);
 
     SDL_Renderer* m_renderer;   // not owned
@@ -64,6 +87,7 @@ private:
     std::vector<Vertex> m_vertices;
     std::vector<int> m_indices;   // relative to their command's first vertex
     uint64_t m_signature = 0;
+    std::optional<Clip> m_clip;   // while recording
 };
 
 } // namespace sdl

@@ -189,6 +189,12 @@ void Frontend::PollEvents(rt::Scene& scene, rt::Platform& platform)
         // The window shows its last frame until something changes; these leave it without one.
         if (event.type == SDL_WINDOWEVENT && LosesShownFrame(event.window.event))
             m_renderer->Invalidate();
+        // The composed screen is a texture the renderer can lose: its pixels alone, or with
+        // every other texture when the device itself was lost.
+        if (event.type == SDL_RENDER_TARGETS_RESET)
+            m_renderer->Invalidate();
+        if (event.type == SDL_RENDER_DEVICE_RESET)
+            m_renderer->ForgetComposedScreen();
         TranslateEvent(event, input, platform);
         input.SetShape(m_shape);
     }

@@ -132,7 +132,7 @@ void LabelDrawer::Draw(DrawList& list, const rt::Label& label, const ObjectProje
                 continue;
             // Runs of different sizes share the line's baseline.
             float runTop = textTop + line.y + line.ascent - m_measurer.Metrics().Ascent(run.fontSize);
-            float left = rect.x + lineLeft + run.x;
+            float left = rect.x + lineLeft + run.x + run.originOffset;
             float upper = top - runTop;
             float lower = upper - static_cast<float>(piece->height);
             // A marked-up colour replaces the label's, but fading the label fades it too.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/sdl/DrawList.h"
 #include "runtime/Log.h"
 #include "runtime/Resources.h"
 
@@ -52,6 +53,7 @@ SDL_Texture* PictureTextures::TextureOf(const rt::Image& image)
     if (texture) {
         // Opaque files (JPEG) come without blending, yet fades and tints still need it.
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        DrawList::NumberNewTexture(texture);
     } else {
         m_log.Error("The picture " + image.name + " could not be drawn from " + image.file.string() + ": " +
                     decoded.problem);

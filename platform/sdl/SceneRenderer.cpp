@@ -10,6 +10,7 @@
 #include "platform/sdl/ObjectProjection.h"
 #include "runtime/Camera.h"
 #include "runtime/Light.h"
+#include "runtime/Log.h"
 #include "runtime/Scene.h"
 #include "runtime/ScreenObject.h"
 #include "runtime/widgets/Canvas.h"
@@ -45,14 +46,45 @@ rt::Colour LightOf(rt::Scene& scene)
 } // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TtfTextMeasurer& measurer, rt::Log& log, PictureDecoder& decoder)
-    : m_renderer(renderer), m_pictures(renderer, log, decoder), m_labels(renderer, measurer), m_list(renderer)
+    : m_renderer(renderer), m_pictures(renderer, log, decoder), m_labels(renderer, measurer), m_list(renderer),
+      m_log(log)
 {
+    if (ComposedScreen::Composes(renderer))
+        m_composed = std::make_unique<ComposedScreen>(renderer);
+}
+
+void SceneRenderer::Invalidate()
+{
+    m_drawnValid = false;
+    if (m_composed)
+        m_composed->Invalidate();
+}
+
+void SceneRenderer::ForgetComposedScreen()
+{
+    m_drawnValid = false;
+    if (m_composed)
+        m_composed->Forget();
+}
+
+void SceneRenderer::Show()
+{
+    if (m_composed) {
+        rt::Status shown = m_composed->Show(m_list);
+        if (shown)
+            return;
+        // A renderer without room for a texture of the window's size can still draw the window
+        // directly, every frame whole.
+        m_log.Error(shown.ErrorMessage() + "; the window is drawn whole every frame from now on");
+        m_composed.reset();
+    }
+    m_list.Replay();
 }
 
 void SceneRenderer::Draw(rt::Scene& scene)
 {
     Record(scene);
-    m_list.Replay();
+    Show();
     m_drawnSignature = m_list.Signature();
     m_drawnValid = true;
     ++m_drawn;
@@ -63,7 +95,7 @@ bool SceneRenderer::DrawIfChanged(rt::Scene& scene)
     Record(scene);
     if (m_drawnValid && m_list.Signature() == m_drawnSignature)
         return false;
-    m_list.Replay();
+    Show();
     m_drawnSignature = m_list.Signature();
     m_drawnValid = true;
     ++m_drawn;

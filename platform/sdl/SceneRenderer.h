@@ -5,8 +5,10 @@
 // canvases by sortOrder). Within a layer the tree is walked depth first, parents before
 // children; faders multiply their alpha down the tree and masks clip what lies below them.
 
+#include <memory>
 #include <optional>
 
+#include "platform/sdl/ComposedScreen.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/LabelDrawer.h"
 #include "platform/sdl/PictureDrawer.h"
@@ -31,9 +33,15 @@ public:
     void Draw(rt::Scene& scene);
     // Draws the scene only when the frame it makes differs from the one drawn last, or when
     // Invalidate asked for it; true when it drew. A window shows its last frame until then.
+    // A window's frame is composed (ComposedScreen): only what changed is drawn again.
     bool DrawIfChanged(rt::Scene& scene);
-    // The frame drawn last is lost (the window was exposed, resized or drawn over).
-    void Invalidate() { m_drawnValid = false; }
+    // The frame drawn last is lost (the window was exposed, resized or drawn over, or the
+    // renderer lost what it had drawn into textures).
+    void Invalidate();
+    // The renderer lost its textures: the composed screen is made again.
+    void ForgetComposedScreen();
+    // Nothing when the frame is drawn straight into its target (offscreen).
+    ComposedScreen* Composed() { return m_composed.get(); }
     size_t DrawnCount() const { return m_drawn; }
     const TextTextures& TextPieces() const { return m_labels.Textures(); }
     size_t LayoutCount() const { return m_labels.LayoutCount(); }
@@ -65,6 +73,9 @@ private:
     // The clip of a mask below the one it inherits; none when nothing of it is on the screen.
     std::optional<ClipRect> MaskClip(const rt::ScreenObject& object, const Pass& pass, const Branch& branch) const;
     void ApplyClip(const std::optional<ClipRect>& clip);
+    // Hands the recorded list to SDL: into the composed screen and from there into the window,
+    // or straight into the target.
+    void Show();
 
     SDL_Renderer* m_renderer;   // not owned
     const rt::Camera* m_mainCamera = nullptr;   // during Draw only
@@ -73,6 +84,8 @@ private:
     PictureDrawer m_pictures;
     LabelDrawer m_labels;
     DrawList m_list;
+    std::unique_ptr<ComposedScreen> m_composed;
+    rt::Log& m_log;
     bool m_drawnValid = false;
     uint64_t m_drawnSignature = 0;
     size_t m_drawn = 0;

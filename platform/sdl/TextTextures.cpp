@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "platform/sdl/DrawList.h"
 #include "platform/sdl/TtfFontCache.h"
 
 namespace sdl {
@@ -55,6 +56,7 @@ const TextTexture* TextTextures::Get(std::string_view text, rt::TextLanguage lan
     if (!texture.texture)
         return nullptr;
     SDL_SetTextureBlendMode(texture.texture, SDL_BLENDMODE_BLEND);
+    DrawList::NumberNewTexture(texture.texture);
 
     m_entries.push_front(Entry{key, texture, bytes, m_frame});
     m_index.emplace(std::move(key), m_entries.begin());

@@ -112,6 +112,18 @@ const TtfFontCache::MappedFile& TtfFontCache::MappingOf(const std::filesystem::p
     return *found->second;
 }
 
+const FontFace& TtfFontCache::FaceOf(rt::TextLanguage language, bool bold) const
+{
+    const FontFiles& files = m_slots[FaceSlot(language)];
+    return bold && files.bold ? *files.bold : files.regular;
+}
+
+std::span<const std::byte> TtfFontCache::FileBytes(const std::filesystem::path& file)
+{
+    const MappedFile& mapping = MappingOf(file);
+    return {static_cast<const std::byte*>(mapping.Data()), mapping.Data() ? mapping.Size() : 0};
+}
+
 TTF_Font* TtfFontCache::OpenFont(const Key& key, int pixelSize)
 {
     const FontFiles& files = m_slots[key.slot];

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/sdl/FontLocator.h"
@@ -44,6 +45,10 @@ public:
     size_t FaceSlot(rt::TextLanguage language) const { return m_slotOf[static_cast<size_t>(language)]; }
 
     const LanguageFonts& Files() const { return m_files; }
+    // The face a language's text is drawn with in the style, and its file's bytes (empty when the
+    // file cannot be mapped): for reading what SDL_ttf does not tell from the face's own tables.
+    const FontFace& FaceOf(rt::TextLanguage language, bool bold) const;
+    std::span<const std::byte> FileBytes(const std::filesystem::path& file);
     // The font files mapped so far: each once, however many sizes and styles are open.
     size_t MappedFileCount() const { return m_mappings.size(); }
     size_t OpenCount() const { return m_fonts.size(); }

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/sdl/TtfFontCache.h"
@@ -48,6 +49,23 @@ float TtfGlyphMetrics::MeasureWithFont(std::string_view utf8, float fontSize, bo
     if (TTF_SizeUTF8(font, text.c_str(), &width, nullptr) != 0)
         return 0;
     return static_cast<float>(width);
+}
+
+rt::PunctuationBlanks TtfGlyphMetrics::Blanks(char32_t codePoint, float fontSize, bool bold, bool)
+{
+    const rt::PunctuationBlanks ems = m_halfWidth.BlanksInEms(Language(), bold, codePoint);
+    // Whole pixels keep the marks after a compressed one on the pixel grid the font draws on.
+    const float pixels = float(TtfFontCache::PixelSize(fontSize));
+    return {std::round(ems.before * pixels), std::round(ems.after * pixels)};
+}
+
+std::optional<float> TtfGlyphMetrics::ContextualCompression(char32_t first, char32_t second, float fontSize, bool bold,
+                                                            bool)
+{
+    const std::optional<float> ems = m_halfWidth.PairCompressionInEms(Language(), bold, first, second);
+    if (!ems)
+        return std::nullopt;
+    return std::round(*ems * float(TtfFontCache::PixelSize(fontSize)));
 }
 
 float TtfGlyphMetrics::LineHeight(float fontSize)

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/sdl/HalfWidthForms.h"
 #include "runtime/text/TextLanguage.h"
 #include "runtime/text/TextLayout.h"
 
@@ -20,11 +21,18 @@ class TtfFontCache;
 class TtfGlyphMetrics final : public rt::GlyphMetrics {
 public:
     // The measurer says which language is being measured.
-    TtfGlyphMetrics(TtfFontCache& fonts, const rt::TextMeasurer& measurer) : m_fonts(fonts), m_measurer(measurer) {}
+    TtfGlyphMetrics(TtfFontCache& fonts, const rt::TextMeasurer& measurer)
+        : m_fonts(fonts), m_measurer(measurer), m_halfWidth(fonts)
+    {
+    }
 
     float Advance(std::string_view utf8, float fontSize, bool bold, bool italic) override;
     float LineHeight(float fontSize) override;
     float Ascent(float fontSize) override;
+    // Whole pixels at the size the font is set to, as its advances are.
+    rt::PunctuationBlanks Blanks(char32_t codePoint, float fontSize, bool bold, bool italic) override;
+    std::optional<float> ContextualCompression(char32_t first, char32_t second, float fontSize, bool bold,
+                                               bool italic) override;
 
 private:
     float MeasureWithFont(std::string_view utf8, float fontSize, bool bold, bool italic);
@@ -33,6 +41,7 @@ private:
 
     TtfFontCache& m_fonts;
     const rt::TextMeasurer& m_measurer;
+    HalfWidthForms m_halfWidth;
     // Shaping is the dear part of laying text out, and the typewriter lays its label out again
     // after every unit: the same words and characters come back over and over.
     std::unordered_map<std::string, float> m_advances;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/text/PhraseModel.h"
+#include "runtime/text/PunctuationSpacing.h"
 #include "runtime/text/TextBreakRules.h"
 #include "runtime/text/TextMarkup.h"
 
@@ -42,7 +43,8 @@ public:
     LineBreaker(const StyledText& styled, const TextStyle& style, float width, GlyphMetrics& metrics,
                 const LayoutOptions& options, size_t shownCharacters)
         : m_characters(styled.characters), m_styles(styled.styles), m_style(style), m_width(width), m_metrics(metrics),
-          m_breaking(options.breaking), m_phrases(options.phrases), m_shown(shownCharacters)
+          m_breaking(options.breaking), m_phrases(options.phrases), m_shown(shownCharacters),
+          m_spacing(styled.characters, styled.styles, metrics, options.punctuation.value_or(PunctuationCompression::None))
     {
         // The characters' texts end to end, and where each style's stretch ends: choosing breaks
         // measures many pieces of the same lines, and a piece is then a view, not a new string.
@@ -57,6 +59,14 @@ public:
             m_styleRunEnd[index] = index + 1 < count && m_characters[index + 1].style == m_characters[index].style
                                        ? m_styleRunEnd[index + 1]
                                        : index + 1;
+        // What the marks give up to their neighbours, added up: a piece of a line is measured
+        // as its text less what its marks give up.
+        if (m_spacing.Any())
+            m_givenBefore.assign(count + 1, 0);
+        for (size_t index = 0; index < count && m_spacing.Any(); ++index) {
+            m_givenBefore[index + 1] = m_givenBefore[index] + m_spacing.GivenToNeighbours(index);
+            m_mostGainedAtStart = std::max(m_mostGainedAtStart, -m_spacing.WrappedStartChange(index));
+        }
     }
 
     TextLayoutResult Run()
@@ -169,7 +179,17 @@ private:
             width += m_metrics.Advance(text, style.fontSize, style.bold, style.italic);
             runStart = runEnd;
         }
-        return width;
+        return m_givenBefore.empty() ? width : width - (m_givenBefore[end] - m_givenBefore[begin]);
+    }
+
+    // What a line starting at the character adds to its pieces' widths: an opening mark that
+    // starts a wrapped line sets its own blank, not the one it gave up to the mark before it.
+    float StartChange(size_t begin) const { return begin == m_paragraphBegin ? 0 : m_spacing.WrappedStartChange(begin); }
+    // What a line whose visible part ends before contentEnd adds; the paragraph's last line keeps
+    // its stop whole.
+    float EndChange(size_t contentEnd) const
+    {
+        return contentEnd >= m_paragraphEnd || contentEnd == 0 ? 0 : m_spacing.WrappedEndChange(contentEnd - 1);
     }
 
     bool Fits(float width) const { return width <= m_width + kFitTolerance; }
@@ -180,15 +200,18 @@ private:
     bool LineFits(size_t lineStart, size_t end, float summedWidth, int pieces) const
     {
         const float uncertainty = Uncertainty(pieces);
+        summedWidth += StartChange(lineStart);
         if (!Fits(summedWidth - uncertainty))
             return false;
         if (Fits(summedWidth + uncertainty))
             return true;
-        return Fits(Measure(lineStart, end));
+        return Fits(Measure(lineStart, end) + StartChange(lineStart));
     }
 
     void BreakParagraph(size_t begin, size_t end, size_t emptyLineStyle)
     {
+        m_paragraphBegin = begin;
+        m_paragraphEnd = end;
         if (m_width <= 0 || begin == end || begin >= m_shown) {
             // A paragraph the typewriter has just reached shows as the empty line it starts.
             EmitLine(begin, begin >= m_shown ? begin : end, emptyLineStyle);
@@ -249,6 +272,14 @@ private:
             measured[index] = {fit, content, content + Measure(segment.contentEnd, segment.end)};
             before[index + 1] = before[index] + measured[index].whole;
         }
+        // What starting a line at each segment adds, asked once: the choice below asks it of
+        // every pair of breaks.
+        std::vector<float> startChanges;
+        if (m_spacing.Any()) {
+            startChanges.resize(count);
+            for (size_t index = 0; index < count; ++index)
+                startChanges[index] = StartChange(segments[index].begin);
+        }
 
         // Lines near the edge are chosen on their summed widths and measured whole only once
         // they are chosen: one that then does not fit is ruled out and the choice made again,
@@ -256,20 +287,27 @@ private:
         // lines for every break opportunity of the paragraph.
         std::set<std::pair<size_t, size_t>> overflowing;
         for (int attempt = 0; attempt < kMostAttemptsToBalance; ++attempt) {
-            std::vector<size_t> starts = ChooseLineStarts(segments, measured, before, overflowing);
+            std::vector<size_t> starts = ChooseLineStarts(segments, measured, before, startChanges, overflowing);
             bool allFit = true;
             for (size_t line = 0; line < starts.size(); ++line) {
                 const size_t lineEnd = line + 1 == starts.size() ? count : starts[line + 1];
                 const int pieces = int(lineEnd - starts[line]);
-                const float summed = float(before[lineEnd - 1] - before[starts[line]]) + measured[lineEnd - 1].fit;
+                const size_t lineBegin = segments[starts[line]].begin;
+                const float summed =
+                    float(before[lineEnd - 1] - before[starts[line]]) + measured[lineEnd - 1].fit + StartChange(lineBegin);
                 if (pieces > 1 && !Fits(summed + Uncertainty(pieces)) &&
-                    !Fits(Measure(segments[starts[line]].begin, segments[lineEnd - 1].fitEnd))) {
+                    !Fits(Measure(lineBegin, segments[lineEnd - 1].fitEnd) + StartChange(lineBegin))) {
                     overflowing.insert({starts[line], lineEnd});
                     allFit = false;
                 }
             }
             if (!allFit)
                 continue;
+            // The choice adds up the widths of the lines' pieces, which a font may set a pixel or
+            // so narrower whole; a line that fits only whole, as filling the lines measures it, is
+            // one this choice passes over. It never takes more lines for that.
+            if (starts.size() > 1 && starts.size() > GreedyLineCount(segments, fits, measured))
+                break;
             for (size_t line = 0; line < starts.size(); ++line) {
                 const bool lastLine = line + 1 == starts.size();
                 const size_t lineEnd = lastLine ? count : starts[line + 1];
@@ -285,28 +323,36 @@ private:
     // The starts of the lines (as segment indexes) of the best set of breaks: a shortest path
     // over the break opportunities, fewest lines first, then the least cost.
     std::vector<size_t> ChooseLineStarts(const std::vector<Segment>& segments, const std::vector<MeasuredSegment>& measured,
-                                         const std::vector<double>& before,
+                                         const std::vector<double>& before, const std::vector<float>& startChanges,
                                          const std::set<std::pair<size_t, size_t>>& overflowing) const
     {
         const size_t count = segments.size();
         std::vector<Choice> best(count + 1);
         best[0].lines = 0;
+        const float* startChange = startChanges.empty() ? nullptr : startChanges.data();
+        const float mostGainedAtStart = m_mostGainedAtStart;
         for (size_t lineEnd = 1; lineEnd <= count; ++lineEnd) {
             const bool last = lineEnd == count;
             const size_t lastSegment = lineEnd - 1;
             const double breakCost = last ? 0 : BreakCost(segments[lineEnd].begin);
             for (size_t lineStart = lineEnd; lineStart-- > 0;) {
-                const float summed = float(before[lastSegment] - before[lineStart]) + measured[lastSegment].fit;
+                const float pieces = float(before[lastSegment] - before[lineStart]) + measured[lastSegment].fit;
                 // A line whose pieces add up to more than the width is not taken even where the
-                // font would set it a little narrower whole: every earlier start makes it longer.
-                if (lineStart != lastSegment && !Fits(summed))
+                // font would set it a little narrower whole: every earlier start makes it longer,
+                // past what an opening mark at the start could give back.
+                if (lineStart != lastSegment && !Fits(pieces - mostGainedAtStart))
                     break;
+                if (startChange != nullptr && lineStart != lastSegment && !Fits(pieces + startChange[lineStart]))
+                    continue;
                 if (best[lineStart].lines == std::numeric_limits<size_t>::max() ||
                     (lineStart != lastSegment && overflowing.contains({lineStart, lineEnd})))
                     continue;
                 Choice choice;
                 choice.lines = best[lineStart].lines + 1;
                 choice.lineStart = lineStart;
+                // The marks at the line's edges count whole: a line that ends at a comma or starts
+                // with a quotation mark reads no shorter for setting it half-width, and breaking
+                // there is no worse.
                 const double visible = double(before[lastSegment] - before[lineStart]) + measured[lastSegment].content;
                 const double empty = std::max(0.0, double(m_width) - visible) / double(m_width);
                 choice.cost = best[lineStart].cost;
@@ -329,7 +375,6 @@ private:
 
     void FindPhrases(size_t begin, size_t end)
     {
-        m_paragraphBegin = begin;
         m_phraseStarts.clear();
         if (m_phrases == nullptr)
             return;
@@ -353,6 +398,28 @@ private:
                 return false;
         }
         return true;
+    }
+
+    // How many lines BreakGreedily sets segments that each fit in, from their widths as measured.
+    size_t GreedyLineCount(const std::vector<Segment>& segments, const std::vector<float>& fits,
+                           const std::vector<MeasuredSegment>& measured) const
+    {
+        size_t lines = 1;
+        size_t lineStart = segments.front().begin;
+        float lineWidth = 0;
+        int piecesOnLine = 0;
+        for (size_t index = 0; index < segments.size(); ++index) {
+            const Segment& segment = segments[index];
+            if (piecesOnLine > 0 && !LineFits(lineStart, segment.fitEnd, lineWidth + fits[index], piecesOnLine + 1)) {
+                ++lines;
+                lineStart = segment.begin;
+                lineWidth = 0;
+                piecesOnLine = 0;
+            }
+            lineWidth += measured[index].whole;
+            ++piecesOnLine;
+        }
+        return lines;
     }
 
     void BreakGreedily(const std::vector<Segment>& segments, const std::vector<float>& fits, size_t begin, size_t end,
@@ -434,18 +501,42 @@ private:
         // has been typed of it.
         if (begin >= m_shown && begin != end)
             return;
+        // The marks at the line's edges are set for the whole line, typed or not, so that a mark
+        // being typed stands where it stays.
+        const bool wrappedStart = begin != m_paragraphBegin;
+        const bool wrappedEnd = end < m_paragraphEnd;
+        size_t lastVisible = end;
+        while (lastVisible > begin && IsSpace(lastVisible - 1))
+            --lastVisible;
         end = std::min(end, m_shown);
         TextLine line;
         float largestSize = begin == end ? m_styles[emptyLineStyle].fontSize : 0;
+        auto takenAt = [&](size_t index) {
+            return m_spacing.Taken(index, wrappedStart && index == begin, wrappedEnd && index + 1 == lastVisible);
+        };
+        auto compressed = [&](size_t index) {
+            const PunctuationBlanks taken = takenAt(index);
+            return taken.before > 0 || taken.after > 0;
+        };
         for (size_t runStart = begin; runStart < end;) {
             size_t styleIndex = m_characters[runStart].style;
             const CharacterStyle& style = m_styles[styleIndex];
             TextRun run;
-            size_t runEnd = runStart;
-            while (runEnd < end && m_characters[runEnd].style == styleIndex)
-                run.text += m_characters[runEnd++].text;
+            // A mark set without its blanks is a piece of its own, drawn shifted into its room;
+            // the text around it is measured as it always is.
+            size_t runEnd = runStart + 1;
+            if (!compressed(runStart))
+                while (runEnd < end && m_characters[runEnd].style == styleIndex && !compressed(runEnd))
+                    ++runEnd;
+            for (size_t index = runStart; index < runEnd; ++index)
+                run.text += m_characters[index].text;
             run.x = line.width;
             run.width = m_metrics.Advance(run.text, style.fontSize, style.bold, style.italic);
+            if (runEnd == runStart + 1) {
+                const PunctuationBlanks taken = takenAt(runStart);
+                run.width -= taken.before + taken.after;
+                run.originOffset = -taken.before;
+            }
             run.fontSize = style.fontSize;
             run.bold = style.bold;
             run.italic = style.italic;
@@ -456,6 +547,12 @@ private:
             line.runs.push_back(std::move(run));
             runStart = runEnd;
         }
+        size_t hangingStart = end;
+        while (hangingStart > begin + 1 && IsClosingPunctuation(CodePoint(hangingStart - 1)) &&
+               (IsCjk(CodePoint(hangingStart - 1)) || IsCjk(CodePoint(hangingStart - 2))))
+            --hangingStart;
+        if (hangingStart < end)
+            line.hanging = Measure(hangingStart, end) + (end == lastVisible && wrappedEnd ? EndChange(end) : 0);
         line.height = m_metrics.LineHeight(largestSize) * m_style.lineSpacing;
         line.ascent = m_metrics.Ascent(largestSize);
         line.y = m_result.height;
@@ -475,8 +572,13 @@ private:
     std::string m_text;
     std::vector<size_t> m_textOffset;    // by character, and one past the last
     std::vector<size_t> m_styleRunEnd;   // by character
-    // Of the paragraph being broken, by character from its beginning; empty without a model.
+    PunctuationSpacing m_spacing;
+    std::vector<float> m_givenBefore;   // by character, and one past the last
+    float m_mostGainedAtStart = 0;      // the most a line gains by starting at any one character
+    // The paragraph being broken.
     size_t m_paragraphBegin = 0;
+    size_t m_paragraphEnd = 0;
+    // By character from the paragraph's beginning; empty without a model.
     std::vector<bool> m_phraseStarts;
     TextLayoutResult m_result;
 };

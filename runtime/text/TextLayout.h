@@ -15,6 +15,7 @@
 // Chinese between their phrases (PhraseModel.h).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ struct TextRun {
     std::string text;   // UTF-8
     float x = 0;        // from the start of the line
     float width = 0;
+    // Where the text is drawn from, from x: a punctuation mark set half-width (PunctuationSpacing.h)
+    // keeps its ink where the full-width mark has it, and the blank taken out before the ink
+    // puts the mark's origin that much left of the room it takes.
+    float originOffset = 0;
     float fontSize = 32;
     bool bold = false;
     bool italic = false;
@@ -49,12 +54,24 @@ struct TextLine {
     float height = 0;    // line height of the largest size on the line
     float ascent = 0;
     float y = 0;         // from the top of the text to the top of the line
+    // Of width, what the closing punctuation at the line's end takes: it stays on the line of the
+    // character before it and may stand past the frame's edge, as in print.
+    float hanging = 0;
 };
 
 struct TextLayoutResult {
     std::vector<TextLine> lines;
     float width = 0;     // widest line
     float height = 0;    // all lines
+};
+
+// The blank a full-width punctuation mark holds beside its ink, before and after it, as the
+// font's half-width form of the mark (OpenType `halt`) leaves it out: 「 holds half an em before
+// its ink, 。 half an em after it in Japanese and Simplified Chinese, a quarter on each side in
+// Traditional Chinese, which centres it.
+struct PunctuationBlanks {
+    float before = 0;
+    float after = 0;
 };
 
 // What the layout needs from a font: the advance of a piece of text and the line metrics at a size.
@@ -64,6 +81,29 @@ public:
     virtual float Advance(std::string_view utf8, float fontSize, bool bold, bool italic) = 0;
     virtual float LineHeight(float fontSize) = 0;
     virtual float Ascent(float fontSize) = 0;
+    // In the units of Advance; none where the font has no half-width form of the mark.
+    virtual PunctuationBlanks Blanks(char32_t codePoint, float fontSize, bool bold, bool italic)
+    {
+        (void)codePoint, (void)fontSize, (void)bold, (void)italic;
+        return {};
+    }
+    // How much narrower the font's own spacing of marks side by side (OpenType `chws`) sets the
+    // two than each alone; none where the font has no such spacing, and the layout's rule
+    // between marks applies (PunctuationSpacing.h).
+    virtual std::optional<float> ContextualCompression(char32_t first, char32_t second, float fontSize, bool bold,
+                                                       bool italic)
+    {
+        (void)first, (void)second, (void)fontSize, (void)bold, (void)italic;
+        return std::nullopt;
+    }
+};
+
+// How much of the blanks of CJK punctuation a text gives up (PunctuationSpacing.h).
+enum class PunctuationCompression {
+    None,              // every mark its full width: Latin text
+    Consecutive,       // where a bracket meets another mark, two ems become one and a half
+    ConsecutiveAndLineEdges,   // any two marks side by side, and the blank before an opening
+                               // mark that starts a wrapped line or after a closing one that ends it
 };
 
 enum class LineBreaking {
@@ -82,6 +122,8 @@ struct LayoutOptions {
     // lines, but the lines break where the whole text's do: a typewriter typing the text shows
     // each word where it will stand, and never moves a half-typed word to the next line.
     size_t shownBytes = std::string_view::npos;
+    // None: the marks keep their full width. TextMeasurer::Layout gives each language its own.
+    std::optional<PunctuationCompression> punctuation = std::nullopt;
 };
 
 // width <= 0 means no wrapping.

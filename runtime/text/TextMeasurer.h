@@ -15,16 +15,32 @@
 
 namespace rt {
 
+// Japanese and Simplified Chinese books compress their punctuation, Taiwan's mostly only where
+// brackets meet, and Latin text has none to compress (PunctuationSpacing.h).
+constexpr PunctuationCompression PunctuationCompressionOf(TextLanguage language)
+{
+    switch (language) {
+    case TextLanguage::Japanese:
+    case TextLanguage::SimplifiedChinese: return PunctuationCompression::ConsecutiveAndLineEdges;
+    case TextLanguage::TraditionalChinese: return PunctuationCompression::Consecutive;
+    case TextLanguage::English: return PunctuationCompression::None;
+    }
+    return PunctuationCompression::None;
+}
+
 class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
     virtual GlyphMetrics& Metrics() = 0;
 
-    // Lays out with the phrases of the current language, unless the options name a model.
+    // Lays out with the phrases and the punctuation compression of the current language, unless
+    // the options name their own.
     TextLayoutResult Layout(std::string_view text, const TextStyle& style, float width, LayoutOptions options = {})
     {
         if (options.phrases == nullptr)
             options.phrases = PhrasesOf(CurrentLanguage());
+        if (!options.punctuation)
+            options.punctuation = PunctuationCompressionOf(CurrentLanguage());
         return LayoutText(text, style, width, Metrics(), options);
     }
     float PreferredHeight(std::string_view text, const TextStyle& style, float width, const LayoutOptions& options = {})

@@ -120,6 +120,27 @@ TEST_F(StorytoolProof, ShowsEachTextAsItIsBroken)
               (std::vector<std::string>{"Chapter 3: Sports Day   October 10th. Bright and sunny."}));
 }
 
+// Japanese sets its marks half-width where they meet: a line of 25 ems of characters, of which
+// "。」「" and "、「" give up an em and a half, is one line of the 24-em dialogue box.
+TEST_F(StorytoolProof, ALineThatFitsOnlyWithItsPunctuationCompressedIsOneLine)
+{
+    const std::string line = "あいうえおかき。」「くけこさし、「すせそたち」つて";
+    std::filesystem::path data = e2e::CopyContent(folder);
+    std::filesystem::path table = data / "_Project/Resources/Story/Multilingualism.json";
+    json languages = json::parse(e2e::ReadFile(table));
+    languages["Story_01"][86]["Japanese"] = line;
+    e2e::WriteFile(table, languages.dump(2));
+
+    ProgramResult result = Proof(data, {"--show-breaks", "--language", "Japanese"});
+    EXPECT_EQ(result.exitStatus, 0) << result.output << result.errors;
+    const std::vector<std::string> lines = OutputLines(result.output);
+    auto found = std::find(lines.begin(), lines.end(), "== dialogue box Story_01[86].Japanese");
+    ASSERT_NE(found, lines.end()) << result.output.substr(0, 2000);
+    ASSERT_NE(found + 1, lines.end());
+    EXPECT_EQ(*(found + 1), "  " + line);
+    EXPECT_TRUE(found + 2 == lines.end() || !(found + 2)->starts_with("  ")) << *(found + 2);
+}
+
 TEST_F(StorytoolProof, BadInputIsRefusedWithExitStatusTwo)
 {
     ProgramResult missing = Proof(folder / "nowhere");

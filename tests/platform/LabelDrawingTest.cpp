@@ -108,6 +108,43 @@ TEST_F(LabelDrawingTest, WrappedTextStaysInsideTheRectangleWidth)
     EXPECT_LT(ink.bottom, 840 - 3 * 40) << "several lines";
 }
 
+// The rectangle spans x 832..1088 and y 340..740: four 64-pixel characters a line.
+rt::Label& AddNarrowLabel(rt::ScreenObject& root, const char* text)
+{
+    rt::Label& label = AddRect(AddScreenCanvas(root), {960, 540}, {256, 400}, "Label").Add<rt::Label>();
+    label.text = text;
+    label.fontSize = 64;
+    label.colour = kGreenColour;
+    label.alignment = rt::TextAlignment::TopLeft;
+    return label;
+}
+
+TEST_F(LabelDrawingTest, MarksSideBySideAreDrawnOneAndAHalfEmsWide)
+{
+    // 。 gives up the blank after its ink to 」: the last 田 stands half an em nearer.
+    auto frame = Draw([](rt::ScreenObject& root) { AddNarrowLabel(root, "田。」田"); });
+    InkBox ink = FindInk(frame, kGreen);
+    ASSERT_GT(ink.count, 500);
+    EXPECT_LT(ink.right, 832 + 3.5f * 64);
+    EXPECT_GT(ink.right, 832 + 3 * 64 + 16);
+}
+
+TEST_F(LabelDrawingTest, AnOpeningBracketStartingAWrappedLineIsDrawnFlushWithTheFrame)
+{
+    auto frame = Draw([](rt::ScreenObject& root) { AddNarrowLabel(root, "田田田田「田田田」"); });
+    // The second line's ink: its 「, set half-width, has its ink at the frame's edge.
+    sdl::PixelImage lower = frame;
+    const int firstLineRows = int(lower.height) - (740 - 90);
+    for (int row = 0; row < firstLineRows; ++row)
+        for (int column = 0; column < lower.width; ++column)
+            lower.pixels[static_cast<size_t>(row) * lower.width + column] = {0, 0, 0, 255};
+    InkBox ink = FindInk(lower, kGreen);
+    ASSERT_GT(ink.count, 500);
+    EXPECT_LT(ink.top, 740 - 64) << "the second line";
+    EXPECT_GE(ink.left, 832 - 1);
+    EXPECT_LT(ink.left, 832 + 16) << "a whole 「 would start its ink half an em in";
+}
+
 TEST_F(LabelDrawingTest, ALabelsFaderAndColourAlphaFadeItsText)
 {
     auto frame = Draw([](rt::ScreenObject& root) {
