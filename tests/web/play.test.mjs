@@ -35,8 +35,6 @@ const HISTORY_LIST = { x: 240, y: 220, width: 1440, height: 620 };
 const HISTORY_MARGIN = { x: 160, y: 300, width: 40, height: 400 };
 const HISTORY_BACK_TO_TITLE = { x: 760, y: 936 };
 const STORIES_BUTTON = { x: 1040, y: 628 };
-const QUIT_BUTTON = { x: 1040, y: 844 };
-const SETTINGS_BUTTON_AREA = { x: 900, y: 706, width: 280, height: 60 };
 // With no progress the story selection lists only the extra story, and its first chapter sits at
 // the same place in the chapter list.
 const FIRST_LISTED_ROW = { x: 957, y: 330 };
@@ -713,27 +711,24 @@ describe('on a phone held in landscape', () => {
   });
 });
 
-describe('on a phone held in portrait', () => {
+describe('on a phone held upright, without a quit button', () => {
   let phone;
-  before(async () => { phone = await openPhone(PHONE_PORTRAIT); });
+  before(async () => {
+    phone = await openPhone(PHONE_PORTRAIT);
+    phone.placement = screenPlacement(PHONE_PORTRAIT, UPRIGHT_SCREEN);
+  });
   after(async () => { await phone?.context.close(); });
 
-  test('the 16:9 screen is letterboxed, not rotated, and a tap starts the game', async () => {
-    await loadTitle(phone);
-    const image = decodePng(await phone.page.screenshot());
-    const bar = image.pixel(PHONE_PORTRAIT.width * PIXEL_RATIO / 2, 10);
-    assert.deepEqual(bar, [0, 0, 0], 'there is no bar above the screen');
-    await tap(phone, START_BUTTON);
-    await waitForContent(phone, DIALOGUE_TEXT, 'the first line in the dialogue box');
-  });
-
   test('the title has no quit button, which would leave a dead page', async () => {
-    await loadTitle(phone);
+    await phone.page.goto(server.url);
+    await waitForContent(phone, UPRIGHT.title, 'the title');
     await waitForRest(phone, 'the title');
-    const settings = await look(phone, { ...SETTINGS_BUTTON_AREA });
-    const quit = await look(phone, { ...SETTINGS_BUTTON_AREA, y: SETTINGS_BUTTON_AREA.y + QUIT_BUTTON.y - SETTINGS_BUTTON.y });
-    assert.ok(lookDifference(settings, quit) > 8, 'a button stands where the quit button was');
-    await tap(phone, QUIT_BUTTON);
+    // The column's rows, 160 pixels apart: settings, and under it where quit would stand.
+    const settingsArea = { x: 200, y: 1420, width: 680, height: 64 };
+    const settings = await look(phone, settingsArea);
+    const quit = await look(phone, { ...settingsArea, y: settingsArea.y + 160 });
+    assert.ok(lookDifference(settings, quit) > 8, 'a button stands where the quit button would be');
+    await tap(phone, { x: 540, y: 1612 });
     await phone.page.waitForTimeout(1000);
     assert.equal(await phone.page.evaluate(() => document.getElementById('status').hidden), true, 'the page shows its status over the game');
     assert.equal(await phone.page.evaluate(() => window.storyplayer.failure), null);
