@@ -96,7 +96,6 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
     if (!options.headless)
         target = RenderTarget::OpenWindow({options.windowWidth, options.windowHeight, options.fullscreen, options.title});
     frontend->m_measurer = fonts.get();
-    // Before the decoder's workers start: SDL_image sets up its readers without a lock.
     DecodedPicture iconPicture = icon.get();
     if (!frontend->m_measurer)
         return rt::Error{fontProblem};

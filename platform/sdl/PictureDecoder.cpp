@@ -1,7 +1,6 @@
 #include "platform/sdl/PictureDecoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -45,8 +44,6 @@ PictureDecoder::PictureDecoder(int workers, Decode decode) : m_decode(std::move(
 #endif
     if (workers == 0)
         return;
-    // SDL_image sets up its PNG and JPEG readers the first time it meets one, without a lock.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     for (int index = 0; index < workers; ++index)
         m_workers.emplace_back([this] { Work(); });
 }

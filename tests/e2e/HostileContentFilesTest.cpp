@@ -48,7 +48,7 @@ std::vector<HostileCase> HostilePictures()
          "is 20000x20000 pixels, larger than the game takes"},
         {"ClaimsSixtyThousandPixelsSquare", Bytes([] { return test_support::GreyPng(60000, 60000, 4); }), "is 60000x60000 pixels"},
         {"OneColumnPastTheMostPixels", Bytes([] { return test_support::GreyPng(3841, 2160); }), "is 3841x2160 pixels"},
-        {"CutInHalf", test_support::CutInHalf, "Error reading the PNG file", "cannot be decoded: "},
+        {"CutInHalf", test_support::CutInHalf, "the file is cut short: its pixels stop before the picture's end", "cannot be decoded: "},
         {"NotAPicture", Bytes([] { return std::string("<svg>not a PNG at all</svg>"); }),
          "is not a PNG or JPEG picture whose size can be read"},
         {"Fifo", test_support::MakeFifo, "is a FIFO, not a regular file"},

@@ -350,7 +350,7 @@ TEST_F(Archive, EveryLibraryIsCarriedOrTheBaseSystems)
             carried.insert(soname);
         }
     }
-    for (const char* library : {"libsqlite3.so.0", "libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libSDL2_image-2.0.so.0",
+    for (const char* library : {"libsqlite3.so.0", "libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libpng16.so.16", "libjpeg.so.62",
                                 "libSDL2_mixer-2.0.so.0", "libspdlog.so.1.10", "libfontconfig.so.1"})
         EXPECT_TRUE(carried.count(library)) << library << " is carried";
 

@@ -17,6 +17,7 @@
 #include "platform/sdl/PictureDecoder.h"
 #include "platform/sdl/PictureFile.h"
 #include "tests/common/HostileFiles.h"
+#include "tests/common/JpegBytes.h"
 
 namespace {
 
@@ -349,6 +350,21 @@ void HalfAPicture(const std::filesystem::path& file)
     test_support::CutInHalf(file);
 }
 
+// A real JPEG cut short: in half (its rows stop), or just before its first scan (every header is
+// there, so the size reads, but no pixel follows).
+void HalfAJpeg(const std::filesystem::path& file)
+{
+    test_support::WriteBytes(file, test_support::BandedJpeg(300, 200));
+    test_support::CutInHalf(file);
+}
+
+void JpegWithoutItsScan(const std::filesystem::path& file)
+{
+    test_support::WriteBytes(file, test_support::HeadersOnly(test_support::BandedJpeg(300, 200)));
+}
+
+constexpr const char* kCutShort = "the file is cut short: its pixels stop before the picture's end";
+
 INSTANTIATE_TEST_SUITE_P(
     Pictures, HostilePictureFile,
     testing::Values(
@@ -358,13 +374,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "the file is 60000x60000 pixels"},
         HostileCase{"OneColumnPastTheMostPixels", Bytes([] { return test_support::GreyPng(3841, 2160); }),
                     "the file is 3841x2160 pixels"},
-        HostileCase{"CutInHalf", HalfAPicture, "Error reading the PNG file"},
+        HostileCase{"CutInHalf", HalfAPicture, kCutShort},
+        HostileCase{"JpegCutInHalf", HalfAJpeg, kCutShort},
+        HostileCase{"JpegWithoutItsScan", JpegWithoutItsScan, kCutShort},
+        HostileCase{"JpegClaimingTwentyThousandPixelsSquare",
+                    Bytes([] { return test_support::ClaimingSize(test_support::BandedJpeg(64, 64), 20000, 20000); }),
+                    "the file is 20000x20000 pixels, larger than the game takes"},
         HostileCase{"NotAPicture", Bytes([] { return std::string("BM, a bitmap or anything else"); }),
                     "the file is not a PNG or JPEG picture whose size can be read"},
         HostileCase{"Fifo", test_support::MakeFifo, "the file is a FIFO, not a regular file"},
         HostileCase{"Folder", test_support::MakeFolder, "the file is a folder, not a regular file"},
         HostileCase{"LinkToDevZero", test_support::LinkToDevZero, "the file is a character device, not a regular file"}),
     [](const auto& row) { return row.param.name; });
+
+// A whole JPEG comes out opaque, at its size, with the colours it was written with (within what
+// JPEG's rounding moves them).
+TEST_F(PictureDecodingTest, AWholeJpegIsDecodedToItsPixels)
+{
+    std::filesystem::path file = folder.Path() / "Banded.jpg";
+    test_support::WriteBytes(file, test_support::BandedJpeg(300, 200));
+    sdl::DecodedPicture decoded = sdl::DecodePictureFile(file);
+    ASSERT_TRUE(decoded.surface) << decoded.problem;
+    sdl::PixelImage pixels = PixelsOf(decoded.surface.get());
+    ASSERT_EQ(pixels.width, 300);
+    ASSERT_EQ(pixels.height, 200);
+    // The middles of bands, away from the edges JPEG blurs.
+    for (auto [column, row] : {std::pair{8, 8}, std::pair{104, 56}, std::pair{280, 184}}) {
+        const Rgba pixel = pixels.pixels[size_t(row) * 300 + size_t(column)];
+        EXPECT_NEAR(pixel.r, column / 16 * 12, 6) << column << "," << row;
+        EXPECT_NEAR(pixel.g, row / 16 * 20, 6) << column << "," << row;
+        EXPECT_NEAR(pixel.b, 128, 6) << column << "," << row;
+        EXPECT_EQ(pixel.a, 255) << column << "," << row;
+    }
+}
 
 TEST_F(PictureDecodingTest, APictureAtTheBoundIsDecoded)
 {
