@@ -83,7 +83,7 @@ TEST_P(HostileTitlePicture, LeavesThePictureOutWithOneLineAndPlaysOnPromptly)
 {
     e2e::TemporaryFolder folder;
     fs::path data = e2e::CopyContent(folder);
-    fs::path picture = data / "_Project/Resources/Sprite/UI/TitleBackground.png";
+    fs::path picture = data / "_Project/Resources/Sprite/UI/TitleBackground.jpg";
     GetParam().make(picture);
     fs::path log = folder / "storyplayer.log";
     fs::path shot = folder / "title.png";
