@@ -33,7 +33,7 @@ class Scene;
 namespace sdl {
 
 // The pictures of a scene's objects that have no texture yet (nor are known to be broken), in
-// the order of the tree: those of objects shown now, and the rest.
+// the order of the tree: those the next frame draws, and the rest (hidden, faded out, clear).
 struct ScenePictures {
     std::vector<std::shared_ptr<const rt::Image>> shown;
     std::vector<std::shared_ptr<const rt::Image>> hidden;

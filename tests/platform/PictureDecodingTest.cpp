@@ -16,6 +16,7 @@
 #include "DrawingFixture.h"
 #include "platform/sdl/PictureDecoder.h"
 #include "platform/sdl/PictureFile.h"
+#include "runtime/widgets/GroupFader.h"
 #include "tests/common/HostileFiles.h"
 #include "tests/common/JpegBytes.h"
 
@@ -175,6 +176,62 @@ TEST_F(PictureDecodingTest, TheFrameDrawnFromPicturesDecodedAheadIsTheFrameDecod
     for (int index = 0; index < 4; ++index)
         EXPECT_EQ(PixelAtScreenPoint(ahead, 480 + 960 * (index % 2), 270 + 540 * (index / 2)).r, index * 40) << index;
 }
+
+// What the next frame draws is decoded first, and past the bound on what waits: a picture counted
+// there that the frame does not draw (a screen faded out, a picture switched off) would hold its
+// pixels from before the first frame and be decoded ahead of one the frame waits for. The pictures
+// counted as drawn are exactly those the frame draws.
+struct DrawnCase {
+    std::string name;
+    std::function<void(rt::Picture& picture)> arrange;   // on a white picture over the whole screen
+    bool drawn;
+    friend std::ostream& operator<<(std::ostream& out, const DrawnCase& row) { return out << '"' << row.name << '"'; }
+};
+
+class PictureToDecode : public PictureDecodingTest, public testing::WithParamInterface<DrawnCase> {};
+
+TEST_P(PictureToDecode, CountsAsDrawnExactlyWhenTheFrameDrawsIt)
+{
+    auto picture = WritePicture("White", Filled(64, 64, [](int, int) { return Rgba{255, 255, 255, 255}; }));
+    sdl::PixelImage frame = Draw([&](rt::ScreenObject& root) {
+        rt::ScreenObject& screen = AddRect(AddScreenCanvas(root), {960, 540}, {1920, 1080}, "Screen");
+        rt::Picture& white = AddPicture(screen, {960, 540}, {1920, 1080}, rt::Colour::White());
+        white.picture = picture;
+        GetParam().arrange(white);
+    });
+    EXPECT_EQ(!LooksLike(PixelAtScreenPoint(frame, 960, 540), kBlack), GetParam().drawn) << "what the frame drew";
+
+    // Asked as before the first frame, when nothing has a texture yet.
+    scene.reset();
+    scene = std::make_unique<rt::Scene>(rt::Services{.log = &log, .textMeasurer = &frontend->Measurer()});
+    scene->Load([&](rt::ScreenObject& root) {
+        rt::ScreenObject& screen = AddRect(AddScreenCanvas(root), {960, 540}, {1920, 1080}, "Screen");
+        rt::Picture& white = AddPicture(screen, {960, 540}, {1920, 1080}, rt::Colour::White());
+        white.picture = Copy(*picture);
+        GetParam().arrange(white);
+    });
+    sdl::ScenePictures pictures = sdl::PicturesToDecode(*scene);
+    EXPECT_EQ(pictures.shown.size(), GetParam().drawn ? 1u : 0u);
+    EXPECT_EQ(pictures.hidden.size(), GetParam().drawn ? 0u : 1u);
+}
+
+rt::ScreenObject& ScreenOf(rt::Picture& picture)
+{
+    return *picture.Object().Parent();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureToDecode,
+    testing::Values(
+        DrawnCase{"Shown", [](rt::Picture&) {}, true},
+        DrawnCase{"UnderAHalfFadedScreen", [](rt::Picture& picture) { ScreenOf(picture).Add<rt::GroupFader>().alpha = 0.5f; }, true},
+        DrawnCase{"Hidden", [](rt::Picture& picture) { picture.Object().Hide(); }, false},
+        DrawnCase{"OnAHiddenScreen", [](rt::Picture& picture) { ScreenOf(picture).Hide(); }, false},
+        DrawnCase{"UnderAScreenFadedOut", [](rt::Picture& picture) { ScreenOf(picture).Add<rt::GroupFader>().alpha = 0; }, false},
+        DrawnCase{"FadedOutItself", [](rt::Picture& picture) { picture.Object().Add<rt::GroupFader>().alpha = 0; }, false},
+        DrawnCase{"WithItsRendererOff", [](rt::Picture& picture) { picture.rendererEnabled = false; }, false},
+        DrawnCase{"OfAClearColour", [](rt::Picture& picture) { picture.colour = {1, 1, 1, 0}; }, false}),
+    [](const auto& row) { return row.param.name; });
 
 // A broken file gives the same one line and the same empty place whether a worker or the frame
 // found it broken, and a picture whose file went away after it was loaded likewise.
