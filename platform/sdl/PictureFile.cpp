@@ -119,9 +119,11 @@ void DecodeJpeg(std::FILE* input, const rt::PictureHeader& header, DecodedPictur
         jpeg_destroy_decompress(&reader);
         return;
     }
-    reader.out_color_space = JCS_RGB;
-    // Three bytes a pixel: an opaque picture needs no alpha, and its texture none either.
-    surface = SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 24, SDL_PIXELFORMAT_RGB24);
+    // Straight into the 32-bit layout the renderer's textures take (SDL's RGB888, a pixel's bytes
+    // blue, green, red and a fourth unused one in memory): a three-byte surface would be
+    // converted into a second, larger copy before its texture is made, at the first frame's peak.
+    reader.out_color_space = SDL_BYTEORDER == SDL_LIL_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    surface = SDL_CreateRGBSurfaceWithFormat(0, header.width, header.height, 32, SDL_PIXELFORMAT_RGB888);
     if (!surface) {
         decoded.problem = SDL_GetError();
         jpeg_destroy_decompress(&reader);
