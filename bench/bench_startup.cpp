@@ -9,6 +9,9 @@
 #include "game/Layout/PlayScreen.h"
 #include "platform/sdl/PictureDecoder.h"
 #include "platform/sdl/PictureFile.h"
+#include "platform/sdl/RenderTarget.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/TtfTextMeasurer.h"
 #include "runtime/KeyValueStore.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
@@ -59,7 +62,16 @@ void DecodingAPictureOfTheTitle(benchmark::State& state)
     rt::Scene scene(machine.Services());
     scene.Load(PlayScreenLayout());
     scene.Step(1 / 60.f);
-    sdl::ScenePictures pictures = sdl::PicturesToDecode(scene);
+    // Which pictures the frame draws is the renderer's to say (what the title hides is not).
+    auto fonts = sdl::TtfTextMeasurer::Create(rt::ProcessEnvironment(), kContent / "fonts");
+    auto offscreen = sdl::RenderTarget::OpenOffscreen();
+    if (!fonts || !offscreen) {
+        state.SkipWithError("no fonts or no offscreen renderer");
+        return;
+    }
+    sdl::PictureDecoder decoder(1);
+    sdl::SceneRenderer renderer(offscreen.Value()->Renderer(), *fonts.Value(), machine.log, decoder);
+    sdl::ScenePictures pictures = renderer.PicturesToDecode(scene);
     if (size_t(state.range(0)) >= pictures.shown.size()) {
         state.SkipWithError("the title shows fewer pictures");
         return;

@@ -144,6 +144,11 @@ void Frontend::DecodeAhead(rt::Scene& scene)
         DecodeAhead(image);
 }
 
+ScenePictures Frontend::PicturesToDecode(rt::Scene& scene)
+{
+    return m_renderer ? m_renderer->PicturesToDecode(scene) : ScenePictures{};
+}
+
 void Frontend::DecodeAhead(const std::shared_ptr<const rt::Image>& image)
 {
     if (!m_decoder || !m_options.decodePicturesAhead || !m_decoder->HasWorkers() || !image || image->backendData)

@@ -6,7 +6,6 @@
 
 #include "runtime/Resources.h"
 #include "runtime/Scene.h"
-#include "runtime/widgets/GroupFader.h"
 #include "runtime/widgets/Picture.h"
 
 namespace sdl {
@@ -20,26 +19,18 @@ size_t BytesOf(const DecodedPicture& decoded)
 
 } // namespace
 
-ScenePictures PicturesToDecode(rt::Scene& scene)
+std::vector<std::shared_ptr<const rt::Image>> PicturesWithoutTexture(rt::Scene& scene)
 {
-    ScenePictures pictures;
-    // By the rules the frame is drawn by (SceneRenderer::DrawObject, PictureDrawer::Draw): a
-    // picture under a group fader at nought, with its renderer off, or of a clear colour is not
-    // drawn, and one counted as drawn would be decoded before those that are, past the bound.
-    auto walk = [&pictures](auto& self, const rt::ScreenObject& object, bool parentDrawn, float parentAlpha) -> void {
-        float alpha = parentAlpha;
-        for (const rt::GroupFader* fader : object.GetAll<rt::GroupFader>())
-            alpha *= fader->alpha;
-        const bool isDrawn = parentDrawn && object.IsShownSelf() && !object.IsDestroyPending() && alpha > 0;
+    std::vector<std::shared_ptr<const rt::Image>> pictures;
+    auto walk = [&pictures](auto& self, const rt::ScreenObject& object) -> void {
         for (const rt::Picture* picture : object.GetAll<rt::Picture>())
-            if (picture->picture && !picture->picture->backendData) {
-                const bool drawn = isDrawn && picture->rendererEnabled && picture->colour.a > 0;
-                (drawn ? pictures.shown : pictures.hidden).push_back(picture->picture);
-            }
+            if (picture->picture && !picture->picture->backendData &&
+                std::find(pictures.begin(), pictures.end(), picture->picture) == pictures.end())
+                pictures.push_back(picture->picture);
         for (const rt::ScreenObject* child : object.Children())
-            self(self, *child, isDrawn, alpha);
+            self(self, *child);
     };
-    walk(walk, scene.Root(), true, 1.0f);
+    walk(walk, scene.Root());
     return pictures;
 }
 

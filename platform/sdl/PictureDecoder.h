@@ -32,13 +32,14 @@ class Scene;
 
 namespace sdl {
 
-// The pictures of a scene's objects that have no texture yet (nor are known to be broken), in
-// the order of the tree: those the next frame draws, and the rest (hidden, faded out, clear).
+// The pictures of a scene's objects that have no texture yet (nor are known to be broken): those
+// the next frame draws, and the rest (SceneRenderer::PicturesToDecode sorts them).
 struct ScenePictures {
     std::vector<std::shared_ptr<const rt::Image>> shown;
     std::vector<std::shared_ptr<const rt::Image>> hidden;
 };
-ScenePictures PicturesToDecode(rt::Scene& scene);
+// Every picture of the scene's objects without a texture, shown or not, in the order of the tree.
+std::vector<std::shared_ptr<const rt::Image>> PicturesWithoutTexture(rt::Scene& scene);
 
 class PictureDecoder {
 public:

@@ -4,11 +4,15 @@
 // CanvasOrder.h (world canvases through the main camera and tinted by the light, then screen
 // canvases by sortOrder). Within a layer the tree is walked depth first, parents before
 // children; faders multiply their alpha down the tree and masks clip what lies below them.
+// What an opaque picture over the whole screen hides (the world behind the title screen) is
+// neither drawn nor decoded: each frame the walk first finds the last such picture, and the
+// frame starts from it.
 
 #include <optional>
 
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/LabelDrawer.h"
+#include "platform/sdl/PictureDecoder.h"
 #include "platform/sdl/PictureDrawer.h"
 
 namespace rt {
@@ -41,8 +45,18 @@ public:
     // out and rasterised as for drawing. The benchmarks time the game's own part of a frame
     // with it, apart from the rasterising of the renderer, which depends on the machine's GL.
     void Record(rt::Scene& scene);
+    // The pictures without a texture that the next frame draws, in the order it draws them, and
+    // then the scene's other ones (hidden, faded out, clear, or hidden below a picture that
+    // covers the screen), for the decoder to decode in that order.
+    ScenePictures PicturesToDecode(rt::Scene& scene);
 
 private:
+    // What a walk of the scene does with each picture and text it meets, in the order drawn.
+    enum class Walk {
+        FindCover,      // finds the last picture that covers the whole screen
+        Draw,           // draws from that picture on
+        ListPictures,   // lists the pictures Draw would draw, from it on
+    };
     // What every object of one canvas shares.
     struct Pass {
         const rt::Camera* camera = nullptr;   // nullptr for a screen canvas
@@ -57,7 +71,8 @@ private:
         std::optional<ClipRect> clip;
     };
 
-    // Walks the scene into m_list.
+    // Walks every layer of the scene, doing what m_walk says.
+    void WalkLayers(rt::Scene& scene, Walk walk);
     void DrawLayer(const rt::ScreenObject& layerRoot, const Pass& pass);
     void DrawObject(const rt::ScreenObject& object, const Pass& pass, Branch branch);
     // The clip of a mask below the one it inherits; none when nothing of it is on the screen.
@@ -65,7 +80,12 @@ private:
     void ApplyClip(const std::optional<ClipRect>& clip);
 
     SDL_Renderer* m_renderer;   // not owned
-    const rt::Camera* m_mainCamera = nullptr;   // during Draw only
+    const rt::Camera* m_mainCamera = nullptr;   // during a walk only
+    Walk m_walk = Walk::Draw;
+    size_t m_drawIndex = 0;    // pictures and texts met so far in this walk
+    size_t m_coverIndex = 0;   // the last that covers the screen; nothing met before it shows
+    int m_screenWidth = 0, m_screenHeight = 0;   // of the frame being drawn
+    ScenePictures* m_listed = nullptr;   // during a ListPictures walk
     PictureDrawer m_pictures;
     LabelDrawer m_labels;
     DrawList m_list;

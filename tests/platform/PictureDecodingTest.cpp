@@ -63,7 +63,7 @@ protected:
     // Another picture of the same file, which only the caller holds.
     static std::shared_ptr<const rt::Image> Copy(const rt::Image& image)
     {
-        return std::make_shared<const rt::Image>(rt::Image{image.name, image.file, image.width, image.height, nullptr});
+        return std::make_shared<const rt::Image>(rt::Image{image.name, image.file, image.width, image.height, nullptr, image.opaque});
     }
     void ExpectPixelsOfFile(const sdl::DecodedPicture& decoded, const rt::Image& image)
     {
@@ -195,7 +195,7 @@ TEST_P(PictureToDecode, CountsAsDrawnExactlyWhenTheFrameDrawsIt)
     auto picture = WritePicture("White", Filled(64, 64, [](int, int) { return Rgba{255, 255, 255, 255}; }));
     sdl::PixelImage frame = Draw([&](rt::ScreenObject& root) {
         rt::ScreenObject& screen = AddRect(AddScreenCanvas(root), {960, 540}, {1920, 1080}, "Screen");
-        rt::Picture& white = AddPicture(screen, {960, 540}, {1920, 1080}, rt::Colour::White());
+        rt::Picture& white = AddPicture(screen, {0, 0}, {1920, 1080}, rt::Colour::White());
         white.picture = picture;
         GetParam().arrange(white);
     });
@@ -206,11 +206,11 @@ TEST_P(PictureToDecode, CountsAsDrawnExactlyWhenTheFrameDrawsIt)
     scene = std::make_unique<rt::Scene>(rt::Services{.log = &log, .textMeasurer = &frontend->Measurer()});
     scene->Load([&](rt::ScreenObject& root) {
         rt::ScreenObject& screen = AddRect(AddScreenCanvas(root), {960, 540}, {1920, 1080}, "Screen");
-        rt::Picture& white = AddPicture(screen, {960, 540}, {1920, 1080}, rt::Colour::White());
+        rt::Picture& white = AddPicture(screen, {0, 0}, {1920, 1080}, rt::Colour::White());
         white.picture = Copy(*picture);
         GetParam().arrange(white);
     });
-    sdl::ScenePictures pictures = sdl::PicturesToDecode(*scene);
+    sdl::ScenePictures pictures = frontend->PicturesToDecode(*scene);
     EXPECT_EQ(pictures.shown.size(), GetParam().drawn ? 1u : 0u);
     EXPECT_EQ(pictures.hidden.size(), GetParam().drawn ? 0u : 1u);
 }
@@ -231,6 +231,82 @@ INSTANTIATE_TEST_SUITE_P(
         DrawnCase{"FadedOutItself", [](rt::Picture& picture) { picture.Object().Add<rt::GroupFader>().alpha = 0; }, false},
         DrawnCase{"WithItsRendererOff", [](rt::Picture& picture) { picture.rendererEnabled = false; }, false},
         DrawnCase{"OfAClearColour", [](rt::Picture& picture) { picture.colour = {1, 1, 1, 0}; }, false}),
+    [](const auto& row) { return row.param.name; });
+
+// A JPEG is opaque: drawn whole and unfaded over the whole screen (the title's background over
+// the world's table) it hides everything drawn before it, which is then neither drawn nor
+// decoded for the frame. Where anything of what lies below could show, it is drawn.
+struct CoverCase {
+    std::string name;
+    // The white picture and the cover over it, both over the whole screen.
+    std::function<void(rt::Picture& white, rt::Picture& cover)> arrange;
+    bool coverIsJpeg;
+    bool culled;       // the white one is left out of the frame and of what is decoded first
+    bool whiteShows;   // at the probe
+    rt::Vec2 probe;
+    friend std::ostream& operator<<(std::ostream& out, const CoverCase& row) { return out << '"' << row.name << '"'; }
+};
+
+class PictureCover : public PictureDecodingTest, public testing::WithParamInterface<CoverCase> {
+protected:
+    void Arrange(rt::ScreenObject& root, const std::shared_ptr<const rt::Image>& white, const std::shared_ptr<const rt::Image>& cover)
+    {
+        rt::ScreenObject& screen = AddRect(AddScreenCanvas(root), {960, 540}, {1920, 1080}, "Screen");
+        // Placed from the middle of the screen that holds them.
+        rt::Picture& below = AddPicture(screen, {0, 0}, {1920, 1080}, rt::Colour::White());
+        below.picture = white;
+        rt::Picture& covering = AddPicture(screen, {0, 0}, {1920, 1080}, rt::Colour::White());
+        covering.picture = cover;
+        GetParam().arrange(below, covering);
+    }
+};
+
+TEST_P(PictureCover, HidesWhatIsDrawnBeforeItOnlyWhereNothingOfItCouldShow)
+{
+    auto white = WritePicture("White", Filled(64, 64, [](int, int) { return Rgba{255, 255, 255, 255}; }));
+    std::shared_ptr<const rt::Image> cover;
+    if (GetParam().coverIsJpeg) {
+        test_support::WriteBytes(folder.Path() / "Cover.jpg", test_support::BandedJpeg(64, 64));
+        cover = resources.LoadPicture("Cover");
+    } else {
+        cover = WritePicture("Cover", Filled(64, 64, [](int, int) { return Rgba{20, 20, 128, 255}; }));
+    }
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->opaque, GetParam().coverIsJpeg);
+
+    // Asked as before the first frame, when nothing has a texture yet.
+    scene->Load([&](rt::ScreenObject& root) { Arrange(root, Copy(*white), Copy(*cover)); });
+    sdl::ScenePictures pictures = frontend->PicturesToDecode(*scene);
+    auto listedFirst = [&pictures](const std::string& name) {
+        return std::any_of(pictures.shown.begin(), pictures.shown.end(), [&name](const auto& image) { return image->name == name; });
+    };
+    EXPECT_EQ(listedFirst("White"), !GetParam().culled);
+    EXPECT_EQ(pictures.shown.size() + pictures.hidden.size(), 2u);
+
+    scene = std::make_unique<rt::Scene>(rt::Services{.log = &log, .textMeasurer = &frontend->Measurer()});
+    sdl::PixelImage frame = Draw([&](rt::ScreenObject& root) { Arrange(root, white, cover); });
+    const Rgba seen = PixelAtScreenPoint(frame, int(GetParam().probe.x), int(GetParam().probe.y));
+    EXPECT_EQ(seen.r > 64, GetParam().whiteShows) << "the white at the probe";
+    // Drawn again, with every texture made, the frame is the same.
+    EXPECT_TRUE(DrawAgain().pixels == frame.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureCover,
+    testing::Values(
+        CoverCase{"AJpegOverTheWholeScreen", [](rt::Picture&, rt::Picture&) {}, true, true, false, {960, 540}},
+        CoverCase{"AJpegHalfFaded", [](rt::Picture&, rt::Picture& cover) { cover.Object().Add<rt::GroupFader>().alpha = 0.5f; },
+                  true, false, true, {960, 540}},
+        CoverCase{"AJpegHalfClear", [](rt::Picture&, rt::Picture& cover) { cover.colour = {1, 1, 1, 0.5f}; }, true, false, true,
+                  {960, 540}},
+        CoverCase{"AJpegLeavingAMargin", [](rt::Picture&, rt::Picture& cover) { cover.Object().SetRect({1900, 1080}); }, true,
+                  false, true, {4, 540}},
+        CoverCase{"AJpegKeptInProportion", [](rt::Picture&, rt::Picture& cover) { cover.preserveAspect = true; }, true, false,
+                  true, {100, 540}},
+        CoverCase{"AJpegDrawnFirst", [](rt::Picture& white, rt::Picture& cover) { std::swap(white.picture, cover.picture); },
+                  true, false, true, {960, 540}},
+        // A PNG may have clear pixels anywhere; this one has none, but the game does not look.
+        CoverCase{"AnOpaquePng", [](rt::Picture&, rt::Picture&) {}, false, false, false, {960, 540}}),
     [](const auto& row) { return row.param.name; });
 
 // A broken file gives the same one line and the same empty place whether a worker or the frame
