@@ -73,6 +73,8 @@ struct Game {
         sdl::ScenePictures pictures = renderer->PicturesToDecode(*scene);
         for (const auto& image : pictures.shown)
             decoder.Ahead(image, sdl::PictureDecoder::Need::NextFrame);
+        for (const auto& image : pictures.covered)
+            decoder.Ahead(image, sdl::PictureDecoder::Need::NextFrame);
         for (const auto& image : pictures.hidden)
             decoder.Ahead(image);
         resources.WhenPictureLoaded([this](const std::shared_ptr<const rt::Image>& image) { decoder.Ahead(image); });

@@ -140,6 +140,11 @@ void Frontend::DecodeAhead(rt::Scene& scene)
     ScenePictures pictures = PicturesToDecode(scene);
     for (const auto& image : pictures.shown)
         m_decoder->Ahead(image, PictureDecoder::Need::NextFrame);
+    // The frame does not wait for what a cover hides, but the cover may go at once (the title's
+    // background when the player starts): those are decoded next and, like the frame's own, past
+    // the bound on waiting pixels, which they would otherwise fill while the cover stands.
+    for (const auto& image : pictures.covered)
+        m_decoder->Ahead(image, PictureDecoder::Need::NextFrame);
     for (const auto& image : pictures.hidden)
         DecodeAhead(image);
 }

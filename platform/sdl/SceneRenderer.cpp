@@ -90,8 +90,15 @@ ScenePictures SceneRenderer::PicturesToDecode(rt::Scene& scene)
     WalkLayers(scene, Walk::FindCover);
     WalkLayers(scene, Walk::ListPictures);
     m_listed = nullptr;
+    auto listed = [&pictures](const std::shared_ptr<const rt::Image>& image) {
+        return std::find(pictures.shown.begin(), pictures.shown.end(), image) != pictures.shown.end() ||
+               std::find(pictures.covered.begin(), pictures.covered.end(), image) != pictures.covered.end();
+    };
+    std::erase_if(pictures.covered, [&pictures](const std::shared_ptr<const rt::Image>& image) {
+        return std::find(pictures.shown.begin(), pictures.shown.end(), image) != pictures.shown.end();
+    });
     for (const auto& image : PicturesWithoutTexture(scene))
-        if (std::find(pictures.shown.begin(), pictures.shown.end(), image) == pictures.shown.end())
+        if (!listed(image))
             pictures.hidden.push_back(image);
     return pictures;
 }
@@ -187,9 +194,8 @@ void SceneRenderer::DrawObject(const rt::ScreenObject& object, const Pass& pass,
                     m_pictures.Draw(m_list, *picture, projection, colour);
                 break;
             case Walk::ListPictures:
-                if (index >= m_coverIndex && picture->picture && !picture->picture->backendData &&
-                    PictureDrawer::DrawsAnything(*picture, colour))
-                    m_listed->shown.push_back(picture->picture);
+                if (picture->picture && !picture->picture->backendData && PictureDrawer::DrawsAnything(*picture, colour))
+                    (index >= m_coverIndex ? m_listed->shown : m_listed->covered).push_back(picture->picture);
                 break;
             }
         } else if (const auto* label = dynamic_cast<const rt::Label*>(behaviour.get())) {

@@ -45,9 +45,9 @@ public:
     // out and rasterised as for drawing. The benchmarks time the game's own part of a frame
     // with it, apart from the rasterising of the renderer, which depends on the machine's GL.
     void Record(rt::Scene& scene);
-    // The pictures without a texture that the next frame draws, in the order it draws them, and
-    // then the scene's other ones (hidden, faded out, clear, or hidden below a picture that
-    // covers the screen), for the decoder to decode in that order.
+    // The pictures without a texture that the next frame draws, in the order it draws them; those
+    // it would draw but for a picture that covers the screen; and the scene's other ones
+    // (hidden, faded out, clear), for the decoder to decode in that order.
     ScenePictures PicturesToDecode(rt::Scene& scene);
 
 private:

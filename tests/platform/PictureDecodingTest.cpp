@@ -212,6 +212,7 @@ TEST_P(PictureToDecode, CountsAsDrawnExactlyWhenTheFrameDrawsIt)
     });
     sdl::ScenePictures pictures = frontend->PicturesToDecode(*scene);
     EXPECT_EQ(pictures.shown.size(), GetParam().drawn ? 1u : 0u);
+    EXPECT_TRUE(pictures.covered.empty());
     EXPECT_EQ(pictures.hidden.size(), GetParam().drawn ? 0u : 1u);
 }
 
@@ -281,7 +282,9 @@ TEST_P(PictureCover, HidesWhatIsDrawnBeforeItOnlyWhereNothingOfItCouldShow)
         return std::any_of(pictures.shown.begin(), pictures.shown.end(), [&name](const auto& image) { return image->name == name; });
     };
     EXPECT_EQ(listedFirst("White"), !GetParam().culled);
-    EXPECT_EQ(pictures.shown.size() + pictures.hidden.size(), 2u);
+    // Decoded right after what the frame draws: the cover may go at any time.
+    EXPECT_EQ(pictures.covered.size(), GetParam().culled ? 1u : 0u);
+    EXPECT_EQ(pictures.shown.size() + pictures.covered.size() + pictures.hidden.size(), 2u);
 
     scene = std::make_unique<rt::Scene>(rt::Services{.log = &log, .textMeasurer = &frontend->Measurer()});
     sdl::PixelImage frame = Draw([&](rt::ScreenObject& root) { Arrange(root, white, cover); });
