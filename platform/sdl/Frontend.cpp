@@ -142,9 +142,13 @@ void Frontend::DecodeAhead(rt::Scene& scene)
         m_decoder->Ahead(image, PictureDecoder::Need::NextFrame);
     // The frame does not wait for what a cover hides, but the cover may go at once (the title's
     // background when the player starts): those are decoded next and, like the frame's own, past
-    // the bound on waiting pixels, which they would otherwise fill while the cover stands.
+    // the bound on waiting pixels, which they would otherwise fill while the cover stands. Before
+    // the title is on the screen they wait for it, as the rest does.
     for (const auto& image : pictures.covered)
-        m_decoder->Ahead(image, PictureDecoder::Need::NextFrame);
+        if (m_renderer->DrawnCount() == 0)
+            m_coveredAtFirstFrame.push_back(image);
+        else
+            m_decoder->Ahead(image, PictureDecoder::Need::NextFrame);
     for (const auto& image : pictures.hidden)
         DecodeAhead(image);
 }
@@ -303,6 +307,9 @@ bool Frontend::Draw(rt::Scene& scene)
         m_target->Present();
         shown = true;
         m_trimmedAtRest = false;
+        for (const auto& image : m_coveredAtFirstFrame)
+            m_decoder->Ahead(image, PictureDecoder::Need::NextFrame);
+        m_coveredAtFirstFrame.clear();
         for (const auto& image : m_afterFirstFrame)
             m_decoder->Ahead(image);
         m_afterFirstFrame.clear();

@@ -131,6 +131,7 @@ private:
     std::unique_ptr<PictureDecoder> m_decoder;   // before the renderer that takes from it
     std::unique_ptr<SceneRenderer> m_renderer;
     std::vector<std::shared_ptr<const rt::Image>> m_afterFirstFrame;   // decoded once it is shown
+    std::vector<std::shared_ptr<const rt::Image>> m_coveredAtFirstFrame;   // the same, first and past the bound
     std::unique_ptr<AudioMirror> m_audio;
     // Finding no sound card, or waking a sound server, takes SDL longer than opening the window
     // and drawing the title: the device is opened beside the game once the first frame is on
