@@ -5,8 +5,8 @@
 // canvases by sortOrder). Within a layer the tree is walked depth first, parents before
 // children; faders multiply their alpha down the tree and masks clip what lies below them.
 // What an opaque picture over the whole screen hides (the world behind the title screen) is
-// neither drawn nor decoded: each frame the walk first finds the last such picture, and the
-// frame starts from it.
+// not drawn, nor waited for to be decoded: each frame the walk first finds the last such
+// picture, and the frame starts from it.
 
 #include <optional>
 
@@ -55,7 +55,7 @@ private:
     enum class Walk {
         FindCover,      // finds the last picture that covers the whole screen
         Draw,           // draws from that picture on
-        ListPictures,   // lists the pictures Draw would draw, from it on
+        ListPictures,   // lists the pictures Draw draws, and apart those the cover hides
     };
     // What every object of one canvas shares.
     struct Pass {
