@@ -18,6 +18,7 @@
 
 #include "ProgramRunner.h"
 #include "tests/common/HostileFiles.h"
+#include "tests/common/JpegBytes.h"
 #include "tests/common/MessagePosition.h"
 
 namespace {
@@ -49,6 +50,13 @@ std::vector<HostileCase> HostilePictures()
         {"ClaimsSixtyThousandPixelsSquare", Bytes([] { return test_support::GreyPng(60000, 60000, 4); }), "is 60000x60000 pixels"},
         {"OneColumnPastTheMostPixels", Bytes([] { return test_support::GreyPng(3841, 2160); }), "is 3841x2160 pixels"},
         {"CutInHalf", test_support::CutInHalf, "the file is cut short: its pixels stop before the picture's end", "cannot be decoded: "},
+        // Whatever the file's name says, the bytes are a JPEG's: half of one.
+        {"JpegCutInHalf",
+         [](const fs::path& file) {
+             test_support::WriteBytes(file, test_support::BandedJpeg(300, 200));
+             test_support::CutInHalf(file);
+         },
+         "the file is cut short: its pixels stop before the picture's end", "cannot be decoded: "},
         {"NotAPicture", Bytes([] { return std::string("<svg>not a PNG at all</svg>"); }),
          "is not a PNG or JPEG picture whose size can be read"},
         {"Fifo", test_support::MakeFifo, "is a FIFO, not a regular file"},
