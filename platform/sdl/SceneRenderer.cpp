@@ -106,6 +106,46 @@ void SceneRenderer::Record(rt::Scene& scene)
     m_list.Clear();
     m_labels.BeginFrame();
     m_pictures.BeginFrame();
+    WalkLayers(scene, Walk::FindCover);
+    WalkLayers(scene, Walk::Draw);
+    ApplyClip(std::nullopt);
+    m_labels.EndFrame();
+    // A texture freed and made again at the same address draws other pixels from the same list.
+    m_list.AddToSignature(m_labels.Textures().RasterisedCount());
+    m_list.AddToSignature(m_pictures.TexturesMade());
+}
+
+ScenePictures SceneRenderer::PicturesToDecode(rt::Scene& scene)
+{
+    ScenePictures pictures;
+    m_listed = &pictures;
+    WalkLayers(scene, Walk::FindCover);
+    WalkLayers(scene, Walk::ListPictures);
+    m_listed = nullptr;
+    auto listed = [&pictures](const std::shared_ptr<const rt::Image>& image) {
+        return std::find(pictures.shown.begin(), pictures.shown.end(), image) != pictures.shown.end() ||
+               std::find(pictures.covered.begin(), pictures.covered.end(), image) != pictures.covered.end();
+    };
+    std::erase_if(pictures.covered, [&pictures](const std::shared_ptr<const rt::Image>& image) {
+        return std::find(pictures.shown.begin(), pictures.shown.end(), image) != pictures.shown.end();
+    });
+    for (const auto& image : PicturesWithoutTexture(scene))
+        if (!listed(image))
+            pictures.hidden.push_back(image);
+    return pictures;
+}
+
+void SceneRenderer::WalkLayers(rt::Scene& scene, Walk walk)
+{
+    m_walk = walk;
+    m_drawIndex = 0;
+    if (walk == Walk::FindCover) {
+        m_coverIndex = 0;
+        // The screen's size from where it is drawn: the logical size the frame is composed at.
+        SDL_RenderGetLogicalSize(m_renderer, &m_screenWidth, &m_screenHeight);
+        if (m_screenWidth <= 0 || m_screenHeight <= 0)
+            SDL_GetRendererOutputSize(m_renderer, &m_screenWidth, &m_screenHeight);
+    }
     const rt::Camera* camera = rt::Camera::Main(scene);
     m_mainCamera = camera;
     const rt::Colour light = LightOf(scene);
@@ -118,12 +158,8 @@ void SceneRenderer::Record(rt::Scene& scene)
             DrawLayer(canvas->Object(), Pass{nullptr, rt::Colour::White(), &canvas->Object()});
         }
     }
-    ApplyClip(std::nullopt);
-    m_labels.EndFrame();
     m_mainCamera = nullptr;
-    // A texture freed and made again at the same address draws other pixels from the same list.
-    m_list.AddToSignature(m_labels.Textures().RasterisedCount());
-    m_list.AddToSignature(m_pictures.TexturesMade());
+    m_walk = Walk::Draw;
 }
 
 void SceneRenderer::DrawLayer(const rt::ScreenObject& layerRoot, const Pass& pass)
@@ -175,10 +211,29 @@ void SceneRenderer::DrawObject(const rt::ScreenObject& object, const Pass& pass,
     Shading shading{branch.light, branch.alpha};
     for (const auto& behaviour : object.Behaviours()) {
         if (const auto* picture = dynamic_cast<const rt::Picture*>(behaviour.get())) {
-            if (picture->rendererEnabled)
-                m_pictures.Draw(m_list, *picture, projection, Shade(picture->colour, shading));
+            if (!picture->rendererEnabled)
+                continue;
+            const size_t index = m_drawIndex++;
+            const VertexColour colour = Shade(picture->colour, shading);
+            switch (m_walk) {
+            case Walk::FindCover:
+                // Under a mask the picture shows only inside the mask's clip.
+                if (!branch.clip && m_pictures.CoversTheScreen(*picture, projection, colour, m_screenWidth, m_screenHeight))
+                    m_coverIndex = index;
+                break;
+            case Walk::Draw:
+                if (index >= m_coverIndex)
+                    m_pictures.Draw(m_list, *picture, projection, colour);
+                break;
+            case Walk::ListPictures:
+                if (picture->picture && !picture->picture->backendData && PictureDrawer::DrawsAnything(*picture, colour))
+                    (index >= m_coverIndex ? m_listed->shown : m_listed->covered).push_back(picture->picture);
+                break;
+            }
         } else if (const auto* label = dynamic_cast<const rt::Label*>(behaviour.get())) {
-            if (label->rendererEnabled)
+            if (!label->rendererEnabled)
+                continue;
+            if (m_drawIndex++ >= m_coverIndex && m_walk == Walk::Draw)
                 m_labels.Draw(m_list, *label, projection, shading, branch.clip);
         }
     }
@@ -226,7 +281,8 @@ std::optional<SceneRenderer::ClipRect> SceneRenderer::MaskClip(const rt::ScreenO
 
 void SceneRenderer::ApplyClip(const std::optional<ClipRect>& clip)
 {
-    m_list.SetClip(clip);
+    if (m_walk == Walk::Draw)
+        m_list.SetClip(clip);
 }
 
 } // namespace sdl
