@@ -70,8 +70,10 @@ struct Game {
         renderer = std::make_unique<sdl::SceneRenderer>(target->Renderer(), *measurer, log, decoder);
         scene = std::make_unique<rt::Scene>(rt::Services{&log, &resources, &store, &platform, measurer.get()});
         scene->Load(PlayScreenLayout());
-        sdl::ScenePictures pictures = sdl::PicturesToDecode(*scene);
+        sdl::ScenePictures pictures = renderer->PicturesToDecode(*scene);
         for (const auto& image : pictures.shown)
+            decoder.Ahead(image, sdl::PictureDecoder::Need::NextFrame);
+        for (const auto& image : pictures.covered)
             decoder.Ahead(image, sdl::PictureDecoder::Need::NextFrame);
         for (const auto& image : pictures.hidden)
             decoder.Ahead(image);

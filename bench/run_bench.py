@@ -91,36 +91,42 @@ class Bench:
     # --- Start-up and memory against the floor
     def start_up(self):
         font = font_file()
-        floor_command = [str(self.bin / "bench_floor"), font, "1280x720"]
         # No sound card here: SDL's probing for one is no part of either program's first frame.
         quiet = dict(PLAYER_ENVIRONMENT, SDL_AUDIODRIVER="dummy")
-        floor_frames, floor_walls, floor_peaks = [], [], []
-        game_frames, game_walls, game_peaks, headless_walls = [], [], [], []
-        for _ in range(RUNS):   # interleaved, so that a busy moment of the machine hits both
-            wall, peak, errors = self.run(floor_command, quiet)
-            floor_frames.append(first_frame_seconds(errors))
-            floor_walls.append(wall)
-            floor_peaks.append(peak)
-            wall, peak, errors = self.run(self.player("--frames", "1", "--stats", "--window", "1280x720"), quiet)
-            game_frames.append(first_frame_seconds(errors))
-            game_walls.append(wall)
-            game_peaks.append(peak)
-            wall, _, _ = self.run(self.player("--headless", "--frames", "1"))
-            headless_walls.append(wall)
-        self.floor_frame = statistics.median(floor_frames)
-        self.floor_peak = statistics.median(floor_peaks)
-        self.add("floor: main to its frame on the screen", self.floor_frame * 1000, "ms")
-        self.add("floor: launch to exit", statistics.median(floor_walls) * 1000, "ms")
-        self.add("floor: peak memory", self.floor_peak / MIB, "MiB")
-        game_frame = statistics.median(game_frames)
-        self.add("start-up: main to the first title frame (window)", game_frame * 1000, "ms",
-                 f"≤ {1.3 * self.floor_frame * 1000:.0f} (1.3× floor)", game_frame / self.floor_frame)
-        self.add("start-up: launch to exit after the first frame (window)", statistics.median(game_walls) * 1000,
-                 "ms", None, statistics.median(game_walls) / statistics.median(floor_walls))
+        headless_walls = []
+        for size in ("1280x720", "1920x1080"):
+            floor_frames, floor_walls, floor_peaks = [], [], []
+            game_frames, game_walls, game_peaks = [], [], []
+            for _ in range(RUNS):   # interleaved, so that a busy moment of the machine hits both
+                wall, peak, errors = self.run([str(self.bin / "bench_floor"), font, size], quiet)
+                floor_frames.append(first_frame_seconds(errors))
+                floor_walls.append(wall)
+                floor_peaks.append(peak)
+                wall, peak, errors = self.run(self.player("--frames", "1", "--stats", "--window", size), quiet)
+                game_frames.append(first_frame_seconds(errors))
+                game_walls.append(wall)
+                game_peaks.append(peak)
+                if size == "1280x720":
+                    wall, _, _ = self.run(self.player("--headless", "--frames", "1"))
+                    headless_walls.append(wall)
+            floor_frame, floor_wall = statistics.median(floor_frames), statistics.median(floor_walls)
+            floor_peak = statistics.median(floor_peaks)
+            game_frame, game_wall = statistics.median(game_frames), statistics.median(game_walls)
+            game_peak = statistics.median(game_peaks)
+            if size == "1280x720":
+                # The floor of the memory figures: the window a player opens first.
+                self.floor_peak = floor_peak
+            self.add(f"floor {size}: main to its frame on the screen", floor_frame * 1000, "ms")
+            self.add(f"floor {size}: launch to exit", floor_wall * 1000, "ms")
+            self.add(f"floor {size}: peak memory", floor_peak / MIB, "MiB")
+            self.add(f"start-up {size}: main to the first title frame", game_frame * 1000, "ms",
+                     f"≤ {1.15 * floor_frame * 1000:.0f} (1.15× floor)", game_frame / floor_frame)
+            self.add(f"start-up {size}: launch to exit after the first frame", game_wall * 1000, "ms",
+                     None, game_wall / floor_wall)
+            self.add(f"memory {size}: peak at the first title frame", game_peak / MIB, "MiB",
+                     f"≤ {(floor_peak + 25 * MIB) / MIB:.0f} (floor + 25)", game_peak / floor_peak)
         self.add("start-up: launch to exit after the first frame (headless)", statistics.median(headless_walls) * 1000,
                  "ms")
-        self.add("memory: peak at the first title frame", statistics.median(game_peaks) / MIB, "MiB",
-                 f"≤ {(self.floor_peak + 40 * MIB) / MIB:.0f} (floor + 40)", statistics.median(game_peaks) / self.floor_peak)
 
     # --- In the window, as a player plays
     def window(self, size, start, replay, warm, seconds, frames):
@@ -235,7 +241,7 @@ class Bench:
         self.add("frame work typing with cards entering: mean", ms(typing), "ms", "≤ 16")
         self.add("frame work typing with cards entering: slowest", typing["slowest_ms"], "ms", "≤ 16")
         history = results["FrameInWhichTheHistoryOpens"]
-        self.add("frame work the history opens (101 rows): first time", history["slowest_ms"], "ms", "≤ 16")
+        self.add("frame work the history opens (101 rows): first time", history["slowest_ms"], "ms", "≤ 8")
         self.add("frame work the history opens (101 rows): again", ms(history), "ms", "≤ 16")
         self.add("BacktrackStory at index 150", ms(results["BacktrackStoryAtRow150"]), "ms", "≤ 16")
 
@@ -270,6 +276,7 @@ class Bench:
         model = next((line.split(":", 1)[1].strip() for line in subprocess.run(
             ["lscpu"], capture_output=True, text=True).stdout.splitlines() if line.startswith("Model name")), "?")
         renderer = "Mesa software GL (llvmpipe) on Xvfb" if os.environ.get("DISPLAY") else "no display"
+        # Other work on the machine slows both programs, the floor too, but not always alike.
         print(f"storyplayer bench, {time.strftime('%Y-%m-%d')}: {model}, {os.cpu_count()} cores, "
               f"{platform.system()} {platform.release()}, {renderer}, load average {self.load[0]:.1f} at the start "
               f"and {self.load[-1]:.1f} at the end")

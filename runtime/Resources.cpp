@@ -213,7 +213,8 @@ std::shared_ptr<const Image> Resources::LoadPicture(std::string_view path)
     }
     std::shared_ptr<const Image> image;
     if (auto header = CheckPictureFile(*lookup.file)) {
-        image = std::make_shared<const Image>(Image{std::string(path), *lookup.file, header->width, header->height, nullptr});
+        image = std::make_shared<const Image>(Image{std::string(path), *lookup.file, header->width, header->height, nullptr,
+                                                    header->format == PictureFormat::Jpeg});
     } else {
         m_log.Error("Picture \"" + std::string(path) + "\" at " + lookup.file->string() + " " + header.ErrorMessage());
     }

@@ -34,6 +34,8 @@ struct Image {
     int width = 0;
     int height = 0;
     mutable std::shared_ptr<void> backendData;
+    // A JPEG, which has no transparency: drawn whole and unfaded it hides what lies below it.
+    bool opaque = false;
 };
 
 struct AudioClip {

@@ -6,8 +6,9 @@ It reads the story table at run time and draws one picture for every role, place
 lists, so the cast can change without touching this file: run `make assets` again afterwards.
 
 Everything is drawn at a multiple of the final size and scaled down with LANCZOS, which is our
-anti-aliasing. Every random choice comes from a seed made from the picture's name, and the PNG
-files carry no metadata, so the same table gives the same bytes on every run.
+anti-aliasing. Every random choice comes from a seed made from the picture's name, and the files
+carry no metadata, so the same table gives the same bytes on every run. Pictures are PNG files,
+but for the title's opaque background, a JPEG.
 
 The drawing code lives in tools/pictures/, one module per kind of picture; the palette they
 all share is at the top of pictures/palette.py.
@@ -80,7 +81,8 @@ def main():
     for name, icon, _ in rows(table, "Emoji"):
         jobs.append((make_emote, (name, os.path.join(out, "Sprite", "Emoji", icon + ".png"))))
     jobs.append((make_essay_page, (os.path.join(out, "Sprite", "UI", "EssayPage.png"),)))
-    jobs.append((make_title_background, (os.path.join(out, "Sprite", "UI", "TitleBackground.png"),)))
+    # Opaque, and the largest picture of the title's first frame: a JPEG (see canvas.py's save).
+    jobs.append((make_title_background, (os.path.join(out, "Sprite", "UI", "TitleBackground.jpg"),)))
     jobs.append((make_table, (os.path.join(out, "Sprite", "UI", "Table.png"),)))
     jobs.append((make_ui, (out,)))
     # Every picture depends only on its own name and seed, so drawing them side by side gives

@@ -96,7 +96,6 @@ rt::Result<std::unique_ptr<Frontend>> Frontend::Create(const FrontendOptions& op
     if (!options.headless)
         target = RenderTarget::OpenWindow({options.windowWidth, options.windowHeight, options.fullscreen, options.title});
     frontend->m_measurer = fonts.get();
-    // Before the decoder's workers start: SDL_image sets up its readers without a lock.
     DecodedPicture iconPicture = icon.get();
     if (!frontend->m_measurer)
         return rt::Error{fontProblem};
@@ -150,8 +149,22 @@ void Frontend::DecodeAhead(rt::Scene& scene)
     ScenePictures pictures = PicturesToDecode(scene);
     for (const auto& image : pictures.shown)
         m_decoder->Ahead(image, PictureDecoder::Need::NextFrame);
+    // The frame does not wait for what a cover hides, but the cover may go at once (the title's
+    // background when the player starts): those are decoded next and, like the frame's own, past
+    // the bound on waiting pixels, which they would otherwise fill while the cover stands. Before
+    // the title is on the screen they wait for it, as the rest does.
+    for (const auto& image : pictures.covered)
+        if (m_renderer->DrawnCount() == 0)
+            m_coveredAtFirstFrame.push_back(image);
+        else
+            m_decoder->Ahead(image, PictureDecoder::Need::NextFrame);
     for (const auto& image : pictures.hidden)
         DecodeAhead(image);
+}
+
+ScenePictures Frontend::PicturesToDecode(rt::Scene& scene)
+{
+    return m_renderer ? m_renderer->PicturesToDecode(scene) : ScenePictures{};
 }
 
 void Frontend::DecodeAhead(const std::shared_ptr<const rt::Image>& image)
@@ -340,6 +353,9 @@ bool Frontend::Draw(rt::Scene& scene)
         m_target->Present();
         shown = true;
         m_trimmedAtRest = false;
+        for (const auto& image : m_coveredAtFirstFrame)
+            m_decoder->Ahead(image, PictureDecoder::Need::NextFrame);
+        m_coveredAtFirstFrame.clear();
         for (const auto& image : m_afterFirstFrame)
             m_decoder->Ahead(image);
         m_afterFirstFrame.clear();

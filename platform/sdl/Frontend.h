@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/PictureDecoder.h"
 #include "platform/sdl/PixelImage.h"
 #include "runtime/Result.h"
 #include "runtime/ScreenObject.h"
@@ -69,9 +70,12 @@ public:
     // --- Services for the scene
     rt::TextMeasurer& Measurer();
 
-    // Starts decoding the pictures of the scene's objects: those shown now first, then the
-    // rest, in the order of the tree. Nothing happens unless decodePicturesAhead was set.
+    // Starts decoding the pictures of the scene's objects: those the next frame draws first (see
+    // PicturesToDecode), then the rest, in the order of the tree. Nothing happens unless
+    // decodePicturesAhead was set.
     void DecodeAhead(rt::Scene& scene);
+    // The scene's pictures without a texture as DecodeAhead orders them; none without a renderer.
+    ScenePictures PicturesToDecode(rt::Scene& scene);
     // One picture, after those asked for before it (a picture read from a table, for example).
     void DecodeAhead(const std::shared_ptr<const rt::Image>& image);
 
@@ -135,6 +139,7 @@ private:
     std::unique_ptr<PictureDecoder> m_decoder;   // before the renderer that takes from it
     std::unique_ptr<SceneRenderer> m_renderer;
     std::vector<std::shared_ptr<const rt::Image>> m_afterFirstFrame;   // decoded once it is shown
+    std::vector<std::shared_ptr<const rt::Image>> m_coveredAtFirstFrame;   // the same, first and past the bound
     std::unique_ptr<AudioMirror> m_audio;
     // Finding no sound card, or waking a sound server, takes SDL longer than opening the window
     // and drawing the title: the device is opened beside the game once the first frame is on

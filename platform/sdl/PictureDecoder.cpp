@@ -1,7 +1,6 @@
 #include "platform/sdl/PictureDecoder.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
@@ -20,18 +19,18 @@ size_t BytesOf(const DecodedPicture& decoded)
 
 } // namespace
 
-ScenePictures PicturesToDecode(rt::Scene& scene)
+std::vector<std::shared_ptr<const rt::Image>> PicturesWithoutTexture(rt::Scene& scene)
 {
-    ScenePictures pictures;
-    auto walk = [&pictures](auto& self, const rt::ScreenObject& object, bool parentShown) -> void {
-        const bool isShown = parentShown && object.IsShownSelf();
+    std::vector<std::shared_ptr<const rt::Image>> pictures;
+    auto walk = [&pictures](auto& self, const rt::ScreenObject& object) -> void {
         for (const rt::Picture* picture : object.GetAll<rt::Picture>())
-            if (picture->picture && !picture->picture->backendData)
-                (isShown ? pictures.shown : pictures.hidden).push_back(picture->picture);
+            if (picture->picture && !picture->picture->backendData &&
+                std::find(pictures.begin(), pictures.end(), picture->picture) == pictures.end())
+                pictures.push_back(picture->picture);
         for (const rt::ScreenObject* child : object.Children())
-            self(self, *child, isShown);
+            self(self, *child);
     };
-    walk(walk, scene.Root(), true);
+    walk(walk, scene.Root());
     return pictures;
 }
 
@@ -45,8 +44,6 @@ PictureDecoder::PictureDecoder(int workers, Decode decode) : m_decode(std::move(
 #endif
     if (workers == 0)
         return;
-    // SDL_image sets up its PNG and JPEG readers the first time it meets one, without a lock.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     for (int index = 0; index < workers; ++index)
         m_workers.emplace_back([this] { Work(); });
 }

@@ -32,13 +32,16 @@ class Scene;
 
 namespace sdl {
 
-// The pictures of a scene's objects that have no texture yet (nor are known to be broken), in
-// the order of the tree: those of objects shown now, and the rest.
+// The pictures of a scene's objects that have no texture yet (nor are known to be broken): those
+// the next frame draws, those it would draw but for a picture that covers the screen over them
+// (the world behind the title), and the rest (SceneRenderer::PicturesToDecode sorts them).
 struct ScenePictures {
     std::vector<std::shared_ptr<const rt::Image>> shown;
+    std::vector<std::shared_ptr<const rt::Image>> covered;
     std::vector<std::shared_ptr<const rt::Image>> hidden;
 };
-ScenePictures PicturesToDecode(rt::Scene& scene);
+// Every picture of the scene's objects without a texture, shown or not, in the order of the tree.
+std::vector<std::shared_ptr<const rt::Image>> PicturesWithoutTexture(rt::Scene& scene);
 
 class PictureDecoder {
 public:

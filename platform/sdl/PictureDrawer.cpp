@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/sdl/ObjectProjection.h"
 #include "runtime/ScreenObject.h"
@@ -32,10 +33,41 @@ bool HasSlices(const rt::Picture& picture)
 
 } // namespace
 
+bool PictureDrawer::DrawsAnything(const rt::Picture& picture, VertexColour colour)
+{
+    const rt::Rect rect = picture.Object().LocalRect();
+    return rect.width > 0 && rect.height > 0 && colour.a > 0;
+}
+
+bool PictureDrawer::CoversTheScreen(const rt::Picture& picture, const ObjectProjection& projection, VertexColour colour,
+                                    int width, int height)
+{
+    // A picture kept in proportion may leave bands, a sliced one has corners of its own, and one
+    // whose file turned out broken draws nothing.
+    if (!picture.picture || !picture.picture->opaque || colour.a < 255 || picture.preserveAspect || HasSlices(picture) ||
+        m_textures.IsKnownBroken(*picture.picture))
+        return false;
+    const rt::Rect rect = picture.Object().LocalRect();
+    auto topLeft = projection.Project({rect.x, rect.y + rect.height});
+    auto bottomLeft = projection.Project({rect.x, rect.y});
+    auto topRight = projection.Project({rect.x + rect.width, rect.y + rect.height});
+    auto bottomRight = projection.Project({rect.x + rect.width, rect.y});
+    if (!topLeft || !bottomLeft || !topRight || !bottomRight)
+        return false;
+    // Upright and unturned: the left corners share their column and the top ones their row.
+    auto same = [](float a, float b) { return std::abs(a - b) < 0.5f; };
+    if (!same(topLeft->x, bottomLeft->x) || !same(topRight->x, bottomRight->x) || !same(topLeft->y, topRight->y) ||
+        !same(bottomLeft->y, bottomRight->y))
+        return false;
+    const float left = std::min(topLeft->x, topRight->x), right = std::max(topLeft->x, topRight->x);
+    const float top = std::min(topLeft->y, bottomLeft->y), bottom = std::max(topLeft->y, bottomLeft->y);
+    return left <= 0 && top <= 0 && right >= float(width) && bottom >= float(height);
+}
+
 void PictureDrawer::Draw(DrawList& list, const rt::Picture& picture, const ObjectProjection& projection, VertexColour colour)
 {
     rt::Rect rect = picture.Object().LocalRect();
-    if (rect.width <= 0 || rect.height <= 0 || colour.a == 0)
+    if (!DrawsAnything(picture, colour))
         return;
     if (!picture.picture) {
         DrawGrid(list, nullptr, projection, GridLines::Span(rect.x, rect.x + rect.width, 0, 1),

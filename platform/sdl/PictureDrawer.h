@@ -23,6 +23,13 @@ public:
     }
 
     void Draw(DrawList& list, const rt::Picture& picture, const ObjectProjection& projection, VertexColour colour);
+    // Whether Draw puts anything on the screen for the picture in this colour.
+    static bool DrawsAnything(const rt::Picture& picture, VertexColour colour);
+    // Whether Draw covers every pixel of the screen (width x height) with opaque pixels: an
+    // opaque picture, whole, unfaded and untinted in its alpha, over a rectangle that holds the
+    // screen. Nothing drawn before it shows.
+    bool CoversTheScreen(const rt::Picture& picture, const ObjectProjection& projection, VertexColour colour, int width,
+                         int height);
 
     // Pictures decoded so far; a new one may sit where a freed one was.
     uint64_t TexturesMade() const { return m_textures.TexturesMade(); }

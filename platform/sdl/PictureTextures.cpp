@@ -68,6 +68,12 @@ SDL_Texture* PictureTextures::TextureOf(const rt::Image& image)
     return texture;
 }
 
+bool PictureTextures::IsKnownBroken(const rt::Image& image)
+{
+    BackendHandle* handle = m_handles.Find(image.backendData);
+    return handle && !handle->Data();
+}
+
 void PictureTextures::EvictBeyondBound()
 {
     for (auto kept = m_kept.begin(); kept != m_kept.end();)

@@ -32,6 +32,8 @@ public:
 
     // nullptr when the file cannot be decoded; that is logged once per picture.
     SDL_Texture* TextureOf(const rt::Image& image);
+    // The picture was taken and its file gave no texture.
+    bool IsKnownBroken(const rt::Image& image);
     uint64_t TexturesMade() const { return m_made; }
     // Pictures asked for from now on belong to a new frame.
     void BeginFrame() { ++m_frame; }

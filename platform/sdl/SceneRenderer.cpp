@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/sdl/LogicalScreen.h"
 #include "platform/sdl/ObjectProjection.h"
 #include "runtime/Camera.h"
 #include "runtime/Light.h"
@@ -107,9 +106,48 @@ void SceneRenderer::Record(rt::Scene& scene)
     m_list.Clear();
     m_labels.BeginFrame();
     m_pictures.BeginFrame();
+    WalkLayers(scene, Walk::FindCover);
+    WalkLayers(scene, Walk::Draw);
+    ApplyClip(std::nullopt);
+    m_labels.EndFrame();
+    // A texture freed and made again at the same address draws other pixels from the same list.
+    m_list.AddToSignature(m_labels.Textures().RasterisedCount());
+    m_list.AddToSignature(m_pictures.TexturesMade());
+}
+
+ScenePictures SceneRenderer::PicturesToDecode(rt::Scene& scene)
+{
+    ScenePictures pictures;
+    m_listed = &pictures;
+    WalkLayers(scene, Walk::FindCover);
+    WalkLayers(scene, Walk::ListPictures);
+    m_listed = nullptr;
+    auto listed = [&pictures](const std::shared_ptr<const rt::Image>& image) {
+        return std::find(pictures.shown.begin(), pictures.shown.end(), image) != pictures.shown.end() ||
+               std::find(pictures.covered.begin(), pictures.covered.end(), image) != pictures.covered.end();
+    };
+    std::erase_if(pictures.covered, [&pictures](const std::shared_ptr<const rt::Image>& image) {
+        return std::find(pictures.shown.begin(), pictures.shown.end(), image) != pictures.shown.end();
+    });
+    for (const auto& image : PicturesWithoutTexture(scene))
+        if (!listed(image))
+            pictures.hidden.push_back(image);
+    return pictures;
+}
+
+void SceneRenderer::WalkLayers(rt::Scene& scene, Walk walk)
+{
+    m_walk = walk;
+    m_drawIndex = 0;
+    if (walk == Walk::FindCover)
+        m_coverIndex = 0;
+    // The screen's size from where it is drawn: the logical size the frame is composed at, which
+    // follows the screen's shape.
+    SDL_RenderGetLogicalSize(m_renderer, &m_screenWidth, &m_screenHeight);
+    if (m_screenWidth <= 0 || m_screenHeight <= 0)
+        SDL_GetRendererOutputSize(m_renderer, &m_screenWidth, &m_screenHeight);
     const rt::Camera* camera = rt::Camera::Main(scene);
     m_mainCamera = camera;
-    m_screenHeight = float(CurrentLogicalSize(m_renderer).height);
     const rt::Colour light = LightOf(scene);
     m_light = light;
     // The pointer walks the same layers in the same order, so what is seen on top takes it.
@@ -121,12 +159,8 @@ void SceneRenderer::Record(rt::Scene& scene)
             DrawLayer(canvas->Object(), Pass{nullptr, rt::Colour::White(), &canvas->Object()});
         }
     }
-    ApplyClip(std::nullopt);
-    m_labels.EndFrame();
     m_mainCamera = nullptr;
-    // A texture freed and made again at the same address draws other pixels from the same list.
-    m_list.AddToSignature(m_labels.Textures().RasterisedCount());
-    m_list.AddToSignature(m_pictures.TexturesMade());
+    m_walk = Walk::Draw;
 }
 
 void SceneRenderer::DrawLayer(const rt::ScreenObject& layerRoot, const Pass& pass)
@@ -179,14 +213,33 @@ void SceneRenderer::DrawObject(const rt::ScreenObject& object, const Pass& pass,
         ApplyClip(branch.clip);
     }
 
-    ObjectProjection projection(object, pass.camera, m_screenHeight);
+    ObjectProjection projection(object, pass.camera, float(m_screenHeight));
     Shading shading{branch.light, branch.alpha};
     for (const auto& behaviour : object.Behaviours()) {
         if (const auto* picture = dynamic_cast<const rt::Picture*>(behaviour.get())) {
-            if (picture->rendererEnabled)
-                m_pictures.Draw(m_list, *picture, projection, Shade(picture->colour, shading));
+            if (!picture->rendererEnabled)
+                continue;
+            const size_t index = m_drawIndex++;
+            const VertexColour colour = Shade(picture->colour, shading);
+            switch (m_walk) {
+            case Walk::FindCover:
+                // Under a mask the picture shows only inside the mask's clip.
+                if (!branch.clip && m_pictures.CoversTheScreen(*picture, projection, colour, m_screenWidth, m_screenHeight))
+                    m_coverIndex = index;
+                break;
+            case Walk::Draw:
+                if (index >= m_coverIndex)
+                    m_pictures.Draw(m_list, *picture, projection, colour);
+                break;
+            case Walk::ListPictures:
+                if (picture->picture && !picture->picture->backendData && PictureDrawer::DrawsAnything(*picture, colour))
+                    (index >= m_coverIndex ? m_listed->shown : m_listed->covered).push_back(picture->picture);
+                break;
+            }
         } else if (const auto* label = dynamic_cast<const rt::Label*>(behaviour.get())) {
-            if (label->rendererEnabled)
+            if (!label->rendererEnabled)
+                continue;
+            if (m_drawIndex++ >= m_coverIndex && m_walk == Walk::Draw)
                 m_labels.Draw(m_list, *label, projection, shading, branch.clip);
         }
     }
@@ -201,7 +254,7 @@ void SceneRenderer::DrawObject(const rt::ScreenObject& object, const Pass& pass,
 std::optional<SceneRenderer::ClipRect> SceneRenderer::MaskClip(const rt::ScreenObject& object, const Pass& pass,
                                                 const Branch& branch) const
 {
-    ObjectProjection projection(object, pass.camera, m_screenHeight);
+    ObjectProjection projection(object, pass.camera, float(m_screenHeight));
     rt::Rect rect = object.LocalRect();
     float left = 0, right = 0, top = 0, bottom = 0;
     bool first = true;
@@ -235,13 +288,14 @@ std::optional<SceneRenderer::ClipRect> SceneRenderer::MaskClip(const rt::ScreenO
 SceneRenderer::ClipRect SceneRenderer::ViewClip(const rt::Camera& camera) const
 {
     const int left = int(std::lround(camera.viewOrigin.x));
-    const int top = int(std::lround(m_screenHeight - camera.viewOrigin.y - camera.screenSize.y));
+    const int top = int(std::lround(float(m_screenHeight) - camera.viewOrigin.y - camera.screenSize.y));
     return ClipRect{left, top, int(std::lround(camera.screenSize.x)), int(std::lround(camera.screenSize.y))};
 }
 
 void SceneRenderer::ApplyClip(const std::optional<ClipRect>& clip)
 {
-    m_list.SetClip(clip);
+    if (m_walk == Walk::Draw)
+        m_list.SetClip(clip);
 }
 
 } // namespace sdl

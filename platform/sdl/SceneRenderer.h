@@ -4,6 +4,9 @@
 // CanvasOrder.h (world canvases through the main camera and tinted by the light, then screen
 // canvases by sortOrder). Within a layer the tree is walked depth first, parents before
 // children; faders multiply their alpha down the tree and masks clip what lies below them.
+// What an opaque picture over the whole screen hides (the world behind the title screen) is
+// not drawn, nor waited for to be decoded: each frame the walk first finds the last such
+// picture, and the frame starts from it.
 
 #include <memory>
 #include <optional>
@@ -11,6 +14,7 @@
 #include "platform/sdl/ComposedScreen.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/LabelDrawer.h"
+#include "platform/sdl/PictureDecoder.h"
 #include "platform/sdl/PictureDrawer.h"
 
 namespace rt {
@@ -49,8 +53,18 @@ public:
     // out and rasterised as for drawing. The benchmarks time the game's own part of a frame
     // with it, apart from the rasterising of the renderer, which depends on the machine's GL.
     void Record(rt::Scene& scene);
+    // The pictures without a texture that the next frame draws, in the order it draws them; those
+    // it would draw but for a picture that covers the screen; and the scene's other ones
+    // (hidden, faded out, clear), for the decoder to decode in that order.
+    ScenePictures PicturesToDecode(rt::Scene& scene);
 
 private:
+    // What a walk of the scene does with each picture and text it meets, in the order drawn.
+    enum class Walk {
+        FindCover,      // finds the last picture that covers the whole screen
+        Draw,           // draws from that picture on
+        ListPictures,   // lists the pictures Draw draws, and apart those the cover hides
+    };
     // What every object of one canvas shares.
     struct Pass {
         const rt::Camera* camera = nullptr;   // nullptr for a screen canvas
@@ -65,7 +79,8 @@ private:
         std::optional<ClipRect> clip;
     };
 
-    // Walks the scene into m_list.
+    // Walks every layer of the scene, doing what m_walk says.
+    void WalkLayers(rt::Scene& scene, Walk walk);
     void DrawLayer(const rt::ScreenObject& layerRoot, const Pass& pass);
     void DrawObject(const rt::ScreenObject& object, const Pass& pass, Branch branch);
     // The part of the screen the camera's view fills, in SDL's pixels.
@@ -78,9 +93,13 @@ private:
     void Show();
 
     SDL_Renderer* m_renderer;   // not owned
-    const rt::Camera* m_mainCamera = nullptr;   // during Draw only
-    float m_screenHeight = 1080;                 // the logical screen's, during Draw
-    rt::Colour m_light = rt::Colour::White();    // the stage light, during Draw
+    const rt::Camera* m_mainCamera = nullptr;   // during a walk only
+    Walk m_walk = Walk::Draw;
+    size_t m_drawIndex = 0;    // pictures and texts met so far in this walk
+    size_t m_coverIndex = 0;   // the last that covers the screen; nothing met before it shows
+    int m_screenWidth = 0, m_screenHeight = 0;   // of the frame being drawn
+    ScenePictures* m_listed = nullptr;   // during a ListPictures walk
+    rt::Colour m_light = rt::Colour::White();    // the stage light, during a walk
     PictureDrawer m_pictures;
     LabelDrawer m_labels;
     DrawList m_list;

@@ -18,6 +18,7 @@
 
 #include "ProgramRunner.h"
 #include "tests/common/HostileFiles.h"
+#include "tests/common/JpegBytes.h"
 #include "tests/common/MessagePosition.h"
 
 namespace {
@@ -48,7 +49,14 @@ std::vector<HostileCase> HostilePictures()
          "is 20000x20000 pixels, larger than the game takes"},
         {"ClaimsSixtyThousandPixelsSquare", Bytes([] { return test_support::GreyPng(60000, 60000, 4); }), "is 60000x60000 pixels"},
         {"OneColumnPastTheMostPixels", Bytes([] { return test_support::GreyPng(3841, 2160); }), "is 3841x2160 pixels"},
-        {"CutInHalf", test_support::CutInHalf, "Error reading the PNG file", "cannot be decoded: "},
+        {"CutInHalf", test_support::CutInHalf, "the file is cut short: its pixels stop before the picture's end", "cannot be decoded: "},
+        // Whatever the file's name says, the bytes are a JPEG's: half of one.
+        {"JpegCutInHalf",
+         [](const fs::path& file) {
+             test_support::WriteBytes(file, test_support::BandedJpeg(300, 200));
+             test_support::CutInHalf(file);
+         },
+         "the file is cut short: its pixels stop before the picture's end", "cannot be decoded: "},
         {"NotAPicture", Bytes([] { return std::string("<svg>not a PNG at all</svg>"); }),
          "is not a PNG or JPEG picture whose size can be read"},
         {"Fifo", test_support::MakeFifo, "is a FIFO, not a regular file"},
@@ -83,7 +91,7 @@ TEST_P(HostileTitlePicture, LeavesThePictureOutWithOneLineAndPlaysOnPromptly)
 {
     e2e::TemporaryFolder folder;
     fs::path data = e2e::CopyContent(folder);
-    fs::path picture = data / "_Project/Resources/Sprite/UI/TitleBackground.png";
+    fs::path picture = data / "_Project/Resources/Sprite/UI/TitleBackground.jpg";
     GetParam().make(picture);
     fs::path log = folder / "storyplayer.log";
     fs::path shot = folder / "title.png";

@@ -241,9 +241,11 @@ TEST_F(DebianPackage, DependsOnTheLibrariesItLinksAndNotOnTheSystemsFonts)
 {
     ProgramResult depends = RunTool("dpkg-deb", {"--field", kDebianPackage.string(), "Depends"});
     ASSERT_EQ(depends.exitStatus, 0) << depends.errors;
-    for (const char* library : {"libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libsdl2-image-2.0-0", "libsdl2-mixer-2.0-0",
+    for (const char* library : {"libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libpng16-16", "libjpeg62-turbo", "libsdl2-mixer-2.0-0",
                                 "libsqlite3-0", "libfontconfig1", "libc6"})
         EXPECT_NE(depends.output.find(library), std::string::npos) << library << " in " << depends.output;
+    // The pictures are read without SDL_image: a dependency on it would install it for nothing.
+    EXPECT_EQ(depends.output.find("libsdl2-image"), std::string::npos) << depends.output;
     EXPECT_EQ(depends.output.find("fonts-noto-cjk"), std::string::npos) << depends.output;
 }
 
@@ -350,7 +352,7 @@ TEST_F(Archive, EveryLibraryIsCarriedOrTheBaseSystems)
             carried.insert(soname);
         }
     }
-    for (const char* library : {"libsqlite3.so.0", "libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libSDL2_image-2.0.so.0",
+    for (const char* library : {"libsqlite3.so.0", "libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libpng16.so.16", "libjpeg.so.62",
                                 "libSDL2_mixer-2.0.so.0", "libspdlog.so.1.10", "libfontconfig.so.1"})
         EXPECT_TRUE(carried.count(library)) << library << " is carried";
 

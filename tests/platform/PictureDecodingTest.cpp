@@ -16,7 +16,9 @@
 #include "DrawingFixture.h"
 #include "platform/sdl/PictureDecoder.h"
 #include "platform/sdl/PictureFile.h"
+#include "runtime/widgets/GroupFader.h"
 #include "tests/common/HostileFiles.h"
+#include "tests/common/JpegBytes.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ protected:
     // Another picture of the same file, which only the caller holds.
     static std::shared_ptr<const rt::Image> Copy(const rt::Image& image)
     {
-        return std::make_shared<const rt::Image>(rt::Image{image.name, image.file, image.width, image.height, nullptr});
+        return std::make_shared<const rt::Image>(rt::Image{image.name, image.file, image.width, image.height, nullptr, image.opaque});
     }
     void ExpectPixelsOfFile(const sdl::DecodedPicture& decoded, const rt::Image& image)
     {
@@ -174,6 +176,141 @@ TEST_F(PictureDecodingTest, TheFrameDrawnFromPicturesDecodedAheadIsTheFrameDecod
     for (int index = 0; index < 4; ++index)
         EXPECT_EQ(PixelAtScreenPoint(ahead, 480 + 960 * (index % 2), 270 + 540 * (index / 2)).r, index * 40) << index;
 }
+
+// What the next frame draws is decoded first, and past the bound on what waits: a picture counted
+// there that the frame does not draw (a screen faded out, a picture switched off) would hold its
+// pixels from before the first frame and be decoded ahead of one the frame waits for. The pictures
+// counted as drawn are exactly those the frame draws.
+struct DrawnCase {
+    std::string name;
+    std::function<void(rt::Picture& picture)> arrange;   // on a white picture over the whole screen
+    bool drawn;
+    friend std::ostream& operator<<(std::ostream& out, const DrawnCase& row) { return out << '"' << row.name << '"'; }
+};
+
+class PictureToDecode : public PictureDecodingTest, public testing::WithParamInterface<DrawnCase> {};
+
+TEST_P(PictureToDecode, CountsAsDrawnExactlyWhenTheFrameDrawsIt)
+{
+    auto picture = WritePicture("White", Filled(64, 64, [](int, int) { return Rgba{255, 255, 255, 255}; }));
+    sdl::PixelImage frame = Draw([&](rt::ScreenObject& root) {
+        rt::ScreenObject& screen = AddRect(AddScreenCanvas(root), {960, 540}, {1920, 1080}, "Screen");
+        rt::Picture& white = AddPicture(screen, {0, 0}, {1920, 1080}, rt::Colour::White());
+        white.picture = picture;
+        GetParam().arrange(white);
+    });
+    EXPECT_EQ(!LooksLike(PixelAtScreenPoint(frame, 960, 540), kBlack), GetParam().drawn) << "what the frame drew";
+
+    // Asked as before the first frame, when nothing has a texture yet.
+    scene.reset();
+    scene = std::make_unique<rt::Scene>(rt::Services{.log = &log, .textMeasurer = &frontend->Measurer()});
+    scene->Load([&](rt::ScreenObject& root) {
+        rt::ScreenObject& screen = AddRect(AddScreenCanvas(root), {960, 540}, {1920, 1080}, "Screen");
+        rt::Picture& white = AddPicture(screen, {0, 0}, {1920, 1080}, rt::Colour::White());
+        white.picture = Copy(*picture);
+        GetParam().arrange(white);
+    });
+    sdl::ScenePictures pictures = frontend->PicturesToDecode(*scene);
+    EXPECT_EQ(pictures.shown.size(), GetParam().drawn ? 1u : 0u);
+    EXPECT_TRUE(pictures.covered.empty());
+    EXPECT_EQ(pictures.hidden.size(), GetParam().drawn ? 0u : 1u);
+}
+
+rt::ScreenObject& ScreenOf(rt::Picture& picture)
+{
+    return *picture.Object().Parent();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureToDecode,
+    testing::Values(
+        DrawnCase{"Shown", [](rt::Picture&) {}, true},
+        DrawnCase{"UnderAHalfFadedScreen", [](rt::Picture& picture) { ScreenOf(picture).Add<rt::GroupFader>().alpha = 0.5f; }, true},
+        DrawnCase{"Hidden", [](rt::Picture& picture) { picture.Object().Hide(); }, false},
+        DrawnCase{"OnAHiddenScreen", [](rt::Picture& picture) { ScreenOf(picture).Hide(); }, false},
+        DrawnCase{"UnderAScreenFadedOut", [](rt::Picture& picture) { ScreenOf(picture).Add<rt::GroupFader>().alpha = 0; }, false},
+        DrawnCase{"FadedOutItself", [](rt::Picture& picture) { picture.Object().Add<rt::GroupFader>().alpha = 0; }, false},
+        DrawnCase{"WithItsRendererOff", [](rt::Picture& picture) { picture.rendererEnabled = false; }, false},
+        DrawnCase{"OfAClearColour", [](rt::Picture& picture) { picture.colour = {1, 1, 1, 0}; }, false}),
+    [](const auto& row) { return row.param.name; });
+
+// A JPEG is opaque: drawn whole and unfaded over the whole screen (the title's background over
+// the world's table) it hides everything drawn before it, which is then neither drawn nor
+// decoded for the frame. Where anything of what lies below could show, it is drawn.
+struct CoverCase {
+    std::string name;
+    // The white picture and the cover over it, both over the whole screen.
+    std::function<void(rt::Picture& white, rt::Picture& cover)> arrange;
+    bool coverIsJpeg;
+    bool culled;       // the white one is left out of the frame and of what is decoded first
+    bool whiteShows;   // at the probe
+    rt::Vec2 probe;
+    friend std::ostream& operator<<(std::ostream& out, const CoverCase& row) { return out << '"' << row.name << '"'; }
+};
+
+class PictureCover : public PictureDecodingTest, public testing::WithParamInterface<CoverCase> {
+protected:
+    void Arrange(rt::ScreenObject& root, const std::shared_ptr<const rt::Image>& white, const std::shared_ptr<const rt::Image>& cover)
+    {
+        rt::ScreenObject& screen = AddRect(AddScreenCanvas(root), {960, 540}, {1920, 1080}, "Screen");
+        // Placed from the middle of the screen that holds them.
+        rt::Picture& below = AddPicture(screen, {0, 0}, {1920, 1080}, rt::Colour::White());
+        below.picture = white;
+        rt::Picture& covering = AddPicture(screen, {0, 0}, {1920, 1080}, rt::Colour::White());
+        covering.picture = cover;
+        GetParam().arrange(below, covering);
+    }
+};
+
+TEST_P(PictureCover, HidesWhatIsDrawnBeforeItOnlyWhereNothingOfItCouldShow)
+{
+    auto white = WritePicture("White", Filled(64, 64, [](int, int) { return Rgba{255, 255, 255, 255}; }));
+    std::shared_ptr<const rt::Image> cover;
+    if (GetParam().coverIsJpeg) {
+        test_support::WriteBytes(folder.Path() / "Cover.jpg", test_support::BandedJpeg(64, 64));
+        cover = resources.LoadPicture("Cover");
+    } else {
+        cover = WritePicture("Cover", Filled(64, 64, [](int, int) { return Rgba{20, 20, 128, 255}; }));
+    }
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->opaque, GetParam().coverIsJpeg);
+
+    // Asked as before the first frame, when nothing has a texture yet.
+    scene->Load([&](rt::ScreenObject& root) { Arrange(root, Copy(*white), Copy(*cover)); });
+    sdl::ScenePictures pictures = frontend->PicturesToDecode(*scene);
+    auto listedFirst = [&pictures](const std::string& name) {
+        return std::any_of(pictures.shown.begin(), pictures.shown.end(), [&name](const auto& image) { return image->name == name; });
+    };
+    EXPECT_EQ(listedFirst("White"), !GetParam().culled);
+    // Decoded right after what the frame draws: the cover may go at any time.
+    EXPECT_EQ(pictures.covered.size(), GetParam().culled ? 1u : 0u);
+    EXPECT_EQ(pictures.shown.size() + pictures.covered.size() + pictures.hidden.size(), 2u);
+
+    scene = std::make_unique<rt::Scene>(rt::Services{.log = &log, .textMeasurer = &frontend->Measurer()});
+    sdl::PixelImage frame = Draw([&](rt::ScreenObject& root) { Arrange(root, white, cover); });
+    const Rgba seen = PixelAtScreenPoint(frame, int(GetParam().probe.x), int(GetParam().probe.y));
+    EXPECT_EQ(seen.r > 64, GetParam().whiteShows) << "the white at the probe";
+    // Drawn again, with every texture made, the frame is the same.
+    EXPECT_TRUE(DrawAgain().pixels == frame.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureCover,
+    testing::Values(
+        CoverCase{"AJpegOverTheWholeScreen", [](rt::Picture&, rt::Picture&) {}, true, true, false, {960, 540}},
+        CoverCase{"AJpegHalfFaded", [](rt::Picture&, rt::Picture& cover) { cover.Object().Add<rt::GroupFader>().alpha = 0.5f; },
+                  true, false, true, {960, 540}},
+        CoverCase{"AJpegHalfClear", [](rt::Picture&, rt::Picture& cover) { cover.colour = {1, 1, 1, 0.5f}; }, true, false, true,
+                  {960, 540}},
+        CoverCase{"AJpegLeavingAMargin", [](rt::Picture&, rt::Picture& cover) { cover.Object().SetRect({1900, 1080}); }, true,
+                  false, true, {4, 540}},
+        CoverCase{"AJpegKeptInProportion", [](rt::Picture&, rt::Picture& cover) { cover.preserveAspect = true; }, true, false,
+                  true, {100, 540}},
+        CoverCase{"AJpegDrawnFirst", [](rt::Picture& white, rt::Picture& cover) { std::swap(white.picture, cover.picture); },
+                  true, false, true, {960, 540}},
+        // A PNG may have clear pixels anywhere; this one has none, but the game does not look.
+        CoverCase{"AnOpaquePng", [](rt::Picture&, rt::Picture&) {}, false, false, false, {960, 540}}),
+    [](const auto& row) { return row.param.name; });
 
 // A broken file gives the same one line and the same empty place whether a worker or the frame
 // found it broken, and a picture whose file went away after it was loaded likewise.
@@ -349,6 +486,21 @@ void HalfAPicture(const std::filesystem::path& file)
     test_support::CutInHalf(file);
 }
 
+// A real JPEG cut short: in half (its rows stop), or just before its first scan (every header is
+// there, so the size reads, but no pixel follows).
+void HalfAJpeg(const std::filesystem::path& file)
+{
+    test_support::WriteBytes(file, test_support::BandedJpeg(300, 200));
+    test_support::CutInHalf(file);
+}
+
+void JpegWithoutItsScan(const std::filesystem::path& file)
+{
+    test_support::WriteBytes(file, test_support::HeadersOnly(test_support::BandedJpeg(300, 200)));
+}
+
+constexpr const char* kCutShort = "the file is cut short: its pixels stop before the picture's end";
+
 INSTANTIATE_TEST_SUITE_P(
     Pictures, HostilePictureFile,
     testing::Values(
@@ -358,13 +510,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "the file is 60000x60000 pixels"},
         HostileCase{"OneColumnPastTheMostPixels", Bytes([] { return test_support::GreyPng(3841, 2160); }),
                     "the file is 3841x2160 pixels"},
-        HostileCase{"CutInHalf", HalfAPicture, "Error reading the PNG file"},
+        HostileCase{"CutInHalf", HalfAPicture, kCutShort},
+        HostileCase{"JpegCutInHalf", HalfAJpeg, kCutShort},
+        HostileCase{"JpegWithoutItsScan", JpegWithoutItsScan, kCutShort},
+        HostileCase{"JpegClaimingTwentyThousandPixelsSquare",
+                    Bytes([] { return test_support::ClaimingSize(test_support::BandedJpeg(64, 64), 20000, 20000); }),
+                    "the file is 20000x20000 pixels, larger than the game takes"},
         HostileCase{"NotAPicture", Bytes([] { return std::string("BM, a bitmap or anything else"); }),
                     "the file is not a PNG or JPEG picture whose size can be read"},
         HostileCase{"Fifo", test_support::MakeFifo, "the file is a FIFO, not a regular file"},
         HostileCase{"Folder", test_support::MakeFolder, "the file is a folder, not a regular file"},
         HostileCase{"LinkToDevZero", test_support::LinkToDevZero, "the file is a character device, not a regular file"}),
     [](const auto& row) { return row.param.name; });
+
+// A whole JPEG comes out opaque, at its size, with the colours it was written with (within what
+// JPEG's rounding moves them).
+TEST_F(PictureDecodingTest, AWholeJpegIsDecodedToItsPixels)
+{
+    std::filesystem::path file = folder.Path() / "Banded.jpg";
+    test_support::WriteBytes(file, test_support::BandedJpeg(300, 200));
+    sdl::DecodedPicture decoded = sdl::DecodePictureFile(file);
+    ASSERT_TRUE(decoded.surface) << decoded.problem;
+    sdl::PixelImage pixels = PixelsOf(decoded.surface.get());
+    ASSERT_EQ(pixels.width, 300);
+    ASSERT_EQ(pixels.height, 200);
+    // The middles of bands, away from the edges JPEG blurs.
+    for (auto [column, row] : {std::pair{8, 8}, std::pair{104, 56}, std::pair{280, 184}}) {
+        const Rgba pixel = pixels.pixels[size_t(row) * 300 + size_t(column)];
+        EXPECT_NEAR(pixel.r, column / 16 * 12, 6) << column << "," << row;
+        EXPECT_NEAR(pixel.g, row / 16 * 20, 6) << column << "," << row;
+        EXPECT_NEAR(pixel.b, 128, 6) << column << "," << row;
+        EXPECT_EQ(pixel.a, 255) << column << "," << row;
+    }
+}
 
 TEST_F(PictureDecodingTest, APictureAtTheBoundIsDecoded)
 {

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_image.h>
-
 #include "DrawingFixture.h"
+#include "platform/sdl/PngFile.h"
 
 namespace {
 
@@ -19,20 +18,13 @@ TEST_F(ScreenshotTest, IsAPngOfTheLogicalScreen)
     auto file = folder.Path() / "shot.png";
     auto saved = frontend->SaveScreenshot(file);
     ASSERT_TRUE(saved) << saved.ErrorMessage();
-    SDL_Surface* picture = IMG_Load(file.c_str());
-    ASSERT_NE(picture, nullptr) << IMG_GetError();
-    EXPECT_EQ(picture->w, 1920);
-    EXPECT_EQ(picture->h, 1080);
-    SDL_Surface* readable = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
-    ASSERT_NE(readable, nullptr) << SDL_GetError();
-    auto pixelAt = [readable](int column, int row) {
-        const auto* bytes = static_cast<const uint8_t*>(readable->pixels) + row * readable->pitch + column * 4;
-        return Rgba{bytes[0], bytes[1], bytes[2], bytes[3]};
-    };
+    auto picture = sdl::LoadPng(file);
+    ASSERT_TRUE(picture) << picture.ErrorMessage();
+    EXPECT_EQ(picture.Value().width, 1920);
+    EXPECT_EQ(picture.Value().height, 1080);
+    auto pixelAt = [&picture](int column, int row) { return picture.Value().pixels[size_t(row) * 1920 + size_t(column)]; };
     EXPECT_TRUE(LooksLike(pixelAt(300, 1080 - 300), kRed));
     EXPECT_TRUE(LooksLike(pixelAt(300, 1080 - 400), kBlack));
-    SDL_FreeSurface(readable);
-    SDL_FreeSurface(picture);
 }
 
 TEST_F(ScreenshotTest, ThatCannotBeWrittenNamesTheFile)

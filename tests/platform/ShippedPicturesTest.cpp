@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_image.h>
-
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/sdl/PngFile.h"
 
 namespace {
 
@@ -55,24 +55,22 @@ class Picture {
 public:
     explicit Picture(const std::filesystem::path& file)
     {
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        if (loaded != nullptr) {
-            m_surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(loaded);
-        }
+        auto loaded = sdl::LoadPng(file);
+        if (loaded)
+            m_image = std::move(loaded.Value());
+        else
+            m_problem = loaded.ErrorMessage();
     }
-    ~Picture() { SDL_FreeSurface(m_surface); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
 
-    bool IsLoaded() const { return m_surface != nullptr; }
-    int Width() const { return m_surface->w; }
-    int Height() const { return m_surface->h; }
+    bool IsLoaded() const { return m_problem.empty(); }
+    const std::string& Problem() const { return m_problem; }
+    int Width() const { return m_image.width; }
+    int Height() const { return m_image.height; }
     // Rec. 709 luminance, 0 to 255.
     float Luminance(int column, int row) const
     {
-        const auto* bytes = static_cast<const uint8_t*>(m_surface->pixels) + row * m_surface->pitch + column * 4;
-        return 0.2126f * bytes[0] + 0.7152f * bytes[1] + 0.0722f * bytes[2];
+        const sdl::Rgba pixel = m_image.pixels[size_t(row) * size_t(m_image.width) + size_t(column)];
+        return 0.2126f * pixel.r + 0.7152f * pixel.g + 0.0722f * pixel.b;
     }
     // How many pixels of the box (left, top, right, bottom; from the top-left) pass the test.
     template <typename Test>
@@ -86,7 +84,8 @@ public:
     }
 
 private:
-    SDL_Surface* m_surface = nullptr;
+    sdl::PixelImage m_image;
+    std::string m_problem;
 };
 
 struct BlankBand {
@@ -113,7 +112,7 @@ TEST_P(NameBands, AreBlankInEveryPictureOfTheKind)
     ASSERT_GT(pictures.size(), 5u);
     for (const auto& file : pictures) {
         Picture picture(file);
-        ASSERT_TRUE(picture.IsLoaded()) << file << ": " << IMG_GetError();
+        ASSERT_TRUE(picture.IsLoaded()) << picture.Problem();
         ASSERT_EQ(picture.Width(), band.width) << file;
         ASSERT_EQ(picture.Height(), band.height) << file;
         EXPECT_EQ(picture.Count(band.left, band.top, band.right, band.bottom, band.isWriting), 0)

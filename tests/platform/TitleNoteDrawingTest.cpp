@@ -24,7 +24,7 @@ namespace {
 using namespace sdl::test;
 
 const std::filesystem::path kShippedContent = std::filesystem::path(STORYPLAYER_SOURCE_DIR) / "data";
-const std::filesystem::path kTitlePicture = kShippedContent / "_Project/Resources/Sprite/UI/TitleBackground.png";
+const std::filesystem::path kTitlePicture = kShippedContent / "_Project/Resources/Sprite/UI/TitleBackground.jpg";
 
 // The pencil's yellow body (tools/pictures/desk.py, draw_pencil): no other colour of the title
 // picture comes near it.

@@ -179,6 +179,15 @@ class Canvas:
     def save(self, path):
         final = self.image.resize((self.width, self.height), Image.LANCZOS)
         os.makedirs(os.path.dirname(path), exist_ok=True)
+        if path.endswith(".jpg"):
+            # An opaque picture the first frame waits for: a JPEG decodes several times faster
+            # than a PNG's inflate. Baseline, not progressive (which holds the whole picture's
+            # coefficients while it decodes), and colour kept at full resolution (4:4:4), so
+            # that at this quality it looks as the PNG did.
+            if final.getchannel("A").getextrema() != (255, 255):
+                raise ValueError(path + ": a JPEG holds no transparency, and this picture has some")
+            final.convert("RGB").save(path, "JPEG", quality=92, subsampling=0, optimize=True)
+            return path
         # No pnginfo: the file carries no time stamp and no text, so runs compare byte for byte.
         final.save(path, "PNG", optimize=True)
         return path
