@@ -144,8 +144,11 @@ public:
     bool IsMovingByItself() const override { return isCanAutoRunTheatre && isReadyAutoRunTheatre; }
 
 protected:
+    // Becomes the instance.
     void CreationStep() override;
+    // Gate open, emotes and the day light on, every role position free; finds the stage light.
     void StartStep() override;
+    // Goes on by itself while auto-play is on (AutoRunTheatre).
     void FrameStep() override;
     void DestructionStep() override;
 

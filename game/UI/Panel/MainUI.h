@@ -147,6 +147,7 @@ protected:
     void FrameStep() override;
 
 private:
+    // Empties the box and types text into it, stopping the run of the line before.
     void StartTypewriter(std::string text);
     // The line as heard: who speaks (or the place, or the chapter), then what is said.
     void VoiceLine(const std::string& speaker, const std::string& text);
