@@ -70,6 +70,47 @@ std::optional<int> ParseFlags(int argc, char** argv, Options& options)
     return std::nullopt;
 }
 
+// The script --replay names; none without the flag.
+rt::Result<std::optional<rt::InputScript>> LoadReplay(const Options& options)
+{
+    if (!options.replay)
+        return std::optional<rt::InputScript>();
+    auto script = rt::LoadInputScript(*options.replay);
+    if (!script)
+        return rt::Error{script.ErrorMessage()};
+    return std::optional<rt::InputScript>(std::move(script.Value()));
+}
+
+// The machine's voice, and the log of what it is handed when --speech-log asks for one.
+struct Voices {
+    std::unique_ptr<rt::Speech> machine;
+    std::unique_ptr<rt::Speech> logged;
+    rt::Speech* Heard() const { return logged ? logged.get() : machine.get(); }
+};
+
+rt::Result<Voices> OpenVoices(const Options& options, rt::Log& log)
+{
+    Voices voices{sdl::OpenMachineVoice(log), nullptr};
+    if (options.speechLog) {
+        auto opened = rt::SpeechLog::Open(*options.speechLog, *voices.machine);
+        if (!opened)
+            return rt::Error{opened.ErrorMessage()};
+        voices.logged = std::move(opened.Value());
+    }
+    return voices;
+}
+
+// --story: the first frame reads the tables, and the story can be entered only then.
+rt::Status StartAtThePlaceAsked(rt::Scene& scene, const Options& options, const rt::Platform& platform, float frameTime)
+{
+    if (!options.story)
+        return rt::Ok{};
+    scene.Step(frameTime);
+    if (platform.Failure())
+        return rt::Error{*platform.Failure()};
+    return WarpTo(scene, StoryPlace{*options.story, options.chapter, options.line});
+}
+
 int Play(int argc, char** argv)
 {
     sdl::SetApplicationId(STORYPLAYER_APP_ID);
@@ -97,51 +138,36 @@ int Play(int argc, char** argv)
         std::cerr << "storyplayer: " << *opened.Value() << "\n";
     std::unique_ptr<rt::KeyValueStore> store =
         options.SavesProgress() ? host.OpenProgressStore(saveFolder, log) : std::make_unique<rt::MemoryKeyValueStore>();
-    std::optional<rt::InputScript> replay;
-    if (options.replay) {
-        auto script = rt::LoadInputScript(*options.replay);
-        if (!script)
-            return Fail(script.ErrorMessage());
-        replay = std::move(script.Value());
-    }
+    auto replay = LoadReplay(options);
+    if (!replay)
+        return Fail(replay.ErrorMessage());
 
     sdl::FrontendOptions frontendOptions = FrontendOptionsFor(options, content.Value());
     host.FitFrontend(frontendOptions);
     auto frontend = sdl::Frontend::Create(frontendOptions, log);
     if (!frontend)
         return Fail(frontend.ErrorMessage());
-    std::unique_ptr<rt::Speech> voice = sdl::OpenMachineVoice(log);
-    std::unique_ptr<rt::Speech> speechLog;
-    if (options.speechLog) {
-        auto openedSpeechLog = rt::SpeechLog::Open(*options.speechLog, *voice);
-        if (!openedSpeechLog)
-            return Fail(openedSpeechLog.ErrorMessage());
-        speechLog = std::move(openedSpeechLog.Value());
-    }
+    auto voices = OpenVoices(options, log);
+    if (!voices)
+        return Fail(voices.ErrorMessage());
 
     rt::Resources resources(content.Value() / "_Project" / "Resources", log);
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
     host.FitPlatform(platform);
     std::unique_ptr<rt::Scene> scene =
-        LoadPlayScreen(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer(), speechLog ? speechLog.get() : voice.get()});
+        LoadPlayScreen(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer(), voices->Heard()});
     if (options.selfVoicing || sdl::IsScreenReaderRunning())
         SwitchOnSelfVoicingAtStart();
     // The cards' pictures are decoded ahead from when the tables name them.
     resources.WhenPictureLoaded([&frontend](const std::shared_ptr<const rt::Image>& image) { (*frontend)->DecodeAhead(image); });
     const float frameTime = 1.0f / float(scene->TargetFrameRate() > 0 ? scene->TargetFrameRate() : 60);
-    if (options.story) {
-        // The first frame reads the tables; the story can be entered only then.
-        scene->Step(frameTime);
-        if (platform.Failure())
-            return Fail(*platform.Failure());
-        if (auto warped = WarpTo(*scene, StoryPlace{*options.story, options.chapter, options.line}); !warped)
-            return Fail(warped.ErrorMessage());
-    }
+    if (auto started = StartAtThePlaceAsked(*scene, options, platform, frameTime); !started)
+        return Fail(started.ErrorMessage());
     // The first frame's pictures (the title's, or the chapter's started at) are inflated beside
     // the rest of start-up, the other screens' after it.
     (*frontend)->DecodeAhead(*scene);
 
-    Game game{options, log, resources, platform, **frontend, scene, replay, statistics, frameTime};
+    Game game{options, log, resources, platform, **frontend, scene, *replay, statistics, frameTime};
     return host.RunFrames(game);
 }
 
