@@ -24,6 +24,7 @@ public:
     std::shared_ptr<const rt::Image> icon;
     // Given by the card template: the picture that shows icon, and the label on the card that
     // shows its name (fitted to its plate by the FitText beside it, if the template gives one).
+    // Both are the card's own children and go with it.
     rt::Picture* iconPicture = nullptr;
     rt::Label* nameLabel = nullptr;
 

@@ -27,7 +27,7 @@ class ScreenObject;
 
 class MainUI : public SingletonBase<MainUI> {
 public:
-    // --- Given by the layout
+    // --- Given by the layout; every one lives as long as the scene
     rt::Picture* dialogueBackground = nullptr;   // its object carries the Button that advances
     rt::Picture* pointer = nullptr;
     rt::Label* talker = nullptr;
