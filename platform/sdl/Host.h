@@ -5,7 +5,8 @@
 // differences in one place:
 //
 //   platform/sdl/          shared by both; the one thing it asks of the host is below
-//   platform/sdl/desktop/  the desktop's own: fontconfig, ALSA, speech-dispatcher, the frame loop
+//   platform/sdl/desktop/  the desktop's own: fontconfig, ALSA, speech-dispatcher, the clip check
+//                          of the authors' tools, the frame loop
 //   platform/sdl/web/      the page's own (Browser*: the frame loop, storage, speech, fonts); the
 //                          rest of web/ is plain C++, built and tested on the desktop too
 //   apps/storyplayer/      Host.h, defined by DesktopHost.cpp or PageHost.cpp: the program's
