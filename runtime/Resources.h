@@ -70,6 +70,17 @@ public:
     // authors' checker learns which pictures the screens draw.
     void WhenPictureAsked(std::function<void(std::string_view path)> asked) { m_pictureAsked = std::move(asked); }
 
+    // Files the front end brings after start-up (the page fetches a story's pictures and clips
+    // in the background after the title): each is taken as there by the Load functions, a
+    // picture with the size given, so the screens are built as with the file. Nothing draws or
+    // plays one before it is there: a story waits for its files (Platform::IsStoryContentHere).
+    struct LaterFile {
+        std::string path;   // under the root, with its extension: "Sprite/Role/我.png"
+        int width = 0;      // a picture's size in pixels; 0 for a clip
+        int height = 0;
+    };
+    void ExpectLater(std::vector<LaterFile> files);
+
     // Lets go of the picture of a resource path ("Sprite/Role/阿明"), or of every picture below a
     // folder ("Sprite/Role"), so that the next LoadPicture reads the file again: an author has
     // saved it. Objects still holding the old picture keep it until they let go.
@@ -109,7 +120,11 @@ private:
 
     std::filesystem::path m_root;
     Log& m_log;
+    // The later file a candidate names, while it is not on disk yet; none otherwise.
+    const LaterFile* LaterFileOf(const std::filesystem::path& file) const;
+
     std::map<std::string, std::shared_ptr<const Image>, std::less<>> m_pictures;
+    std::map<std::string, LaterFile, std::less<>> m_later;   // by path under the root
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> m_clips;
     std::map<std::string, std::set<std::string>, std::less<>> m_reported;   // resource path: the messages logged
     std::function<void(const std::shared_ptr<const Image>&)> m_pictureLoaded;

@@ -51,6 +51,7 @@
 #include "platform/sdl/web/BrowserFrameLoop.h"
 #include "platform/sdl/web/BrowserPageLanguage.h"
 #include "platform/sdl/web/BrowserStorage.h"
+#include "platform/sdl/web/BrowserStoryContent.h"
 #include "platform/sdl/web/BrowserTabPlace.h"
 #include "platform/sdl/web/SavedAfterWriteStore.h"
 #include "platform/sdl/web/WebPaths.h"
@@ -324,6 +325,7 @@ int Play(int argc, char** argv)
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
 #ifdef __EMSCRIPTEN__
     platform.SetCanQuit(false);
+    sdl::web::UseStoryContentOfThePage(resources, platform);
 #endif
     std::unique_ptr<rt::Scene> scene =
         LoadPlayScreen(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer(), speechLog ? speechLog.get() : voice.get()});

@@ -186,6 +186,41 @@ TEST_F(AudioMirrorTest, PlayStartsTheClipAndStopHaltsIt)
     EXPECT_TRUE(SoundingMixerChannels().empty());
 }
 
+// The page fetches the title's song after the title's first frame: the music asked for before its
+// file is there starts once the file arrives, without an error, and a music stopped meanwhile
+// does not.
+TEST_F(AudioMirrorTest, AMusicWhoseFileComesLaterStartsWhenItArrives)
+{
+    auto later = std::make_shared<rt::AudioClip>();
+    later->name = "Audio/BGM/Later";
+    later->file = folder.Path() / "Later.wav";
+    music->SetClip(later);
+    music->loop = true;
+    music->Play();
+    mirror->Sync(scene);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_TRUE(capture->Texts().empty()) << ::testing::PrintToString(capture->Texts());
+
+    WriteTone(later->file, 9);
+    mirror->Sync(scene);
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the file is there: the music plays";
+    EXPECT_TRUE(capture->Texts().empty()) << ::testing::PrintToString(capture->Texts());
+
+    music->Stop();
+    mirror->Sync(scene);
+    auto stopped = std::make_shared<rt::AudioClip>();
+    stopped->name = "Audio/BGM/Stopped";
+    stopped->file = folder.Path() / "Stopped.wav";
+    music->SetClip(stopped);
+    music->Play();
+    mirror->Sync(scene);
+    music->Stop();
+    mirror->Sync(scene);
+    WriteTone(stopped->file, 9);
+    mirror->Sync(scene);
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "stopped before its file came";
+}
+
 TEST_F(AudioMirrorTest, AMusicIsStreamedFromItsFileSoATenMinutePieceCostsWhatATwoSecondOneDoes)
 {
     music->loop = true;

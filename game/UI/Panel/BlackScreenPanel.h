@@ -47,6 +47,9 @@ private:
     rt::Routine FadeInAndFadeOut_OnBegin();
     rt::Routine FadeInAndFadeOut_OnContinue();
     rt::Routine FadeInAndFadeOut_OnEnd();
+    // Holds the black until the files of the story about to start are there (the page fetches
+    // them after the title); the player is told while it holds, and the story then goes on.
+    rt::Routine WaitForStoryContent();
 
     // --- Colour operations of the routines
     // Only the alpha changes, at once.
