@@ -124,11 +124,12 @@ TEST(BeginTransition, HoldsTheBlackUntilTheStorysFilesAreThereThenStartsIt)
     EXPECT_EQ(world.SelectedStoryNumber(), 0);
     EXPECT_EQ(content.waits, std::vector<int>{1});
 
+    // Asked four times a second: within a quarter of a second the wait is over.
     content.here.insert(1);
-    clock.StepTo(Seconds(10) + 1);
+    clock.StepTo(Seconds(10) + kFramesPerSecond / 4);
     EXPECT_EQ(content.waits, (std::vector<int>{1, 0})) << "the wait is over";
     EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->MainUI));
-    clock.StepTo(Seconds(11) + 1);
+    clock.StepTo(Seconds(11) + kFramesPerSecond / 4 + 1);
     EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
     EXPECT_EQ(world.SelectedStoryNumber(), 1);
     EXPECT_TRUE(world.mainUI->IsTyping()) << "the first line is being typed";
@@ -153,7 +154,7 @@ TEST(ContinueTransition, TheNextStoryWaitsForItsFilesAndTheOneThereDoesNot)
     EXPECT_EQ(world.SelectedStoryNumber(), 1);
     EXPECT_EQ(content.waits, std::vector<int>{2});
     content.here.insert(2);
-    clock.StepTo(Seconds(21) + 1);
+    clock.StepTo(Seconds(21) + kFramesPerSecond / 4 + 1);
     EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
     EXPECT_EQ(world.SelectedStoryNumber(), 2);
     EXPECT_EQ(content.waits, (std::vector<int>{2, 0}));

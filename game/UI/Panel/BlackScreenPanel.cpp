@@ -134,7 +134,10 @@ rt::Routine BlackScreenPanel::WaitForStoryContent()
         co_return;
     GetLog().Info("The files of story " + std::to_string(storyNumber) + " are not there yet; waiting for them");
     platform->WaitForStoryContent(storyNumber);
-    co_await rt::WaitUntil{[platform, storyNumber] { return platform->IsStoryContentHere(storyNumber); }};
+    // Asked at intervals rather than each frame: the files come from outside the screen, which
+    // rests meanwhile, and a condition alone would rest with it.
+    while (!platform->IsStoryContentHere(storyNumber))
+        co_await rt::WaitSeconds{kStoryContentPollSeconds};
     platform->WaitForStoryContent(0);
     GetLog().Info("The files of story " + std::to_string(storyNumber) + " are there");
 }

@@ -40,6 +40,8 @@ public:
     static constexpr size_t kConclusionRowPosition = 14;
     // Every colour fade of the transitions lasts this long.
     static constexpr float kFadeSeconds = 1;
+    // How often a story waiting for its files asks whether they have come.
+    static constexpr float kStoryContentPollSeconds = 0.25f;
 
 private:
     // The words over the black, read aloud as they are written there.
