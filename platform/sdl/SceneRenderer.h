@@ -34,6 +34,12 @@ public:
     bool DrawIfChanged(rt::Scene& scene);
     // The frame drawn last is lost (the window was exposed, resized or drawn over).
     void Invalidate() { m_drawnValid = false; }
+    // The fonts have been replaced: every text is laid out and drawn anew, in the next frame.
+    void ForgetText()
+    {
+        m_labels.ForgetText();
+        Invalidate();
+    }
     size_t DrawnCount() const { return m_drawn; }
     const TextTextures& TextPieces() const { return m_labels.Textures(); }
     size_t LayoutCount() const { return m_labels.LayoutCount(); }

@@ -44,6 +44,10 @@ public:
     size_t FaceSlot(rt::TextLanguage language) const { return m_slotOf[static_cast<size_t>(language)]; }
 
     const LanguageFonts& Files() const { return m_files; }
+    // Closes every open font and lets go of the files' mappings: the files have been written
+    // anew (the page replaces the title's faces with whole ones), and the next Font() opens
+    // them as they are now.
+    void Reopen();
     // The font files mapped so far: each once, however many sizes and styles are open.
     size_t MappedFileCount() const { return m_mappings.size(); }
     size_t OpenCount() const { return m_fonts.size(); }

@@ -25,6 +25,8 @@ public:
     float Advance(std::string_view utf8, float fontSize, bool bold, bool italic) override;
     float LineHeight(float fontSize) override;
     float Ascent(float fontSize) override;
+    // What was measured with the fonts open before (TtfFontCache::Reopen) no longer holds.
+    void Forget() { m_advances.clear(); }
 
 private:
     float MeasureWithFont(std::string_view utf8, float fontSize, bool bold, bool italic);
