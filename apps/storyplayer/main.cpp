@@ -311,6 +311,9 @@ int Play(int argc, char** argv)
     auto frontend = sdl::Frontend::Create(frontendOptions, log);
     if (!frontend)
         return Fail(frontend.ErrorMessage());
+#ifdef __EMSCRIPTEN__
+    sdl::web::WhenFacesReplaced([&frontend] { (*frontend)->ReopenFonts(); });
+#endif
 
     std::unique_ptr<rt::Speech> voice = sdl::OpenMachineVoice(log);
     std::unique_ptr<rt::Speech> speechLog;
