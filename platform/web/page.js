@@ -411,7 +411,7 @@
   // What the game asks (platform/sdl/web/BrowserStoryContent.cpp).
   const storyContent = {
     laterFiles() {
-      return PACKS.flatMap((pack) => pack.files.map((file) => file.path + '\t' + file.width + '\t' + file.height)).join('\n');
+      return BUILT_PACKS.flatMap((pack) => pack.files.map((file) => file.path + '\t' + file.width + '\t' + file.height)).join('\n');
     },
     isHere: isStoryHere,
     // A new try: what failed before is fetched again.
