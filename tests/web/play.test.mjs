@@ -49,7 +49,7 @@ const MOST_GZIPPED_BYTES = 6 * 1024 * 1024;
 // What a phone's first visit may bring over the wire before the title is drawn: the module, the
 // title's part of the content and the title's face of one language. Everything of all four
 // stories, with the three whole faces, was 5.74 MB.
-const MOST_BYTES_BEFORE_TITLE = 1650000;
+const MOST_BYTES_BEFORE_TITLE = 1500000;
 // How long a wait for the page to show something lasts before the test takes it as not coming.
 // Every wait ends as soon as the thing is shown, so this is spent only on a failure: it is far past
 // what a page on two busy cores with software WebGL needs, so that a slow machine is slow, not red.

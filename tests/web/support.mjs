@@ -8,7 +8,8 @@ import { readFile, readdir, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { gzipSync, inflateSync } from 'node:zlib';
 
-export const PAGE_FOLDER = resolve(new URL('../../build-web', import.meta.url).pathname);
+// Another build's page folder can be measured or played with STORYPLAYER_PAGE_FOLDER.
+export const PAGE_FOLDER = resolve(process.env.STORYPLAYER_PAGE_FOLDER || new URL('../../build-web', import.meta.url).pathname);
 export const CHROMIUM = process.env.STORYPLAYER_CHROMIUM || '/usr/bin/chromium';
 
 const TYPES = {
