@@ -218,7 +218,7 @@ std::shared_ptr<const Image> Resources::LoadPicture(std::string_view path)
     }
     std::shared_ptr<const Image> image;
     if (const LaterFile* later = LaterFileOf(*lookup.file)) {
-        image = std::make_shared<const Image>(Image{std::string(path), *lookup.file, later->width, later->height, nullptr});
+        image = std::make_shared<const Image>(Image{std::string(path), *lookup.file, later->width, later->height, nullptr, true});
     } else if (auto header = CheckPictureFile(*lookup.file)) {
         image = std::make_shared<const Image>(Image{std::string(path), *lookup.file, header->width, header->height, nullptr});
     } else {

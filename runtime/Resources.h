@@ -34,6 +34,9 @@ struct Image {
     int width = 0;
     int height = 0;
     mutable std::shared_ptr<void> backendData;
+    // A file the front end brings after start-up (ExpectLater): until it is there the picture is
+    // drawn as nothing, not as a broken one.
+    bool comesLater = false;
 };
 
 struct AudioClip {

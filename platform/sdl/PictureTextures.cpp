@@ -42,7 +42,7 @@ SDL_Texture* PictureTextures::TextureOf(const rt::Image& image)
     // A picture the page fetches after the title (the stage's table behind the title screen): it
     // is drawn from the frame its file is there, and is not taken for a broken one before.
     std::error_code missing;
-    if (!std::filesystem::exists(image.file, missing))
+    if (image.comesLater && !std::filesystem::exists(image.file, missing))
         return nullptr;
 
     SDL_Texture* texture = nullptr;

@@ -229,6 +229,7 @@ TEST_F(ResourcesTest, FileComingLaterIsTakenAsThereWithTheSizeGiven)
     EXPECT_EQ(picture->width, 300);
     EXPECT_EQ(picture->height, 420);
     EXPECT_EQ(picture->file, Root() / "Sprite/Role/我.png");
+    EXPECT_TRUE(picture->comesLater);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->file, Root() / "Audio/BGM/主题.ogg");
     EXPECT_TRUE(capture->Lines().empty());
