@@ -263,8 +263,9 @@
   // A reload comes back to a line of a story: that story's packs come before the game starts.
   function installStory(story) {
     addRunDependency('storyplayer-story');
+    // Nothing to tap before the game runs: a reload is the next try.
     fetchStory(story).then(() => removeRunDependency('storyplayer-story'),
-                           (error) => showFailure(say('storyFailed', error.message)));
+                           (error) => showFailure(say('notLoaded') + ' (' + error.message + ')'));
   }
 
   function mountSaveFolder() {
