@@ -270,7 +270,7 @@ std::shared_ptr<const AudioClip> Resources::LoadAudio(std::string_view path)
         }
         return nullptr;
     }
-    auto clip = std::make_shared<const AudioClip>(AudioClip{std::string(path), *lookup.file, nullptr});
+    auto clip = std::make_shared<const AudioClip>(AudioClip{std::string(path), *lookup.file, nullptr, LaterFileOf(*lookup.file) != nullptr});
     m_clips.emplace(std::string(path), clip);
     return clip;
 }

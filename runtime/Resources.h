@@ -43,6 +43,9 @@ struct AudioClip {
     std::string name;
     std::filesystem::path file;
     mutable std::shared_ptr<void> backendData;
+    // A file the front end brings after start-up (ExpectLater): a music asked for before it is
+    // there starts when it comes.
+    bool comesLater = false;
 };
 
 class Resources {

@@ -156,7 +156,7 @@ bool AudioMirror::StartMusic(const rt::AudioClip& clip, Mirrored& mirrored)
     // Before it plays, so that its first samples already have the channel's volume.
     m_music.SetVolume(mirrored.volume);
     std::error_code error;
-    if (!std::filesystem::exists(clip.file, error)) {
+    if (clip.comesLater && !std::filesystem::exists(clip.file, error)) {
         // A file the page fetches after the title (the title's own song among them).
         m_musicPlayer = nullptr;
         mirrored.awaitingFile = true;

@@ -194,6 +194,7 @@ TEST_F(AudioMirrorTest, AMusicWhoseFileComesLaterStartsWhenItArrives)
     auto later = std::make_shared<rt::AudioClip>();
     later->name = "Audio/BGM/Later";
     later->file = folder.Path() / "Later.wav";
+    later->comesLater = true;
     music->SetClip(later);
     music->loop = true;
     music->Play();
@@ -211,6 +212,7 @@ TEST_F(AudioMirrorTest, AMusicWhoseFileComesLaterStartsWhenItArrives)
     auto stopped = std::make_shared<rt::AudioClip>();
     stopped->name = "Audio/BGM/Stopped";
     stopped->file = folder.Path() / "Stopped.wav";
+    stopped->comesLater = true;
     music->SetClip(stopped);
     music->Play();
     mirror->Sync(scene);
@@ -219,6 +221,16 @@ TEST_F(AudioMirrorTest, AMusicWhoseFileComesLaterStartsWhenItArrives)
     WriteTone(stopped->file, 9);
     mirror->Sync(scene);
     EXPECT_EQ(Mix_PlayingMusic(), 0) << "stopped before its file came";
+
+    // One the front end never said would come, whose file has gone, is reported as before.
+    auto vanished = std::make_shared<rt::AudioClip>();
+    vanished->name = "Audio/BGM/Vanished";
+    vanished->file = folder.Path() / "Vanished.wav";
+    music->SetClip(vanished);
+    music->Play();
+    mirror->Sync(scene);
+    ASSERT_EQ(capture->Texts().size(), 1u);
+    EXPECT_NE(capture->Texts()[0].find("Audio/BGM/Vanished"), std::string::npos) << capture->Texts()[0];
 }
 
 TEST_F(AudioMirrorTest, AMusicIsStreamedFromItsFileSoATenMinutePieceCostsWhatATwoSecondOneDoes)

@@ -232,6 +232,7 @@ TEST_F(ResourcesTest, FileComingLaterIsTakenAsThereWithTheSizeGiven)
     EXPECT_TRUE(picture->comesLater);
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->file, Root() / "Audio/BGM/主题.ogg");
+    EXPECT_TRUE(clip->comesLater);
     EXPECT_TRUE(capture->Lines().empty());
     // Not a name that leaves the root because it is expected: the root's rule comes first.
     resources.ExpectLater({{"../outside.png", 1, 1}});
