@@ -262,23 +262,26 @@ export async function firstVisit(page, url, { latency = 150, bitsPerSecond = 9e6
   await network.send('Network.enable');
   await network.send('Network.emulateNetworkConditions',
                      { offline: false, latency, downloadThroughput: bitsPerSecond / 8, uploadThroughput: bitsPerSecond / 24 });
-  let received = 0;
+  // By request: the bytes seen so far (headers and body chunks), then, once it has finished, the
+  // total Chromium gives for it, which also holds what no chunk event told (the page's own HTML).
   const names = new Map();
-  const files = new Map();
-  const count = (requestId, bytes) => {
-    received += bytes;
-    const name = names.get(requestId) || '?';
-    files.set(name, (files.get(name) || 0) + bytes);
-  };
+  const seen = new Map();
+  const add = (requestId, bytes) => seen.set(requestId, (seen.get(requestId) || 0) + bytes);
   network.on('Network.requestWillBeSent', (event) => {
     names.set(event.requestId, new URL(event.request.url).pathname.replace(/^\//, '') || 'index.html');
   });
-  network.on('Network.dataReceived', (event) => count(event.requestId, event.encodedDataLength));
-  network.on('Network.responseReceived', (event) => count(event.requestId, event.response.encodedDataLength || 0));
+  network.on('Network.dataReceived', (event) => add(event.requestId, event.encodedDataLength));
+  network.on('Network.responseReceived', (event) => add(event.requestId, event.response.encodedDataLength || 0));
+  network.on('Network.loadingFinished', (event) => seen.set(event.requestId, Math.max(seen.get(event.requestId) || 0, event.encodedDataLength)));
   await page.goto(url);
   await page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
                              null, { timeout: 60000, polling: 'raf' });
-  const sent = received;
+  const files = new Map();
+  for (const [requestId, bytes] of seen) {
+    const name = names.get(requestId) || '?';
+    files.set(name, (files.get(name) || 0) + bytes);
+  }
+  const sent = [...files.values()].reduce((sum, bytes) => sum + bytes, 0);
   const byFile = Object.fromEntries([...files].sort((a, b) => b[1] - a[1]));
   const { failure, firstFrameAt } = await page.evaluate(() => window.storyplayer);
   await network.detach();
