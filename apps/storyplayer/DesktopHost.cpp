@@ -79,7 +79,9 @@ std::unique_ptr<rt::KeyValueStore> Host::OpenProgressStore(const std::filesystem
 }
 
 void Host::FitFrontend(sdl::FrontendOptions&) const {}
-void Host::FitPlatform(rt::Platform&) const {}
+void Host::FitOpenFrontend(sdl::Frontend&) const {}
+
+void Host::FitPlatform(rt::Platform&, rt::Resources&) const {}
 
 int Host::RunFrames(Game& game)
 {

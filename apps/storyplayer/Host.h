@@ -14,10 +14,12 @@
 namespace rt {
 class KeyValueStore;
 class Log;
+class Resources;
 } // namespace rt
 namespace sdl {
+class Frontend;
 struct FrontendOptions;
-}
+} // namespace sdl
 
 namespace storyplayer {
 
@@ -42,9 +44,11 @@ public:
     bool HoldSaveFolder(const std::filesystem::path& saveFolder, const rt::EnvironmentLookup& environment);
     // The store the progress is saved in, in saveFolder; says in the log how the folder is held.
     std::unique_ptr<rt::KeyValueStore> OpenProgressStore(const std::filesystem::path& saveFolder, rt::Log& log);
-    // What the host changes in the front end the flags ask for, and in the platform.
+    // What the host changes in the front end the flags ask for, in the front end once it is
+    // open, and in the platform and the resources (the page brings a story's files later).
     void FitFrontend(sdl::FrontendOptions& options) const;
-    void FitPlatform(rt::Platform& platform) const;
+    void FitOpenFrontend(sdl::Frontend& frontend) const;
+    void FitPlatform(rt::Platform& platform, rt::Resources& resources) const;
 
     // --- Play
     // Runs the frames until the game ends; the program's exit status. The page's loop never

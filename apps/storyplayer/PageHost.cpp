@@ -17,6 +17,7 @@
 #include "platform/sdl/web/BrowserFrameLoop.h"
 #include "platform/sdl/web/BrowserPageLanguage.h"
 #include "platform/sdl/web/BrowserStorage.h"
+#include "platform/sdl/web/BrowserStoryContent.h"
 #include "platform/sdl/web/BrowserTabPlace.h"
 #include "platform/sdl/web/SavedAfterWriteStore.h"
 #include "platform/sdl/web/WebPaths.h"
@@ -62,9 +63,16 @@ void Host::FitFrontend(sdl::FrontendOptions& options) const
     options.iconFile.clear();
 }
 
-void Host::FitPlatform(rt::Platform& platform) const
+void Host::FitOpenFrontend(sdl::Frontend& frontend) const
+{
+    // The page draws the title with the faces cut to its texts and then writes the whole ones.
+    sdl::web::WhenFacesReplaced([&frontend] { frontend.ReopenFonts(); });
+}
+
+void Host::FitPlatform(rt::Platform& platform, rt::Resources& resources) const
 {
     platform.SetCanQuit(false);
+    sdl::web::UseStoryContentOfThePage(resources, platform);
 }
 
 int Host::RunFrames(Game& game)

@@ -147,13 +147,14 @@ int Play(int argc, char** argv)
     auto frontend = sdl::Frontend::Create(frontendOptions, log);
     if (!frontend)
         return Fail(frontend.ErrorMessage());
+    host.FitOpenFrontend(**frontend);
     auto voices = OpenVoices(options, log);
     if (!voices)
         return Fail(voices.ErrorMessage());
 
     rt::Resources resources(content.Value() / "_Project" / "Resources", log);
     rt::Platform platform(content.Value(), rt::SystemLanguageFromEnvironment(environment));
-    host.FitPlatform(platform);
+    host.FitPlatform(platform, resources);
     std::unique_ptr<rt::Scene> scene =
         LoadPlayScreen(rt::Services{&log, &resources, store.get(), &platform, &(*frontend)->Measurer(), voices->Heard()});
     if (options.selfVoicing || sdl::IsScreenReaderRunning())

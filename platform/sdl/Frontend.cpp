@@ -297,6 +297,13 @@ void Frontend::SyncAudio(rt::Scene& scene)
         m_audio->Sync(scene);
 }
 
+void Frontend::ReopenFonts()
+{
+    m_measurer->ReopenFonts();
+    if (m_renderer)
+        m_renderer->ForgetText();
+}
+
 bool Frontend::Draw(rt::Scene& scene)
 {
     if (!m_renderer)

@@ -47,6 +47,8 @@ public:
     static constexpr size_t kConclusionRowPosition = 14;
     // Every colour fade of the transitions lasts this long.
     static constexpr float kFadeSeconds = 1;
+    // How often a story waiting for its files asks whether they have come.
+    static constexpr float kStoryContentPollSeconds = 0.25f;
 
 private:
     // The words over the black, read aloud as they are written there.
@@ -55,6 +57,9 @@ private:
     rt::Routine FadeInAndFadeOut_OnBegin();
     rt::Routine FadeInAndFadeOut_OnContinue();
     rt::Routine FadeInAndFadeOut_OnEnd();
+    // Holds the black until the files of the story about to start are there (the page fetches
+    // them after the title); the player is told while it holds, and the story then goes on.
+    rt::Routine WaitForStoryContent();
 
     // --- Colour operations of the routines
     // Only the alpha changes, at once.
