@@ -18,8 +18,9 @@ DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
 
 # What the browser build needs besides: the WebAssembly compiler, the tools that fetch and unpack
 # Debian's library sources (and Tcl for SQLite's one-file source), and fonttools for the font
-# subsets. The header-only libraries come from the packages above.
-WEB_PACKAGES := emscripten dpkg-dev tcl python3-fonttools python3-pil pngquant fonts-noto-cjk ninja-build cmake \
+# subsets, Brotli for the compressed copies a host sends. The header-only libraries come from the
+# packages above.
+WEB_PACKAGES := emscripten dpkg-dev tcl python3-fonttools python3-pil pngquant brotli python3-brotli fonts-noto-cjk ninja-build cmake \
 	nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
 
 # What the picture and audio generators under tools/ need.

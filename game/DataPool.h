@@ -52,6 +52,7 @@ public:
     const EmojiData* FindEmojiData(std::string_view name) const;
     const BGM* FindBGM(std::string_view abbreviation) const;
     const Sound* FindSound(std::string_view abbreviation) const;
+    // Whether the name is a role card's (or a place card's) in AllCards; "" is neither.
     bool IsRoleCard(std::string_view name) const;
     bool IsPlaceCard(std::string_view name) const;
 
@@ -64,6 +65,7 @@ public:
     // Places recorder->dialogueIndex on the row of chapter recorder->chapterIndex; a chapter
     // without a row is logged as an error and places it on line 0.
     void RefleshDialogueIndex();
+    // The number (1 to 4) of the story the record stands in; 1 without a record.
     int GetCurrentStoryNumber() const;
 
     // --- Progress in the key-value store
@@ -71,6 +73,7 @@ public:
     void LoadStory();
     // Writes the three saved fields in one transaction: all of them reach the store or none.
     void SaveStory();
+    // Puts the record in memory back at the first story's first chapter; nothing is saved.
     void ClearProcess();
     // Deletes every entry of the store; the record in memory keeps its values.
     void ClearStorageData();
@@ -86,7 +89,9 @@ public:
     static constexpr std::string_view kStoryProcessKey = "storyProcess";
 
 protected:
+    // Loads the progress record (LoadStory).
     void EnableStep() override;
+    // The O key deletes every saved entry (ClearStorageData).
     void FrameStep() override;
 
 private:

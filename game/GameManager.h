@@ -24,12 +24,16 @@ public:
     static constexpr int kFrameRate = 60;
 
 protected:
+    // Becomes the instance and sets the screen's frame rate.
     void CreationStep() override;
+    // The start-up: checks that every manager is there, reads both tables, chooses the language
+    // and shows the title; a fault stops it with one message (StopStartUp).
     void StartStep() override;
     void DestructionStep() override;
 
 private:
     // The names of the managers the play screen lacks, separated by commas; "" when none.
     static std::string MissingManagers();
+    // Logs message as an error and hands it to the platform as the reason start-up failed.
     void StopStartUp(const std::string& message);
 };

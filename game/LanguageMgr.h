@@ -33,15 +33,21 @@ public:
     void OnStart();
 
     // --- Interface texts, by the id of their "Interface" row (the first row with that id)
+    // The row's text in the current language.
     std::string GetInterfaceText(int id) const;
+    // The row itself, all four languages; none when no row has that id.
     const Language* FindLanguage_Interface(int id) const;
 
     // --- Chapter titles, recognised in any of the four languages (the first row that holds it)
+    // The chapter's row; none when the text is no chapter's title.
     const Language* CheckChapterText(std::string_view chapter) const;
+    // The chapter's title in the current language.
     std::string GetChapterText(std::string_view chapter) const;
 
     // --- Emote and card texts, by their Simplified Chinese key; the last matching row wins
+    // The emote's name in the current language.
     std::string GetEmojiText(std::string_view emoji) const;
+    // The card text of that kind (a role's or place's name or description: ContentKinds.h).
     std::string GetCardText(std::string_view text, int type) const;
 
     // --- The display name of a line's subject: a role's name or description, a place's name or
@@ -58,6 +64,7 @@ protected:
     // The scene's text measurer follows languageIndex from here on, so that every text is
     // measured and drawn in the letter forms of the language it is written in.
     void OnCreated() override;
+    // The measurer stops following languageIndex.
     void OnDestroyed() override;
 
 private:

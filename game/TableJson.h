@@ -32,7 +32,9 @@ std::string Describe(const nlohmann::json& value);
 class FaultList {
 public:
     FaultList(std::string_view text, std::string_view resourceName);
+    // Adds the message, preceded by the file and the line and column of the byte at offset.
     void Add(size_t offset, const std::string& message);
+    // The finished messages, in the order added.
     const std::vector<std::string>& Messages() const { return messages; }
 
 private:

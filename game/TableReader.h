@@ -133,6 +133,7 @@ private:
         std::string text;
     };
     rt::Result<TableText> LoadTableText(std::string_view path);
+    // Keeps the first failure only: a later one would follow from it.
     void RecordFailure(std::string message);
 
     TableRoot Table;

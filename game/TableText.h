@@ -28,6 +28,7 @@ std::pair<size_t, size_t> LineAndColumn(std::string_view text, size_t offset);
 class TextLines {
 public:
     explicit TextLines(std::string_view text);
+    // As the free LineAndColumn above.
     std::pair<size_t, size_t> LineAndColumn(size_t offset) const;
 
 private:
@@ -42,6 +43,8 @@ private:
 class SourceMap {
 public:
     // --- Looking up
+    // Where the top value, a top member, one of its rows or a member of that row stands; none
+    // when the text has no such value.
     size_t Root() const { return root; }
     std::optional<size_t> Array(std::string_view array) const;
     std::optional<size_t> Row(std::string_view array, size_t row) const;
@@ -106,6 +109,7 @@ struct ParsedText {
     SourceMap places;
     std::optional<SyntaxFault> fault;
 };
+// Parses text, recording the places of its values as it goes.
 ParsedText Parse(std::string_view text);
 
 } // namespace table_json

@@ -55,10 +55,12 @@ int CardKind(const std::string& name)
 }
 
 template <typename CardType>
-CardType* FirstNamed(const std::vector<CardType*>& cards, const std::string& name)
+CardType* FirstNamed(const std::vector<rt::ObjectRef<CardType>>& cards, const std::string& name)
 {
-    auto found = std::find_if(cards.begin(), cards.end(), [&](const CardType* card) { return card->name == name; });
-    return found != cards.end() ? *found : nullptr;
+    for (const rt::ObjectRef<CardType>& card : cards)
+        if (card && card->name == name)
+            return card.Get();
+    return nullptr;
 }
 
 } // namespace
@@ -67,6 +69,7 @@ CardType* FirstNamed(const std::vector<CardType*>& cards, const std::string& nam
 
 void TheatreMgr::Action(const std::string& name, const std::string& action)
 {
+    ForgetDestroyedCards();
     GetLog().Info("Action() name:" + name);
     GetLog().Info("Action() action:" + action);
     CheckLightState(name);
@@ -171,6 +174,20 @@ void TheatreMgr::FreeRolePosition(const RoleCard& card)
     // of them is still there.
     roleCardPoseOwns[size_t(position)] =
         std::any_of(roleCardPosIndices.begin(), roleCardPosIndices.end(), [&](const auto& entry) { return entry.second == position; });
+}
+
+void TheatreMgr::ForgetDestroyedCards()
+{
+    std::erase_if(tablePlaceCards, [](const rt::ObjectRef<PlaceCard>& card) { return !card; });
+    if (std::erase_if(tableRoleCards, [](const rt::ObjectRef<RoleCard>& card) { return !card; }) == 0)
+        return;
+    std::erase_if(roleCardPosIndices, [this](const auto& held) {
+        return std::none_of(tableRoleCards.begin(), tableRoleCards.end(), [&](const rt::ObjectRef<RoleCard>& card) { return card == held.first; });
+    });
+    std::fill(roleCardPoseOwns.begin(), roleCardPoseOwns.end(), false);
+    for (const auto& [card, position] : roleCardPosIndices)
+        if (position >= 0 && size_t(position) < roleCardPoseOwns.size())
+            roleCardPoseOwns[size_t(position)] = true;
 }
 
 void TheatreMgr::TogetherAction(const std::string& para)
@@ -311,8 +328,13 @@ void TheatreMgr::RoleCardDialogueAni(RoleCard* roleCard, const std::string& acti
 
 std::vector<Card*> TheatreMgr::GetAllCards() const
 {
-    std::vector<Card*> cards(tableRoleCards.begin(), tableRoleCards.end());
-    cards.insert(cards.end(), tablePlaceCards.begin(), tablePlaceCards.end());
+    std::vector<Card*> cards;
+    for (const rt::ObjectRef<RoleCard>& card : tableRoleCards)
+        if (card)
+            cards.push_back(card.Get());
+    for (const rt::ObjectRef<PlaceCard>& card : tablePlaceCards)
+        if (card)
+            cards.push_back(card.Get());
     return cards;
 }
 
@@ -320,11 +342,13 @@ void TheatreMgr::ClearTableCards()
 {
     std::fill(roleCardPoseOwns.begin(), roleCardPoseOwns.end(), false);
     roleCardPosIndices.clear();
-    for (RoleCard* card : tableRoleCards)
-        card->Object().Destroy();
+    for (const rt::ObjectRef<RoleCard>& card : tableRoleCards)
+        if (card)
+            card->Object().Destroy();
     tableRoleCards.clear();
-    for (PlaceCard* card : tablePlaceCards)
-        card->Object().Destroy();
+    for (const rt::ObjectRef<PlaceCard>& card : tablePlaceCards)
+        if (card)
+            card->Object().Destroy();
     tablePlaceCards.clear();
 }
 

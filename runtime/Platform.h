@@ -54,6 +54,26 @@ public:
     bool CanQuit() const { return m_canQuit; }
     void SetCanQuit(bool canQuit) { m_canQuit = canQuit; }
 
+    // Whether the files story storyNumber (1 to 4) plays from are all there. The page fetches them
+    // after the title, story by story; everywhere else they are there from the start. A story
+    // that must wait for them says so to the player while it does (WaitForStoryContent), and asks
+    // again each frame; asking also fetches them first, and again after a fetch that failed.
+    struct StoryContent {
+        std::function<bool(int storyNumber)> isHere;
+        // The player waits for the story's files (storyNumber), or no longer (0).
+        std::function<void(int storyNumber)> wait;
+    };
+    void SetStoryContent(StoryContent content) { m_storyContent = std::move(content); }
+    bool IsStoryContentHere(int storyNumber) const
+    {
+        return !m_storyContent.isHere || m_storyContent.isHere(storyNumber);
+    }
+    void WaitForStoryContent(int storyNumber) const
+    {
+        if (m_storyContent.wait)
+            m_storyContent.wait(storyNumber);
+    }
+
     // The game cannot go on (its tables cannot be read): the program ends after this frame with
     // exit status 2 and shows the message to the player.
     void Fail(std::string message)
@@ -70,6 +90,7 @@ private:
     bool m_quitRequested = false;
     bool m_canQuit = true;
     std::optional<std::string> m_failure;
+    StoryContent m_storyContent;
 };
 
 } // namespace rt

@@ -123,6 +123,11 @@ Resources::Lookup Resources::Find(std::string_view path, const std::vector<std::
         std::error_code statusError;
         fs::file_status status = fs::status(file, statusError);
         if (!fs::exists(status)) {
+            // Named by the front end itself, not by a table: no check of where it leads is due.
+            if (m_later.contains(candidate)) {
+                lookup.file = file;
+                return lookup;
+            }
             continue;
         }
         if (auto reason = WhyFileLeavesRoot(file, canonicalRoot)) {
@@ -212,7 +217,11 @@ std::shared_ptr<const Image> Resources::LoadPicture(std::string_view path)
         return nullptr;
     }
     std::shared_ptr<const Image> image;
-    if (auto header = CheckPictureFile(*lookup.file)) {
+    if (const LaterFile* later = LaterFileOf(*lookup.file)) {
+        // A JPEG is opaque; the page sends only the opaque pictures as JPEG.
+        const bool jpeg = lookup.file->extension() == ".jpg" || lookup.file->extension() == ".jpeg";
+        image = std::make_shared<const Image>(Image{std::string(path), *lookup.file, later->width, later->height, nullptr, jpeg, true});
+    } else if (auto header = CheckPictureFile(*lookup.file)) {
         image = std::make_shared<const Image>(Image{std::string(path), *lookup.file, header->width, header->height, nullptr,
                                                     header->format == PictureFormat::Jpeg});
     } else {
@@ -223,6 +232,23 @@ std::shared_ptr<const Image> Resources::LoadPicture(std::string_view path)
     if (image && m_pictureLoaded)
         m_pictureLoaded(image);
     return image;
+}
+
+void Resources::ExpectLater(std::vector<LaterFile> files)
+{
+    for (auto& file : files) {
+        std::string path = file.path;
+        m_later.insert_or_assign(std::move(path), std::move(file));
+    }
+}
+
+const Resources::LaterFile* Resources::LaterFileOf(const fs::path& file) const
+{
+    auto later = m_later.find(file.lexically_relative(m_root).generic_string());
+    if (later == m_later.end())
+        return nullptr;
+    std::error_code error;
+    return fs::exists(file, error) ? nullptr : &later->second;
 }
 
 void Resources::ForgetPictures(std::string_view pathOrFolder)
@@ -247,7 +273,7 @@ std::shared_ptr<const AudioClip> Resources::LoadAudio(std::string_view path)
         }
         return nullptr;
     }
-    auto clip = std::make_shared<const AudioClip>(AudioClip{std::string(path), *lookup.file, nullptr});
+    auto clip = std::make_shared<const AudioClip>(AudioClip{std::string(path), *lookup.file, nullptr, LaterFileOf(*lookup.file) != nullptr});
     m_clips.emplace(std::string(path), clip);
     return clip;
 }

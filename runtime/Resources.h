@@ -36,12 +36,18 @@ struct Image {
     mutable std::shared_ptr<void> backendData;
     // A JPEG, which has no transparency: drawn whole and unfaded it hides what lies below it.
     bool opaque = false;
+    // A file the front end brings after start-up (ExpectLater): until it is there the picture is
+    // drawn as nothing, not as a broken one.
+    bool comesLater = false;
 };
 
 struct AudioClip {
     std::string name;
     std::filesystem::path file;
     mutable std::shared_ptr<void> backendData;
+    // A file the front end brings after start-up (ExpectLater): a music asked for before it is
+    // there starts when it comes.
+    bool comesLater = false;
 };
 
 class Resources {
@@ -71,6 +77,17 @@ public:
     // Called with the path of every picture asked for, whether or not it loads, so that the
     // authors' checker learns which pictures the screens draw.
     void WhenPictureAsked(std::function<void(std::string_view path)> asked) { m_pictureAsked = std::move(asked); }
+
+    // Files the front end brings after start-up (the page fetches a story's pictures and clips
+    // in the background after the title): each is taken as there by the Load functions, a
+    // picture with the size given, so the screens are built as with the file. Nothing draws or
+    // plays one before it is there: a story waits for its files (Platform::IsStoryContentHere).
+    struct LaterFile {
+        std::string path;   // under the root, with its extension: "Sprite/Role/我.png"
+        int width = 0;      // a picture's size in pixels; 0 for a clip
+        int height = 0;
+    };
+    void ExpectLater(std::vector<LaterFile> files);
 
     // Lets go of the picture of a resource path ("Sprite/Role/阿明"), or of every picture below a
     // folder ("Sprite/Role"), so that the next LoadPicture reads the file again: an author has
@@ -111,7 +128,11 @@ private:
 
     std::filesystem::path m_root;
     Log& m_log;
+    // The later file a candidate names, while it is not on disk yet; none otherwise.
+    const LaterFile* LaterFileOf(const std::filesystem::path& file) const;
+
     std::map<std::string, std::shared_ptr<const Image>, std::less<>> m_pictures;
+    std::map<std::string, LaterFile, std::less<>> m_later;   // by path under the root
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> m_clips;
     std::map<std::string, std::set<std::string>, std::less<>> m_reported;   // resource path: the messages logged
     std::function<void(const std::shared_ptr<const Image>&)> m_pictureLoaded;

@@ -34,20 +34,32 @@ public:
     std::shared_ptr<const rt::AudioClip> themeSong;
     float bgmVolume = 1;
 
-    // --- Music
+    // --- Music. The names are the callers' own: the starts are one operation, the stops another.
+    // Starts bgm: the music playing fades down to the floor, a pause, then bgm rises to
+    // bgmVolume; from silence it rises at once, over kFirstFadeUpSeconds.
     void PlayBGM(std::shared_ptr<const rt::AudioClip> bgm);
+    // The same as PlayBGM, as a line's music cue asks for it.
     void FadeIn(std::shared_ptr<const rt::AudioClip> clip);
+    // PlayBGM with the title's theme song.
     void PlayThemeSong();
+    // Fades the music out over kFadeOutSeconds and stops it once it is silent.
     void FadeOut();
+    // The same as FadeOut.
     void StopBGM();
+    // The same as FadeOut, when the title leaves.
     void StopThemeSong();
 
     // --- Sound
+    // Plays sound once on the sound channel, in place of one still playing.
     void PlaySound(std::shared_ptr<const rt::AudioClip> sound);
 
     // --- Fade processes
+    // Makes enumerator the current fade process, stopping the one before it.
     void SetFadeProcess(rt::Routine enumerator);
+    // The process of a music start (see PlayBGM).
     rt::Routine FadeIn_Process(std::shared_ptr<const rt::AudioClip> clip);
+    // Fades the music's volume from startVolume to endVolume over duration; a fade-out then
+    // stops the music once it is silent, unless a start was asked for meanwhile.
     rt::Routine FadeVolume(float startVolume, float endVolume, float duration, bool isFadeOut);
 
     // --- For tests

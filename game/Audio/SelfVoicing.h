@@ -33,7 +33,9 @@ public:
     bool isOn = false;
 
     // --- Switching. Switching on says so, in the current language.
+    // Switches reading aloud on and says so; nothing when it is on already.
     void SwitchOn();
+    // Stops what is being said and switches it off.
     void SwitchOff();
     // On from the first frame, once the texts are read: for a player who asked for it at
     // start-up, or whose desktop runs a screen reader.
@@ -42,15 +44,20 @@ public:
 
     // --- What is said. Each of these stops what is still being said first, except Add, which
     // queues after it. Rich-text tags are not spoken; an empty text is not handed on.
+    // A line as heard: who speaks (or the place, or the chapter), then what is said; also the
+    // caption a screen reader finds.
     void SpeakLine(std::string_view speaker, std::string_view text);
     // A panel's texts as it opens (the card's panel, the essay, the title over the black): also
     // the caption a screen reader finds, as each line is.
     void Present(const std::vector<std::string>& texts);
+    // Says text.
     void Say(std::string_view text);
+    // Says text after what is being said.
     void Add(std::string_view text);
     // The texts of the shown labels on object and below it, in the order they are laid out.
     void SayTextsOf(const rt::ScreenObject& object);
     void AddTextsOf(const rt::ScreenObject& object);
+    // Stops what is being said, when anything was handed on since the last stop.
     void Stop();
     // Something said has not been heard to its end yet; false while off.
     bool IsSpeaking() const;
@@ -67,10 +74,15 @@ public:
     static constexpr float kLoweringSeconds = 0.3f;
 
 protected:
+    // Switches on at the first frame when asked at start-up, names the control the pointer has
+    // come to, and lowers or raises the music with the speech.
     void FrameStep() override;
 
 private:
+    // The scene's Speech service while reading aloud is on; none otherwise.
     rt::Speech* Engine() const;
+    // Hands text, without its markup, to the engine in the current language; nothing when it
+    // has no words.
     void Hand(std::string_view text);
     // Given to the engine whether reading aloud is on or not.
     void Caption(const std::string& text);

@@ -24,25 +24,33 @@ public:
     std::shared_ptr<const rt::Image> icon;
     // Given by the card template: the picture that shows icon, and the label on the card that
     // shows its name (fitted to its plate by the FitText beside it, if the template gives one).
+    // Both are the card's own children and go with it.
     rt::Picture* iconPicture = nullptr;
     rt::Label* nameLabel = nullptr;
 
+    // Sets icon and shows it in the card's picture.
     void SetIcon(std::shared_ptr<const rt::Image> image);
     // Writes the name in the current language, as large as fits the label's rectangle.
     void RefreshNameLabel();
     // The card's name and description in the current language, as the info panel shows them.
     std::string NameText() const;
     std::string InfoText() const;
+    // Lowers a raised card to its resting height over aniTime.
     void RestoreHeightAni();
+    // Puts the card at its resting height at once; a move across the table goes on.
     void RestoreHeight();
 
+    // A press: closes an open panel and lowers every card; otherwise raises a card on the table
+    // and opens its panel beside it.
     void PointerDown(const rt::PointerEvent& event) override;
+    // Logs the pointer leaving the card.
     void PointerLeave(const rt::PointerEvent& event) override;
 
     float DefaultY() const { return defaultY; }
     float AniTime() const { return aniTime; }
 
 protected:
+    // Writes the name again when the language has changed.
     void FrameStep() override;
 
 private:

@@ -75,17 +75,23 @@ public:
     std::string SourceFilePath() const;
 
 protected:
+    // Reads the key and the address from the settings, and places the answer file in the data
+    // folder.
     void OnCreated() override;
 
 private:
     using ChatMessage = nlohmann::ordered_map<std::string, std::string>;   // "role", then "content"
 
+    // Sends the conversation off the frame and, back on it, writes the answer to the file.
     rt::Routine CallDeepSeekAPI();
     // Replaces the whole file with content; true when the file now holds it.
     bool ModifyCSVColumn(std::string filePath, std::string content);
 
+    // Adds one message to the conversation.
     void AppendMessage(std::string role, std::string content);
+    // The request's JSON: the model and the whole conversation.
     std::string RequestBody() const;
+    // Ends the attempt in state, with error (the key blotted out) logged and kept for LastError.
     void Fail(State state, std::string error);
     // The text with every occurrence of the key blotted out: what leaves the object must never
     // carry it, even when a server echoes the request back.

@@ -29,15 +29,20 @@ public:
     static bool DeleteTimer(const std::string& key);
     // True when there was at least one timer to remove.
     static bool AllDeleteTimer();
+    // AddTimer of a timer that calls action once, after time seconds.
     static bool OneShot(std::string key, float time, std::function<void()> action);
+    // AddTimer of a timer that calls action every time seconds.
     static bool Repeated(std::string key, float time, std::function<void()> action);
 
     // A timer counts frame time, so the screen does not rest while one is registered.
     bool IsMovingByItself() const override { return I == this && !mAll.empty(); }
 
 protected:
+    // The newest instance becomes the active one.
     void CreationStep() override;
+    // Advances every timer by the frame's scaled time, while this is the active instance.
     void FrameStep() override;
+    // The active instance gone, the timers wait.
     void DestructionStep() override;
 
 private:

@@ -9,6 +9,7 @@
 
 class BackKey : public rt::Behaviour {
 protected:
+    // Escape, pressed this frame, closes the topmost screen.
     void FrameStep() override;
 
 private:

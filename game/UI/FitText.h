@@ -24,12 +24,14 @@ public:
     bool Fit();
 
 protected:
+    // Fits the label each time it is shown.
     void EnableStep() override { Fit(); }
     // Texts change by assignment (a new card, a rebuilt list, another language): refitting
     // only when something changed keeps the measuring off most frames.
     void FrameStep() override;
 
 private:
+    // The label on the same object, found once.
     rt::Label* FindLabel();
 
     rt::Label* m_label = nullptr;

@@ -18,7 +18,9 @@ public:
     void Refresh();
 
 protected:
+    // Writes the text each time the label is shown, once the table is read.
     void EnableStep() override;
+    // Writes it a frame after the start, when the tables have been read whatever the order.
     void StartStep() override;
 
 private:

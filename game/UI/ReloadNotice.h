@@ -25,6 +25,7 @@ public:
 
     // Why the last reload kept the game as it was; Hide takes it away.
     void Show(const std::string& message);
+    // Takes the message away; the band stays while a note is left.
     void Hide();
     // Which folders are not watched; "" when every one is. It stands below the message.
     void ShowUnwatched(const std::string& note);
@@ -35,6 +36,7 @@ public:
     const std::string& Message() const;
 
 private:
+    // Writes the message and the note into the band, and shows it while either is there.
     void Refresh();
 
     std::string m_message;

@@ -18,7 +18,9 @@ public:
     void OnMoveHandle();
 
 protected:
+    // Finds the slider on the same object.
     void StartStep() override;
+    // The slider follows the scrollbar (the list scrolled by other means).
     void FrameStep() override;
 
 private:

@@ -35,23 +35,33 @@ public:
     // --- Between stories and at the end of the game: the black screen comes up over the
     // dialogue screen. The transitions it runs are BlackScreenPanel's; the end transition calls
     // OnEndGame behind the black.
+    // Shows the black screen and runs its transition to the next story.
     void OnContinueGame_BlackScreen();
+    // Shows the black screen and runs its end transition.
     void OnEndGame_BlackScreen();
+    // Hides the dialogue screen and shows the title screen.
     void OnEndGame();
 
     // --- Overlays of the title screen; each hides the other, so they never show together.
+    // Stops what is being read aloud and shows the story selection.
     void OnIntoStoryPanel();
+    // Stops what is being read aloud and shows the settings.
     void OnIntoSettingPanel();
 
     // --- The history screen
     // Switches auto-play off, then shows the history screen and fills it.
     void ShowStoryBacktrackPanel();
+    // Hides the history screen.
     void HideStoryBacktrackPanel();
+    // Whether the history screen is shown.
     bool IsOpenedStoryBacktrackPanel() const;
 
     // --- The card description panel. "Opened" is the panel's own shown flag, not whether its
     // parents are shown.
+    // Whether the card description panel is shown.
     bool IsOpenedCardInfoPanel() const;
+    // Shows the card description panel.
     void ShowCardInfoPanel();
+    // Hides it.
     void HideCardInfoPanel();
 };

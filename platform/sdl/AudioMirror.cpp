@@ -104,8 +104,14 @@ void AudioMirror::SyncChannel(rt::AudioChannel& channel, Mirrored& mirrored)
             Halt(mirrored);
         return;
     }
-    if (!mirrored.playing)
+    if (!mirrored.playing) {
+        if (mirrored.awaitingFile && channel.IsPlaying() && channel.Clip().get() == mirrored.clip) {
+            std::error_code error;
+            if (std::filesystem::exists(mirrored.clip->file, error))
+                Start(channel, mirrored);
+        }
         return;
+    }
     if (!channel.IsPlaying() || channel.Clip().get() != mirrored.clip) {
         Halt(mirrored);
         return;
@@ -133,6 +139,7 @@ void AudioMirror::Start(rt::AudioChannel& channel, Mirrored& mirrored)
     Halt(mirrored);
     mirrored.clip = &clip;
     mirrored.looping = channel.loop;
+    mirrored.awaitingFile = false;
     mirrored.playing = channel.loop ? StartMusic(clip, mirrored) : StartSound(clip, mirrored);
     // A clip that cannot sound is over at once, so that whatever waits for its end goes on.
     if (!mirrored.playing && !channel.loop)
@@ -148,6 +155,13 @@ bool AudioMirror::StartMusic(const rt::AudioClip& clip, Mirrored& mirrored)
     m_musicPlayer = &mirrored;
     // Before it plays, so that its first samples already have the channel's volume.
     m_music.SetVolume(mirrored.volume);
+    std::error_code error;
+    if (clip.comesLater && !std::filesystem::exists(clip.file, error)) {
+        // A file the page fetches after the title (the title's own song among them).
+        m_musicPlayer = nullptr;
+        mirrored.awaitingFile = true;
+        return false;
+    }
     rt::Status played = m_music.Play(clip.file, mirrored.looping);
     if (played)
         return true;

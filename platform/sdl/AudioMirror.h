@@ -65,6 +65,9 @@ private:
         bool playing = false;
         bool looping = false;
         bool streamed = false;   // on the music stream, not on mixerChannel
+        // Music whose file the page had not fetched yet when it was to start: it starts when
+        // the file is there, as long as its channel still plays it.
+        bool awaitingFile = false;
     };
 
     void SyncChannel(rt::AudioChannel& channel, Mirrored& mirrored);

@@ -16,6 +16,7 @@
 
 #include "platform/sdl/AudioMirror.h"
 #include "platform/sdl/EventTranslation.h"
+#include "platform/sdl/Host.h"
 #include "platform/sdl/LogicalScreen.h"
 #include "platform/sdl/PictureDecoder.h"
 #include "platform/sdl/PictureFile.h"
@@ -34,13 +35,8 @@ namespace sdl {
 
 namespace {
 
-// What start-up does beside the frame runs on a thread of its own; the browser build has no
-// threads, so there it runs in the frame, when its result is first asked for.
-#ifdef __EMSCRIPTEN__
-constexpr std::launch kBeside = std::launch::deferred;
-#else
-constexpr std::launch kBeside = std::launch::async;
-#endif
+// What start-up does beside the frame runs on a thread of its own where the host has threads.
+constexpr std::launch kBeside = kHostRunsThreads ? std::launch::async : std::launch::deferred;
 // While the sound device is being opened a rest looks in this often to take it when it is open.
 constexpr double kAudioOpeningPollSeconds = 0.05;
 bool LosesShownFrame(Uint8 windowEvent)
@@ -339,6 +335,13 @@ void Frontend::SyncAudio(rt::Scene& scene)
         m_audio = m_audioOpening.get();
     if (m_audio)
         m_audio->Sync(scene);
+}
+
+void Frontend::ReopenFonts()
+{
+    m_measurer->ReopenFonts();
+    if (m_renderer)
+        m_renderer->ForgetText();
 }
 
 bool Frontend::Draw(rt::Scene& scene)

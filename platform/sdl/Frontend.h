@@ -69,6 +69,9 @@ public:
 
     // --- Services for the scene
     rt::TextMeasurer& Measurer();
+    // The font files have been written anew (the page swaps the title's faces for whole ones):
+    // they are opened again, and every text measured and drawn afresh from the next frame.
+    void ReopenFonts();
 
     // Starts decoding the pictures of the scene's objects: those the next frame draws first (see
     // PicturesToDecode), then the rest, in the order of the tree. Nothing happens unless

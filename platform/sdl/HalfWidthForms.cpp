@@ -117,4 +117,11 @@ std::optional<float> HalfWidthForms::PairCompressionInEms(rt::TextLanguage langu
     return m_pairs.emplace(key, compression).first->second;
 }
 
+void HalfWidthForms::Forget()
+{
+    m_pairs.clear();
+    m_blanks.clear();
+    m_faces.clear();
+}
+
 } // namespace sdl

@@ -34,6 +34,8 @@ public:
     // How much narrower the face's contextual half-width spacing (`chws`) sets the two marks side
     // by side than without it, in ems; none for a face without the feature.
     std::optional<float> PairCompressionInEms(rt::TextLanguage language, bool bold, char32_t first, char32_t second);
+    // Lets go of every face and what was read from it: the font files have been written anew.
+    void Forget();
 
 private:
     struct Face;

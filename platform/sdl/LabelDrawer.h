@@ -45,6 +45,13 @@ public:
     void BeginFrame() { m_textures.BeginFrame(); }
     // Forgets the layouts of labels that were not drawn in the frame that ends.
     void EndFrame();
+    // Forgets every text drawn and laid out: the fonts have been replaced.
+    void ForgetText()
+    {
+        m_textures.Clear();
+        m_layouts.clear();
+        m_previousLayouts.clear();
+    }
     const TextTextures& Textures() const { return m_textures; }
     size_t LayoutCount() const { return m_layoutsMade; }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/sdl/Host.h"
 #include "runtime/Resources.h"
 #include "runtime/Scene.h"
 #include "runtime/widgets/Picture.h"
@@ -36,12 +37,8 @@ std::vector<std::shared_ptr<const rt::Image>> PicturesWithoutTexture(rt::Scene& 
 
 PictureDecoder::PictureDecoder(int workers, Decode decode) : m_decode(std::move(decode))
 {
-#ifdef __EMSCRIPTEN__
-    // The page is built without threads: every picture is decoded in the frame that draws it.
-    workers = 0;
-#else
-    workers = std::max(workers, 1);
-#endif
+    // Without threads (the page) every picture is decoded in the frame that draws it.
+    workers = kHostRunsThreads ? std::max(workers, 1) : 0;
     if (workers == 0)
         return;
     for (int index = 0; index < workers; ++index)

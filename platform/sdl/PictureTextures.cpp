@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/sdl/DrawList.h"
@@ -38,6 +39,12 @@ SDL_Texture* PictureTextures::TextureOf(const rt::Image& image)
             }
         return static_cast<SDL_Texture*>(handle->Data());
     }
+
+    // A picture the page fetches after the title (the stage's table behind the title screen): it
+    // is drawn from the frame its file is there, and is not taken for a broken one before.
+    std::error_code missing;
+    if (image.comesLater && !std::filesystem::exists(image.file, missing))
+        return nullptr;
 
     SDL_Texture* texture = nullptr;
     size_t bytes = 0;

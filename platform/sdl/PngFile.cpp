@@ -1,15 +1,11 @@
 #include "platform/sdl/PngFile.h"
 
 #include <SDL.h>
-#ifdef __EMSCRIPTEN__
-#include <SDL_image.h>
-#else
-#include <png.h>
-#endif
 
 #include <string>
 
 #include "platform/sdl/PictureFile.h"
+#include "platform/sdl/PictureFormats.h"
 
 namespace sdl {
 
@@ -21,29 +17,8 @@ rt::Status SavePng(const PixelImage& image, const std::filesystem::path& file)
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
         return failure("the frame is empty");
-#ifdef __EMSCRIPTEN__
-    // SDL only reads the pixels here; the surface borrows them for the call.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<Rgba*>(image.pixels.data()), image.width, image.height, 32,
-        image.width * static_cast<int>(sizeof(Rgba)), SDL_PIXELFORMAT_RGBA32);
-    if (!surface)
-        return failure(SDL_GetError());
-    int saved = IMG_SavePNG(surface, file.c_str());
-    SDL_FreeSurface(surface);
-    if (saved != 0)
-        return failure(IMG_GetError());
-#else
-    png_image written{};
-    written.version = PNG_IMAGE_VERSION;
-    written.width = png_uint_32(image.width);
-    written.height = png_uint_32(image.height);
-    written.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&written, file.c_str(), 0, image.pixels.data(), 0, nullptr)) {
-        std::string reason = written.message;
-        png_image_free(&written);
-        return failure(reason);
-    }
-#endif
+    if (auto written = WritePngFile(image, file); !written)
+        return failure(written.ErrorMessage());
     return rt::Ok{};
 }
 

@@ -46,6 +46,12 @@ public:
     void ForgetComposedScreen();
     // Nothing when the frame is drawn straight into its target (offscreen).
     ComposedScreen* Composed() { return m_composed.get(); }
+    // The fonts have been replaced: every text is laid out and drawn anew, in the next frame.
+    void ForgetText()
+    {
+        m_labels.ForgetText();
+        Invalidate();
+    }
     size_t DrawnCount() const { return m_drawn; }
     const TextTextures& TextPieces() const { return m_labels.Textures(); }
     size_t LayoutCount() const { return m_labels.LayoutCount(); }

@@ -30,6 +30,15 @@ TextTextures::~TextTextures()
         SDL_DestroyTexture(entry.texture.texture);
 }
 
+void TextTextures::Clear()
+{
+    for (Entry& entry : m_entries)
+        SDL_DestroyTexture(entry.texture.texture);
+    m_entries.clear();
+    m_index.clear();
+    m_bytes = 0;
+}
+
 const TextTexture* TextTextures::Get(std::string_view text, rt::TextLanguage language, float fontSize, bool bold,
                                      bool italic)
 {

@@ -40,6 +40,8 @@ public:
     // Pieces asked for from now on belong to a new frame; the ones of the frame before may go.
     // Until the first call no piece is held for a frame: only the newest stays over the bound.
     void BeginFrame() { ++m_frame; }
+    // Lets go of every piece: the fonts they were drawn with have been replaced.
+    void Clear();
     size_t Count() const { return m_entries.size(); }
     // The pixels held, four bytes each. Beyond the pieces of the frame being drawn, at most a
     // screen's worth: the renderer keeps a texture's pixels in main memory, and a typed line

@@ -54,6 +54,14 @@ TtfFontCache::~TtfFontCache()
     TTF_Quit();
 }
 
+void TtfFontCache::Reopen()
+{
+    for (auto& [key, entry] : m_fonts)
+        TTF_CloseFont(entry.font);
+    m_fonts.clear();
+    m_mappings.clear();
+}
+
 int TtfFontCache::PixelSize(float fontSize)
 {
     if (!(fontSize >= 1))   // also catches NaN

@@ -49,6 +49,10 @@ public:
     // file cannot be mapped): for reading what SDL_ttf does not tell from the face's own tables.
     const FontFace& FaceOf(rt::TextLanguage language, bool bold) const;
     std::span<const std::byte> FileBytes(const std::filesystem::path& file);
+    // Closes every open font and lets go of the files' mappings: the files have been written
+    // anew (the page replaces the title's faces with whole ones), and the next Font() opens
+    // them as they are now.
+    void Reopen();
     // The font files mapped so far: each once, however many sizes and styles are open.
     size_t MappedFileCount() const { return m_mappings.size(); }
     size_t OpenCount() const { return m_fonts.size(); }

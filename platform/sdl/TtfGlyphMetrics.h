@@ -33,6 +33,13 @@ public:
     rt::PunctuationBlanks Blanks(char32_t codePoint, float fontSize, bool bold, bool italic) override;
     std::optional<float> ContextualCompression(char32_t first, char32_t second, float fontSize, bool bold,
                                                bool italic) override;
+    // What was measured with the fonts open before (TtfFontCache::Reopen) no longer holds, the
+    // half-width forms read from their faces neither.
+    void Forget()
+    {
+        m_advances.clear();
+        m_halfWidth.Forget();
+    }
 
 private:
     float MeasureWithFont(std::string_view utf8, float fontSize, bool bold, bool italic);

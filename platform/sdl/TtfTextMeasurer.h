@@ -25,6 +25,12 @@ public:
     rt::GlyphMetrics& Metrics() override { return m_metrics; }
     TtfGlyphMetrics& TtfMetrics() { return m_metrics; }
     TtfFontCache& Fonts() { return *m_fonts; }
+    // The font files have been written anew: they are opened again and measured afresh.
+    void ReopenFonts()
+    {
+        m_fonts->Reopen();
+        m_metrics.Forget();
+    }
 
 private:
     explicit TtfTextMeasurer(std::unique_ptr<TtfFontCache> fonts) : m_fonts(std::move(fonts)), m_metrics(*m_fonts, *this) {}

@@ -1,39 +1,47 @@
 # The browser build of storyplayer, laid out as one static folder (STORYPLAYER_WEB_OUTPUT): the
 # page and its script, icons, manifest and service worker from platform/web/, the module
-# (storyplayer.js and .wasm), its data (storyplayer.data: the content) and fonts/ (one subset per
-# language, each language drawn in its own as on the desktop), each file with its gzipped copy
-# beside it (FILE.gz) for the host to send.
+# (storyplayer.js and .wasm), its data (storyplayer.data: the title's content) and fonts/ (one subset per
+# language, each language drawn in its own as on the desktop, and fonts/title/ with each cut down
+# to what the title shows), each file with its gzipped copy
+# beside it (FILE.gz, FILE.br) for the host to send; packs/ holds the stories' pictures and music,
+# which the page fetches after the title.
 set(STORYPLAYER_WEB_OUTPUT ${PROJECT_SOURCE_DIR}/build-web CACHE PATH "The folder the page is served from")
 set(page_source ${PROJECT_SOURCE_DIR}/platform/web)
 set(content ${PROJECT_SOURCE_DIR}/data)
 set(font_subsets ${CMAKE_BINARY_DIR}/font-subsets)
 set(staged_content ${CMAKE_BINARY_DIR}/content/Resources)
+set(title_content ${CMAKE_BINARY_DIR}/title-content/Resources)
 
 find_program(STORYPLAYER_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 add_custom_command(
   OUTPUT ${font_subsets}/zh-cn.otf ${font_subsets}/zh-tw.otf ${font_subsets}/ja.otf
-  COMMAND ${STORYPLAYER_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_font_subsets.py ${font_subsets} --for-page
+         ${font_subsets}/title/zh-cn.otf ${font_subsets}/title/zh-tw.otf ${font_subsets}/title/ja.otf
+  COMMAND ${STORYPLAYER_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_font_subsets.py ${font_subsets} --for-page --title
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_font_subsets.py
           ${content}/_Project/Resources/Story/Story.json
           ${content}/_Project/Resources/Story/Multilingualism.json ${STORYPLAYER_TEXT_SOURCES}
   COMMENT "Making the font subsets of the page"
   VERBATIM)
-add_custom_target(web_font_subsets DEPENDS ${font_subsets}/zh-cn.otf ${font_subsets}/zh-tw.otf ${font_subsets}/ja.otf)
+add_custom_target(web_font_subsets DEPENDS ${font_subsets}/zh-cn.otf ${font_subsets}/zh-tw.otf ${font_subsets}/ja.otf
+                                           ${font_subsets}/title/zh-cn.otf ${font_subsets}/title/zh-tw.otf ${font_subsets}/title/ja.otf)
 add_dependencies(storyplayer web_font_subsets)
 
 # The content as the page sends it: the same pictures, smaller (see stage_content.py).
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${content}/_Project/Resources/*)
+# Then split: the title's part is the module's data, the stories' parts are packs the page
+# fetches after the title (see split_content.py).
 add_custom_command(
-  OUTPUT ${staged_content}/Story/Story.json
+  OUTPUT ${staged_content}/Story/Story.json ${title_content}/Story/Story.json
   COMMAND ${STORYPLAYER_PYTHON} ${page_source}/stage_content.py ${content}/_Project/Resources ${staged_content}
-  DEPENDS ${page_source}/stage_content.py ${content_files}
+  COMMAND ${STORYPLAYER_PYTHON} ${page_source}/split_content.py ${staged_content} ${title_content} ${STORYPLAYER_WEB_OUTPUT}
+  DEPENDS ${page_source}/stage_content.py ${page_source}/split_content.py ${content_files}
   COMMENT "Staging the content of the page"
   VERBATIM)
-add_custom_target(web_content DEPENDS ${staged_content}/Story/Story.json)
+add_custom_target(web_content DEPENDS ${title_content}/Story/Story.json)
 add_dependencies(storyplayer web_content)
 
 set_target_properties(storyplayer PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${STORYPLAYER_WEB_OUTPUT} SUFFIX ".js")
-set_property(TARGET storyplayer APPEND PROPERTY LINK_DEPENDS ${staged_content}/Story/Story.json)
+set_property(TARGET storyplayer APPEND PROPERTY LINK_DEPENDS ${title_content}/Story/Story.json)
 # From a file: the names begin with "$", which no quoting carries through CMake, Ninja and the shell.
 set(library_functions ${CMAKE_BINARY_DIR}/library-functions.json)
 file(WRITE ${library_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
@@ -53,7 +61,7 @@ target_link_options(storyplayer PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\",\"addRunDependency\",\"removeRunDependency\"]
   -lidbfs.js
   # SHELL: keeps each flag with its value; CMake would fold the repeated flags into one.
-  "SHELL:--preload-file ${staged_content}@/data/_Project/Resources")
+  "SHELL:--preload-file ${title_content}@/data/_Project/Resources")
 
 # The page's own files go beside the module as they are.
 file(GLOB page_files CONFIGURE_DEPENDS ${page_source}/*.html ${page_source}/*.js ${page_source}/*.css
@@ -66,6 +74,9 @@ add_custom_command(TARGET storyplayer POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E make_directory ${STORYPLAYER_WEB_OUTPUT}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font_subsets}/zh-cn.otf ${font_subsets}/zh-tw.otf
           ${font_subsets}/ja.otf ${STORYPLAYER_WEB_OUTPUT}/fonts/
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${STORYPLAYER_WEB_OUTPUT}/fonts/title
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font_subsets}/title/zh-cn.otf ${font_subsets}/title/zh-tw.otf
+          ${font_subsets}/title/ja.otf ${STORYPLAYER_WEB_OUTPUT}/fonts/title/
   COMMAND ${STORYPLAYER_PYTHON} ${page_source}/stamp_page.py ${STORYPLAYER_WEB_OUTPUT}
   COMMAND ${STORYPLAYER_PYTHON} ${page_source}/precompress.py ${STORYPLAYER_WEB_OUTPUT}
   VERBATIM)

@@ -82,13 +82,15 @@ done
 folder_of() { find "$WORK" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1; }
 
 # The emscripten toolchain searches only its own sysroot; the prefix is added so that each library
-# finds the ones built before it.
+# finds the ones built before it. Optimised for size: a phone downloads the module before the title
+# shows, and the code of these libraries is most of it; the frames spend their time in neither
+# shaping (its results are kept) nor decoding.
 cmake_build() {
     local source=$1
     shift
     local build="$source/build-web"
     emcmake cmake -S "$source" -B "$build" -G Ninja \
-        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+        -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_SHARED_LIBS=OFF \
         -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
         -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_POLICY_DEFAULT_CMP0077=NEW "$@" >"$build.log" 2>&1 ||
         { tail -40 "$build.log" >&2; exit 1; }
@@ -138,14 +140,19 @@ cmake_build "$(folder_of libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SA
     -DSDL2MIXER_DEPS_SHARED=OFF
 
 # The source package is SQLite's whole tree; its one-file amalgamation is generated with the host's
-# compiler and Tcl, then compiled to WebAssembly without threads or extension loading.
+# compiler and Tcl, then compiled to WebAssembly for size, without threads or extension loading, and
+# without the parts the progress store never calls (JSON, UTF-16, shared cache,
+# deprecated interfaces, declared column types, the statement completer and get_table).
 log "SQLite"
 sqlite_source=$(folder_of sqlite3)
 (cd "$sqlite_source" && mkdir -p amalgamation && cd amalgamation &&
     ../configure --disable-tcl >configure.log 2>&1 && make -j "$JOBS" sqlite3.c >make.log 2>&1) ||
     { tail -40 "$sqlite_source/amalgamation/"*.log >&2; exit 1; }
-emcc -O2 -c "$sqlite_source/amalgamation/sqlite3.c" -o "$WORK/sqlite3.o" \
-    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0
+emcc -Os -c "$sqlite_source/amalgamation/sqlite3.c" -o "$WORK/sqlite3.o" \
+    -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_SHARED_CACHE \
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_GET_TABLE \
+    -DSQLITE_OMIT_TCL_VARIABLE
 mkdir -p "$PREFIX/include" "$PREFIX/lib"
 emar rcs "$PREFIX/lib/libsqlite3.a" "$WORK/sqlite3.o"
 cp "$sqlite_source/amalgamation/sqlite3.h" "$PREFIX/include/"

@@ -11,7 +11,7 @@
 
   // What the end-to-end test and a curious player can read from the console: window.storyplayer.
   const state = { started: false, firstFrameAt: null, saves: 0, failure: null, persisted: null, place: null, resumedFrom: null,
-                  language: null };
+                  language: null, packs: [], storyNote: null };
   window.storyplayer = state;
 
   // The page's own words, in the game's four languages. The language is chosen as the game
@@ -20,6 +20,8 @@
   const TEXTS = {
     'zh-CN': {
       loading: '正在加载 {0} / {1}',
+      storyLoading: '正在加载故事…',
+      storyFailed: '故事无法加载（{0}）。点按此处重试。',
       starting: '正在启动…',
       fontFailed: '游戏字体无法加载（{0}）。请检查网络连接后重新加载页面。',
       saveUnreadable: '无法从浏览器存储中读取已保存的进度（{0}）。',
@@ -31,6 +33,8 @@
     },
     'zh-TW': {
       loading: '正在載入 {0} / {1}',
+      storyLoading: '正在載入故事…',
+      storyFailed: '故事無法載入（{0}）。點按此處重試。',
       starting: '正在啟動…',
       fontFailed: '遊戲字型無法載入（{0}）。請檢查網路連線後重新載入頁面。',
       saveUnreadable: '無法從瀏覽器儲存空間讀取已儲存的進度（{0}）。',
@@ -42,6 +46,8 @@
     },
     'en': {
       loading: 'Loading {0} of {1}',
+      storyLoading: 'Loading the story…',
+      storyFailed: 'The story could not be loaded ({0}). Tap here to try again.',
       starting: 'Starting…',
       fontFailed: 'The game\'s font could not be loaded ({0}). Check the connection and reload the page.',
       saveUnreadable: 'The saved progress could not be read from the browser\'s storage ({0}).',
@@ -53,6 +59,8 @@
     },
     'ja': {
       loading: '読み込み中 {0} / {1}',
+      storyLoading: '物語を読み込み中…',
+      storyFailed: '物語を読み込めませんでした（{0}）。ここをタップしてもう一度お試しください。',
       starting: '起動中…',
       fontFailed: 'ゲームのフォントを読み込めませんでした（{0}）。接続を確認して、ページを再読み込みしてください。',
       saveUnreadable: 'ブラウザのストレージから保存した進行状況を読み込めませんでした（{0}）。',
@@ -85,10 +93,14 @@
   }
 
   let pageLanguage = 'en';
+  // The story note follows the language too, once it is there (below).
+  let followPageLanguage = null;
   function setPageLanguage(language) {
     pageLanguage = TEXTS[language] ? language : 'en';
     document.documentElement.lang = pageLanguage;
     state.language = pageLanguage;
+    if (followPageLanguage)
+      followPageLanguage();
   }
   setPageLanguage(pageLanguageOf(navigator.languages && navigator.languages[0] || navigator.language));
 
@@ -107,19 +119,20 @@
     return (bytes / (1024 * 1024)).toFixed(1) + ' MB';
   }
 
-  // The sizes of the data and of the fonts, written in by the build. emscripten's own total is the
-  // host's Content-Length, which a compressing host gives for the compressed bytes.
+  // The sizes of the data and of the title's faces, written in by the build. emscripten's own
+  // total is the host's Content-Length, which a compressing host gives for the compressed bytes.
   const DATA_BYTES = Number('@DATA_BYTES@');
-  const FONT_BYTES = Number('@FONT_BYTES@');
+  const TITLE_FACE_BYTES = '@TITLE_FACE_BYTES@';
 
-  // The bar counts everything the game waits for, the fonts with the data, so that it does not
-  // stand full while a slow connection still brings the fonts.
+  // The bar counts everything the game waits for, the title's face with the data, so that it does
+  // not stand full while a slow connection still brings the face.
   const loading = { data: 0, dataTotal: DATA_BYTES, fonts: 0 };
   function showLoading() {
     if (state.failure)
       return;
     const loaded = loading.data + loading.fonts;
-    const total = Math.max(loading.dataTotal + FONT_BYTES, loaded);
+    const faceBytes = typeof TITLE_FACE_BYTES === 'object' ? TITLE_FACE_BYTES[faceOf(pageLanguage)] || 0 : 0;
+    const total = Math.max(loading.dataTotal + faceBytes, loaded);
     progressBar.style.width = Math.min(100, total ? (100 * loaded) / total : 0).toFixed(1) + '%';
     statusText.textContent = say('loading', megabytes(loaded), megabytes(total));
   }
@@ -190,8 +203,14 @@
 
   // Each language is drawn in the face made for it, as on the desktop (Noto Sans CJK SC for
   // Simplified Chinese and for English, TC for Traditional Chinese, JP for Japanese); the game
-  // opens all three at start, so that a change of language mid-game needs nothing more.
+  // opens all three at start. Before the title the page brings only the player's language's face
+  // cut down to what the title, its settings and its story selection show (fonts/title/), and
+  // writes it under all three names; the whole faces come first after the title, each written
+  // over its stand-in as it arrives (the game then opens it again), and every story waits for them.
   const FONT_SUBSETS = ['zh-cn.otf', 'zh-tw.otf', 'ja.otf'];
+  function faceOf(language) {
+    return language === 'zh-TW' ? 'zh-tw.otf' : language === 'ja' ? 'ja.otf' : 'zh-cn.otf';
+  }
 
   // The body's bytes, each chunk counted on the loading bar as it arrives.
   async function readCounting(response) {
@@ -220,30 +239,33 @@
 
   let fontDownloads = null;
   function startFontDownloads() {
-    // All settled before one is judged, so the message names the same font however the answers race.
-    fontDownloads = Promise.allSettled(FONT_SUBSETS.map((name) =>
-      fetch('fonts/' + name).then((response) => {
-        if (!response.ok)
-          throw new Error('fonts/' + name + ' answered ' + response.status);
-        return readCounting(response);
-      }).then((bytes) => ({ name, bytes })))).then((results) => {
-      const failed = results.find((result) => result.status === 'rejected');
-      if (failed)
-        throw failed.reason;
-      return results.map((result) => result.value);
+    const path = 'fonts/title/' + faceOf(pageLanguage);
+    fontDownloads = fetch(path).then((response) => {
+      if (!response.ok)
+        throw new Error(path + ' answered ' + response.status);
+      return readCounting(response);
     });
   }
 
   function installFonts() {
     addRunDependency('storyplayer-fonts');
-    fontDownloads.then((fonts) => {
+    fontDownloads.then((bytes) => {
       FS.mkdir('/fonts');
-      for (const { name, bytes } of fonts)
-        FS.writeFile('/fonts/' + name, bytes);
+      for (const name of FONT_SUBSETS)
+        if (!content.delivered.has('face-' + name))
+          FS.writeFile('/fonts/' + name, bytes);
       removeRunDependency('storyplayer-fonts');
     }, (error) => {
       showFailure(say('fontFailed', error.message));
     });
+  }
+
+  // A reload comes back to a line of a story: that story's packs come before the game starts.
+  function installStory(story) {
+    addRunDependency('storyplayer-story');
+    // Nothing to tap before the game runs: a reload is the next try.
+    fetchStory(story).then(() => removeRunDependency('storyplayer-story'),
+                           (error) => showFailure(say('notLoaded') + ' (' + error.message + ')'));
   }
 
   function mountSaveFolder() {
@@ -271,6 +293,136 @@
       });
     }
   }
+
+
+  // The stories' pictures and music (platform/web/split_content.py): the page starts with the
+  // title's part only and fetches these packs after the title's first frame, one after another in
+  // the order listed (the title's song, then story by story). A story the player starts before its
+  // packs are there is fetched at once; the game holds the black and the note below says so, and
+  // the story goes on by itself when they are. A pack that fails is fetched again at the next try:
+  // the next start of that story, or a tap on the note.
+  const CONTENT = '@PACKS@';
+  // The whole faces first: the player's language's, then the others.
+  const FACES = [...FONT_SUBSETS].sort((a, b) => Number(b === faceOf(pageLanguage)) - Number(a === faceOf(pageLanguage)))
+    .map((name) => ({ name: 'face-' + name, file: 'fonts/' + name, face: name, stories: [1, 2, 3, 4] }));
+  const BUILT_PACKS = typeof CONTENT === 'object' ? CONTENT.packs : [];
+  // The menus' pictures and the title's song first: they are small, and the title is up.
+  const FIRST = ['menus', 'title-song'];
+  const PACKS = [...BUILT_PACKS.filter((pack) => FIRST.includes(pack.name)), ...FACES,
+                 ...BUILT_PACKS.filter((pack) => !FIRST.includes(pack.name))];
+  const RESOURCES = '/data/_Project/Resources/';
+  const storyNote = document.getElementById('story-note');
+  const content = {
+    delivered: new Set(),
+    fetching: new Map(),   // name: the fetch under way
+    failed: new Map(),     // name: why its last fetch failed
+    waitingFor: 0,
+  };
+
+  function deliverPack(pack, bytes) {
+    if (pack.face) {
+      FS.writeFile('/fonts/' + pack.face, bytes);
+      if (Module._storyplayer_faces_replaced)
+        Module._storyplayer_faces_replaced();
+      return;
+    }
+    if (bytes.length !== pack.bytes)
+      throw new Error(pack.file + ' came with ' + bytes.length + ' of ' + pack.bytes + ' bytes');
+    for (const file of pack.files) {
+      const path = RESOURCES + file.path;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes.subarray(file.offset, file.offset + file.size));
+    }
+  }
+
+  function fetchPack(pack) {
+    if (content.delivered.has(pack.name))
+      return Promise.resolve();
+    if (content.fetching.has(pack.name))
+      return content.fetching.get(pack.name);
+    content.failed.delete(pack.name);
+    const fetching = fetch(pack.file).then((response) => {
+      if (!response.ok)
+        throw new Error(pack.file + ' answered ' + response.status);
+      return response.arrayBuffer();
+    }).then((buffer) => {
+      deliverPack(pack, new Uint8Array(buffer));
+      content.delivered.add(pack.name);
+      state.packs = [...content.delivered];
+      // The game may rest on the title with its song still to come.
+      if (Module._storyplayer_wake)
+        Module._storyplayer_wake();
+    }, (error) => {
+      const reason = error && error.message ? error.message : String(error);
+      content.failed.set(pack.name, reason);
+      console.warn('storyplayer: ' + pack.file + ' could not be fetched; it is fetched again at the next try:', reason);
+    }).finally(() => {
+      content.fetching.delete(pack.name);
+      showStoryNote();
+    });
+    content.fetching.set(pack.name, fetching);
+    return fetching;
+  }
+
+  function packsOf(story) {
+    return PACKS.filter((pack) => pack.stories.includes(story));
+  }
+
+  function isStoryHere(story) {
+    return packsOf(story).every((pack) => content.delivered.has(pack.name));
+  }
+
+  // One pack at a time, so that the next one needed has the whole connection; then the offline copy.
+  async function fetchInTheBackground() {
+    for (const pack of PACKS)
+      await fetchPack(pack);
+    if (PACKS.every((pack) => content.delivered.has(pack.name)))
+      registerServiceWorker();
+  }
+
+  function fetchStory(story) {
+    return Promise.all(packsOf(story).map(fetchPack)).then(() => {
+      if (!isStoryHere(story))
+        throw new Error(packsOf(story).map((pack) => content.failed.get(pack.name)).filter(Boolean).join('; '));
+    });
+  }
+
+  function showStoryNote() {
+    if (!storyNote)
+      return;
+    const story = content.waitingFor;
+    const failure = story ? packsOf(story).map((pack) => content.failed.get(pack.name)).find(Boolean) : null;
+    storyNote.hidden = !story;
+    storyNote.lang = pageLanguage;
+    storyNote.classList.toggle('failed', Boolean(failure));
+    storyNote.textContent = !story ? '' : failure ? say('storyFailed', failure) : say('storyLoading');
+    state.storyNote = story ? storyNote.textContent : null;
+  }
+  followPageLanguage = showStoryNote;
+  if (storyNote)
+    storyNote.addEventListener('click', () => {
+      if (content.waitingFor)
+        fetchStory(content.waitingFor).catch(() => {});
+    });
+  window.addEventListener('online', () => {
+    if (content.waitingFor)
+      fetchStory(content.waitingFor).catch(() => {});
+  });
+
+  // What the game asks (platform/sdl/web/BrowserStoryContent.cpp).
+  const storyContent = {
+    laterFiles() {
+      return BUILT_PACKS.flatMap((pack) => pack.files.map((file) => file.path + '\t' + file.width + '\t' + file.height)).join('\n');
+    },
+    isHere: isStoryHere,
+    // A new try: what failed before is fetched again.
+    wait(story) {
+      content.waitingFor = story;
+      if (story)
+        fetchStory(story).catch(() => {});
+      showStoryNote();
+    },
+  };
 
   // Where the player stood in this tab (the game writes it at each line it shows), so that a
   // reload or a tab the browser discarded comes back to the start of that line. sessionStorage
@@ -419,10 +571,11 @@
     window.Module = {
       canvas: canvas,
       // --save: progress is saved as in any play; the place only decides where this start begins.
+      storyplayerContent: storyContent,
       arguments: resumed ? ['--story', String(resumed.story), '--chapter', String(resumed.chapter),
                             '--line', String(resumed.line), '--save'] : [],
       keepPlace: keepPlace,
-      preRun: [installFonts, mountSaveFolder],
+      preRun: [installFonts, mountSaveFolder, () => resumed && installStory(resumed.story)],
       print: (line) => console.log(line),
       printErr: (line) => {
         console.error(line);
@@ -436,8 +589,9 @@
         // main starts the frame loop right after this; the frame after the next one has drawn.
         requestAnimationFrame(() => requestAnimationFrame(() => {
           state.firstFrameAt = performance.now();
-          // The offline copy fetches every file again; after the title it takes nothing from it.
-          registerServiceWorker();
+          // The stories come after the title; the offline copy once they are all here, so that
+          // it takes nothing from the title nor from them.
+          fetchInTheBackground();
         }));
         if (!state.failure)
           statusBox.hidden = true;

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Serves the page's folder on 127.0.0.1 as a static host does: a file with a gzipped copy beside
-it (precompress.py) is sent as that copy, with Content-Encoding: gzip, to a browser that accepts
-it, so a local try sends the bytes a real host sends.
+"""Serves the page's folder on 127.0.0.1 as a static host does: a file with a compressed copy
+beside it (precompress.py) is sent as that copy, with its Content-Encoding, to a browser that
+accepts it: the Brotli copy (FILE.br) where the browser takes br, else the gzipped one (FILE.gz),
+so a local try sends the bytes a real host sends.
 
 Usage: serve.py FOLDER PORT
 """
@@ -10,10 +11,30 @@ import email.utils
 import functools
 import http.server
 import os
+import re
 import sys
 
 EXTRA_TYPES = {".wasm": "application/wasm", ".data": "application/octet-stream",
                ".webmanifest": "application/manifest+json", ".js": "text/javascript", ".mjs": "text/javascript"}
+
+
+# The encodings of the copies, best first.
+ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+
+def accepted(header):
+    """The content codings an Accept-Encoding header takes (those with q=0 refused)."""
+    taken = set()
+    for part in header.split(","):
+        fields = [field.strip() for field in part.split(";")]
+        coding = fields[0].lower()
+        quality = next((field[2:] for field in fields[1:] if re.fullmatch(r"q=[0-9.]+", field)), "1")
+        try:
+            if coding and float(quality) > 0:
+                taken.add(coding)
+        except ValueError:
+            continue
+    return taken
 
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
@@ -23,10 +44,12 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
-        accepts = self.headers.get("Accept-Encoding", "")
-        copy = path + ".gz"
-        if "gzip" not in accepts or not os.path.isfile(path) or not os.path.isfile(copy):
+        accepts = accepted(self.headers.get("Accept-Encoding", ""))
+        chosen = next(((coding, path + suffix) for coding, suffix in ENCODINGS
+                       if coding in accepts and os.path.isfile(path + suffix)), None)
+        if chosen is None or not os.path.isfile(path):
             return super().send_head()
+        encoding, copy = chosen
         try:
             body = open(copy, "rb")
         except OSError:
@@ -46,7 +69,7 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
                 pass
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
-        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Encoding", encoding)
         self.send_header("Content-Length", str(os.fstat(body.fileno()).st_size))
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Last-Modified", self.date_time_string(modified))

@@ -3,7 +3,9 @@
 the title appears. The desktop keeps the committed files as they are.
 
 - A picture with no transparent pixel becomes a JPEG at quality 90 (the game finds pictures by
-  name without extension and reads .jpg as well as .png).
+  name without extension and reads .jpg as well as .png); one as wide as the screen (the title's
+  background, the largest file the title waits for) at quality 80, a third smaller and on a
+  phone's screen no different.
 - A picture with transparency over 64 KB is reduced to a palette with pngquant, kept only when
   pngquant meets its quality floor of 85 (of 100), which leaves no difference visible on a phone.
 - Everything else, and any picture the reductions would not make smaller, is copied unchanged.
@@ -25,6 +27,8 @@ from PIL import Image
 
 LEFT_OUT = {"OriginalText.txt", "TempTranslation.txt"}
 PALETTE_THRESHOLD = 64 * 1024
+SCREEN_WIDE = 1280
+QUALITY, SCREEN_WIDE_QUALITY = 90, 80
 
 
 def is_opaque(image):
@@ -40,7 +44,8 @@ def as_jpeg(source):
         if not is_opaque(image):
             return None
         buffer = io.BytesIO()
-        image.convert("RGB").save(buffer, "JPEG", quality=90, optimize=True, progressive=True)
+        quality = SCREEN_WIDE_QUALITY if image.width >= SCREEN_WIDE else QUALITY
+        image.convert("RGB").save(buffer, "JPEG", quality=quality, optimize=True, progressive=True)
         return buffer.getvalue()
 
 

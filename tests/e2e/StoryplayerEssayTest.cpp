@@ -3,16 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "ProgramRunner.h"
 #include "platform/sdl/PngFile.h"
-#include "runtime/Log.h"
-#include "runtime/SqliteKeyValueStore.h"
 
 namespace {
 
@@ -24,31 +20,12 @@ constexpr int kPanelLeft = 210, kPanelRight = 1710, kPanelTop = 60, kPanelBottom
 constexpr int kWordsLeft = 290, kWordsRight = 1590, kWordsTop = 130, kWordsBottom = 950;
 constexpr int kScrollbarColumn = 1622;
 
-// Progress at the fourth chapter of story 3, whose last line opens the essay.
-void SaveProgressAtTheLastChapterOfStoryThree(const std::filesystem::path& folder)
-{
-    rt::Log log;
-    auto store = rt::SqliteKeyValueStore::Open(folder / "progress.sqlite3", log);
-    ASSERT_TRUE(store) << store.ErrorMessage();
-    store.Value()->BeginTransaction();
-    store.Value()->SetInt("storyIndex", 2);
-    store.Value()->SetInt("chapterIndex", 3);
-    store.Value()->SetInt("storyProcess", 2);
-    store.Value()->CommitTransaction();
-}
-
-// Continue, then every 1.5 s a click on the dialogue box and one on the essay's read button.
-// Until the essay line the read button is not there; from then on the read button opens the
-// text and the next click on the box only closes it again, so the play stays on the essay line
-// whatever the language's typing pace, and the last click leaves the text open. Then the wheel
-// scrolls it to its end.
+// The essay's line: line 44 of the fourth chapter of story 3, started at as an author starts
+// at a line (--story 3 --chapter 4 --line 44). A click on its read button opens the whole text,
+// and the wheel scrolls it to its end.
 std::string EssayScript()
 {
-    std::string script = "60 move 1040 412\n61 click 1040 412\n";
-    for (int frame = 600; frame < 12000; frame += 90)
-        script += std::to_string(frame) + " click 900 950\n" + std::to_string(frame + 45) + " click 1450 612\n";
-    script += "12100 move 960 500\n12101 wheel -40\n";
-    return script;
+    return "60 move 1450 612\n61 click 1450 612\n150 move 960 500\n151 wheel -40\n";
 }
 
 bool IsInk(sdl::Rgba pixel)
@@ -76,14 +53,12 @@ class StoryplayerEssay : public ::testing::TestWithParam<EssayCase> {};
 TEST_P(StoryplayerEssay, TheEndOfTheEssayIsScrolledIntoThePanelAndNothingRunsPastIt)
 {
     e2e::TemporaryFolder folder;
-    std::filesystem::create_directories(folder / "saves");
-    SaveProgressAtTheLastChapterOfStoryThree(folder / "saves");
     e2e::WriteFile(folder / "essay.replay", EssayScript());
     auto picture = folder / "essay.png";
     ProgramResult result = e2e::Run(
         e2e::ProgramPath("storyplayer"),
-        {"--headless", "--data", e2e::SourceDataFolder().string(), "--save-dir", (folder / "saves").string(), "--log",
-         (folder / "log.txt").string(), "--replay", (folder / "essay.replay").string(), "--frames", "12160",
+        {"--headless", "--data", e2e::SourceDataFolder().string(), "--story", "3", "--chapter", "4", "--line", "44",
+         "--log", (folder / "log.txt").string(), "--replay", (folder / "essay.replay").string(), "--frames", "200",
          "--screenshot", picture.string()},
         {{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", GetParam().locale}});
     ASSERT_EQ(result.exitStatus, 0) << result.errors;

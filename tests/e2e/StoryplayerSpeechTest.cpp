@@ -1,6 +1,6 @@
 // The real storyplayer, headless and in a window, reading aloud through the real
 // speech-dispatcher library: a daemon of the test's own (espeak-ng's voices, its sound sent to libao's null driver, so nothing is heard),
-// ten lines of the shipped first story clicked through, and what the game handed to it read
+// the lines of the shipped first story clicked through, and what the game handed to it read
 // back from --speech-log. And the game where no speech-dispatcher answers: one log line, and it
 // plays on.
 
@@ -20,7 +20,6 @@ namespace {
 using e2e::ProgramResult;
 
 constexpr const char* kDaemon = "/usr/bin/speech-dispatcher";
-constexpr int kClicks = 10;
 constexpr int kFirstClick = 300;
 // Long enough for the longest of the first lines to be typed and a card to come on.
 constexpr int kFramesBetweenClicks = 240;
@@ -40,15 +39,15 @@ size_t CountContaining(const std::vector<std::string>& lines, const std::string&
 
 class StoryplayerSpeech : public ::testing::Test {
 protected:
-    // Clicks the dialogue box of the first story ten times, reading aloud from the start;
+    // Clicks the dialogue box of the first story `clicks` times, reading aloud from the start;
     // headless, or in a window on the display given.
-    ProgramResult Play(const std::string& speechAddress, const std::string& display = "")
+    ProgramResult Play(const std::string& speechAddress, int clicks, const std::string& display = "")
     {
         std::string script;
-        for (int click = 0; click < kClicks; ++click)
+        for (int click = 0; click < clicks; ++click)
             script += std::to_string(kFirstClick + click * kFramesBetweenClicks) + " click 900 950\n";
         e2e::WriteFile(folder / "clicks.replay", script);
-        const int frames = kFirstClick + kClicks * kFramesBetweenClicks;
+        const int frames = kFirstClick + clicks * kFramesBetweenClicks;
         std::vector<std::string> arguments{"--window", "1920x1080", "--story", "1", "--self-voicing", "--speech-log",
                                            (folder / "speech.txt").string(), "--log", (folder / "game.log").string(), "--replay",
                                            (folder / "clicks.replay").string(), "--frames", std::to_string(frames)};
@@ -74,11 +73,14 @@ protected:
 struct Where {
     const char* name;
     bool inAWindow;
+    // A window's frames run in real time: it clicks only as far as the first line with its
+    // speaker (the fifth), where headless frames cost nothing and it clicks on.
+    int clicks;
 };
 
 class StoryplayerSpeechDispatcher : public StoryplayerSpeech, public testing::WithParamInterface<Where> {};
 
-TEST_P(StoryplayerSpeechDispatcher, TenClickedLinesAreHandedToItWithTheirLanguageAndAStopEach)
+TEST_P(StoryplayerSpeechDispatcher, ClickedLinesAreHandedToItWithTheirLanguageAndAStopEach)
 {
     if (!std::filesystem::exists(kDaemon))
         GTEST_SKIP() << "speech-dispatcher is not installed";
@@ -103,7 +105,8 @@ TEST_P(StoryplayerSpeechDispatcher, TenClickedLinesAreHandedToItWithTheirLanguag
                                folder.Path(), {{"HOME", (folder / "home").string()}});
     ASSERT_TRUE(e2e::WaitForPath(socket)) << "speech-dispatcher did not open its socket";
 
-    ProgramResult result = Play("unix_socket:" + socket.string(), display ? display->Display() : "");
+    const int clicks = GetParam().clicks;
+    ProgramResult result = Play("unix_socket:" + socket.string(), clicks, display ? display->Display() : "");
     ASSERT_EQ(result.exitStatus, 0) << result.errors;
 
     const std::vector<std::string> log = Lines(e2e::ReadFile(folder / "game.log"));
@@ -118,16 +121,16 @@ TEST_P(StoryplayerSpeechDispatcher, TenClickedLinesAreHandedToItWithTheirLanguag
     EXPECT_TRUE(std::search(spoken.begin(), spoken.end(), speakerThenLine.begin(), speakerThenLine.end()) != spoken.end());
     for (const std::string& line : spoken)
         EXPECT_TRUE(line == "-" || line.rfind("en\t", 0) == 0) << line;
-    EXPECT_GE(std::count(spoken.begin(), spoken.end(), "-"), kClicks / 2) << "a stop for each line left";
+    EXPECT_GE(std::count(spoken.begin(), spoken.end(), "-"), clicks / 2) << "a stop for each line left";
     daemon.Stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Where, StoryplayerSpeechDispatcher, testing::Values(Where{"Headless", false}, Where{"InAWindow", true}),
+INSTANTIATE_TEST_SUITE_P(Where, StoryplayerSpeechDispatcher, testing::Values(Where{"Headless", false, 10}, Where{"InAWindow", true, 5}),
                          [](const testing::TestParamInfo<Where>& row) { return std::string(row.param.name); });
 
 TEST_F(StoryplayerSpeech, WithoutSpeechDispatcherTheGameSaysSoOnceAndPlaysOn)
 {
-    ProgramResult result = Play("unix_socket:" + (folder / "nobody-listens.sock").string());
+    ProgramResult result = Play("unix_socket:" + (folder / "nobody-listens.sock").string(), 10);
     ASSERT_EQ(result.exitStatus, 0) << result.errors;
     const std::vector<std::string> log = Lines(e2e::ReadFile(folder / "game.log"));
     EXPECT_EQ(CountContaining(log, kUnavailable), 1u) << e2e::ReadFile(folder / "game.log");

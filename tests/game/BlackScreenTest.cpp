@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
+#include <vector>
+
+#include "runtime/Platform.h"
 
 #include "tests/game/support/TitleWorld.h"
 
@@ -90,6 +94,70 @@ TEST(BeginTransition, SwitchesTheScreensAtThreeSecondsAndStartsTheStoryAtFour)
     EXPECT_TRUE(world.mainUI->IsTyping()) << "the first line is being typed";
     EXPECT_EQ(world.StoryTitleLogLines(), 1u);
     EXPECT_TRUE(world.ErrorLines().empty()) << world.ErrorLines().front();
+}
+
+// The page fetches a story's files after the title: a story whose files are not there yet holds
+// the black, tells the player (and the page) that it waits, and goes on by itself once they are.
+struct StoryContentWaits {
+    std::set<int> here;
+    std::vector<int> waits;   // what the game said it waits for; 0: no longer
+    rt::Platform::StoryContent Content()
+    {
+        return {[this](int story) { return here.contains(story); }, [this](int story) { waits.push_back(story); }};
+    }
+};
+
+TEST(BeginTransition, HoldsTheBlackUntilTheStorysFilesAreThereThenStartsIt)
+{
+    TitleWorld world;
+    StoryContentWaits content;
+    world.platform.SetStoryContent(content.Content());
+    world.Launch();
+    world.Step(30);
+    world.title->start->Click();
+    Clock clock(world);
+
+    clock.StepTo(Seconds(10));
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
+    EXPECT_EQ(world.blackScreen->image->colour, rt::Colour::Black());
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BeginPanel)) << "the screens switch only once the files are there";
+    EXPECT_EQ(world.SelectedStoryNumber(), 0);
+    EXPECT_EQ(content.waits, std::vector<int>{1});
+
+    // Asked four times a second: within a quarter of a second the wait is over.
+    content.here.insert(1);
+    clock.StepTo(Seconds(10) + kFramesPerSecond / 4);
+    EXPECT_EQ(content.waits, (std::vector<int>{1, 0})) << "the wait is over";
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->MainUI));
+    clock.StepTo(Seconds(11) + kFramesPerSecond / 4 + 1);
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
+    EXPECT_EQ(world.SelectedStoryNumber(), 1);
+    EXPECT_TRUE(world.mainUI->IsTyping()) << "the first line is being typed";
+    EXPECT_TRUE(world.ErrorLines().empty()) << world.ErrorLines().front();
+}
+
+TEST(ContinueTransition, TheNextStoryWaitsForItsFilesAndTheOneThereDoesNot)
+{
+    TitleWorld world;
+    StoryContentWaits content;
+    content.here = {1};
+    world.platform.SetStoryContent(content.Content());
+    world.Launch();
+    world.EnterStory(0, 0);
+    world.Step(Seconds(4));
+    EXPECT_TRUE(content.waits.empty()) << "story 1's files are there: no wait";
+    ASSERT_TRUE(world.PlayToEndOfStory());
+    Clock clock(world);
+
+    clock.StepTo(Seconds(20));
+    EXPECT_TRUE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
+    EXPECT_EQ(world.SelectedStoryNumber(), 1);
+    EXPECT_EQ(content.waits, std::vector<int>{2});
+    content.here.insert(2);
+    clock.StepTo(Seconds(21) + kFramesPerSecond / 4 + 1);
+    EXPECT_FALSE(TitleWorld::IsShown(world.uiManager->BlackScreenPanel));
+    EXPECT_EQ(world.SelectedStoryNumber(), 2);
+    EXPECT_EQ(content.waits, (std::vector<int>{2, 0}));
 }
 
 // --- Continue

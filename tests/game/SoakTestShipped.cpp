@@ -434,7 +434,12 @@ private:
     {
         const TheatreMgr& stage = *TheatreMgr::I;
         std::set<int> held;
-        for (const RoleCard* card : stage.tableRoleCards) {
+        for (const rt::ObjectRef<RoleCard>& onTable : stage.tableRoleCards) {
+            const RoleCard* card = onTable.Get();
+            if (card == nullptr) {
+                Violate("a role card on the table was destroyed without leaving it");
+                return;
+            }
             auto position = stage.roleCardPosIndices.find(card);
             if (position == stage.roleCardPosIndices.end()) {
                 Violate("the role card " + card->name + " is on the table without a role position");
@@ -467,7 +472,12 @@ private:
             m_placeList.clear();
         std::vector<std::string> onTable;
         std::map<int, int> holders;
-        for (const PlaceCard* card : stage.tablePlaceCards) {
+        for (const rt::ObjectRef<PlaceCard>& placed : stage.tablePlaceCards) {
+            const PlaceCard* card = placed.Get();
+            if (card == nullptr) {
+                Violate("a place card on the table was destroyed without leaving it");
+                return;
+            }
             onTable.push_back(card->name);
             auto index = m_placeIndex.find(card->name);
             if (index == m_placeIndex.end()) {

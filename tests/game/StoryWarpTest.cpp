@@ -65,8 +65,8 @@ public:
     {
         Stage stage;
         const TheatreMgr& theatre = *TheatreMgr::I;
-        for (const RoleCard* card : theatre.tableRoleCards)
-            stage.roles[card->name] = theatre.roleCardPosIndices.at(card);
+        for (const rt::ObjectRef<RoleCard>& card : theatre.tableRoleCards)
+            stage.roles[card->name] = theatre.roleCardPosIndices.at(card.Get());
         for (size_t index = 0; index < theatre.tablePlaceCards.size(); ++index)
             stage.places[theatre.tablePlaceCards[index]->name] = index;
         stage.lightOpen = theatre.IsOpenedLight();

@@ -167,6 +167,28 @@ TEST_F(Table, ACardThatEntersAgainIsNotDuplicatedAndKeepsItsPosition)
     EXPECT_EQ(world.LinesStartingWith("GenerateCard() name: 小红").size(), 1u);
 }
 
+// A card's object may go with something else than its exit (a container destroyed, the end of
+// a scene): the table then reads it as gone, and its position is free for the next card.
+TEST_F(Table, ACardWhoseObjectIsDestroyedIsGoneFromTheTableAndFreesItsPosition)
+{
+    Play({Line("阿明", "进入"), Line("小红", "进入"), Line("学校", "进入"), Line("小刚", "进入"), Line("阿明", "进入")});
+    PlayTo(3);
+    world.CardNamed("阿明")->Object().Destroy();
+    world.CardNamed("学校")->Object().Destroy();
+    world.Step();
+
+    EXPECT_EQ(world.CardNamed("阿明"), nullptr);
+    EXPECT_FALSE(world.theatreMgr->IsExistTableCard("学校"));
+    EXPECT_EQ(Names(world.theatreMgr->GetAllCards()), (Lines{"小红"}));
+
+    PlayTo(5);
+
+    EXPECT_EQ(RolePositionOf(world, "小刚"), 0) << "the position the destroyed card held";
+    EXPECT_EQ(RolePositionOf(world, "阿明"), 2);
+    EXPECT_EQ(Names(world.theatreMgr->GetAllCards()), (Lines{"小红", "小刚", "阿明"}));
+    EXPECT_EQ(world.theatreMgr->roleCardPosIndices.size(), 3u);
+}
+
 TEST_F(Table, CardsAreListedRolesFirstThenPlacesEachInOrderOfEntry)
 {
     Play({Line("学校", "进入"), Line("小红", "进入"), Line("公园", "进入"), Line("阿明", "进入")});

@@ -186,6 +186,53 @@ TEST_F(AudioMirrorTest, PlayStartsTheClipAndStopHaltsIt)
     EXPECT_TRUE(SoundingMixerChannels().empty());
 }
 
+// The page fetches the title's song after the title's first frame: the music asked for before its
+// file is there starts once the file arrives, without an error, and a music stopped meanwhile
+// does not.
+TEST_F(AudioMirrorTest, AMusicWhoseFileComesLaterStartsWhenItArrives)
+{
+    auto later = std::make_shared<rt::AudioClip>();
+    later->name = "Audio/BGM/Later";
+    later->file = folder.Path() / "Later.wav";
+    later->comesLater = true;
+    music->SetClip(later);
+    music->loop = true;
+    music->Play();
+    mirror->Sync(scene);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_TRUE(capture->Texts().empty()) << ::testing::PrintToString(capture->Texts());
+
+    WriteTone(later->file, 9);
+    mirror->Sync(scene);
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the file is there: the music plays";
+    EXPECT_TRUE(capture->Texts().empty()) << ::testing::PrintToString(capture->Texts());
+
+    music->Stop();
+    mirror->Sync(scene);
+    auto stopped = std::make_shared<rt::AudioClip>();
+    stopped->name = "Audio/BGM/Stopped";
+    stopped->file = folder.Path() / "Stopped.wav";
+    stopped->comesLater = true;
+    music->SetClip(stopped);
+    music->Play();
+    mirror->Sync(scene);
+    music->Stop();
+    mirror->Sync(scene);
+    WriteTone(stopped->file, 9);
+    mirror->Sync(scene);
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "stopped before its file came";
+
+    // One the front end never said would come, whose file has gone, is reported as before.
+    auto vanished = std::make_shared<rt::AudioClip>();
+    vanished->name = "Audio/BGM/Vanished";
+    vanished->file = folder.Path() / "Vanished.wav";
+    music->SetClip(vanished);
+    music->Play();
+    mirror->Sync(scene);
+    ASSERT_EQ(capture->Texts().size(), 1u);
+    EXPECT_NE(capture->Texts()[0].find("Audio/BGM/Vanished"), std::string::npos) << capture->Texts()[0];
+}
+
 TEST_F(AudioMirrorTest, AMusicIsStreamedFromItsFileSoATenMinutePieceCostsWhatATwoSecondOneDoes)
 {
     music->loop = true;

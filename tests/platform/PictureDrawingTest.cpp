@@ -104,6 +104,30 @@ TEST_F(PictureDrawingTest, APictureThatCannotBeDecodedIsReportedOnceAndTheRestIs
     EXPECT_NE(capture->Lines()[0].text.find("Sprite/Broken"), std::string::npos) << capture->Lines()[0].text;
 }
 
+// The page fetches the stage's pictures after the title, and the stage is drawn behind it: a
+// picture whose file is still coming draws nothing and says nothing, and is drawn from the frame
+// its file is there.
+TEST_F(PictureDrawingTest, APictureWhoseFileComesLaterIsDrawnOnceItIsThere)
+{
+    resources.ExpectLater({{"Later.png", 8, 8}});
+    auto later = resources.LoadPicture("Later");
+    ASSERT_NE(later, nullptr);
+    auto capture = std::make_shared<rt::CaptureSink>();
+    log.AddSink(capture);
+    auto frame = Draw([&later](rt::ScreenObject& root) {
+        rt::ScreenObject& canvas = AddScreenCanvas(root);
+        AddPicture(canvas, {300, 300}, {100, 100}, rt::Colour::White()).picture = later;
+    });
+    EXPECT_TRUE(LooksLike(PixelAtScreenPoint(frame, 300, 300), kBlack));
+    EXPECT_TRUE(capture->Lines().empty()) << capture->Lines()[0].text;
+
+    auto saved = sdl::SavePng(Filled(8, 8, [](int, int) { return kGreen; }), folder.Path() / "Later.png");
+    ASSERT_TRUE(saved) << saved.ErrorMessage();
+    frame = DrawAgain();
+    EXPECT_TRUE(LooksLike(PixelAtScreenPoint(frame, 300, 300), kGreen));
+    EXPECT_TRUE(capture->Lines().empty()) << capture->Lines()[0].text;
+}
+
 TEST_F(PictureDrawingTest, APictureOutlivesTheFrontEndThatDrewItAndDrawsInTheNextOne)
 {
     auto image = WritePicture("Red", Filled(2, 2, [](int, int) { return kRed; }));

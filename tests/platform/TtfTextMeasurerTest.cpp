@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include "runtime/text/TextMeasurer.h"
 #include "runtime/text/Utf8.h"
 #include "PlatformTestSupport.h"
+#include "runtime/TemporaryFolder.h"
 
 namespace {
 
@@ -160,6 +162,35 @@ TEST_F(TtfTextMeasurerTest, EverySizeOfAFaceAndStyleSharesOneOpenFont)
     EXPECT_NEAR(advances[4], 3 * 36.0f, 2.0f);
     // A line's height follows the size the font was set to last, not the one it was opened at.
     EXPECT_LT(measurer->Metrics().LineHeight(12), measurer->Metrics().LineHeight(48));
+}
+
+} // namespace
+
+namespace {
+
+// The page starts with faces cut down to the title's characters and writes the whole faces over
+// them after the title: what is measured afterwards comes from the file as it is now, not from
+// the face opened, or the measurements taken, before.
+TEST(TtfTextMeasurerReopen, AFaceWrittenAnewIsMeasuredAsTheNewFile)
+{
+    SKIP_WITHOUT_CJK_FONT();
+    const std::filesystem::path latinOnly = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const std::filesystem::path whole = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    if (!std::filesystem::is_regular_file(latinOnly))
+        GTEST_SKIP() << latinOnly << " is not installed (fonts-dejavu-core)";
+    rt::test::TemporaryFolder folder;
+    const std::filesystem::path face = folder.Path() / "zh-cn.otf";
+    std::filesystem::copy_file(latinOnly, face);
+    auto created = sdl::TtfTextMeasurer::Create(sdl::LanguageFonts::AllFrom(sdl::FontFiles{sdl::FontFace{face, 0}, std::nullopt}));
+    ASSERT_TRUE(created) << created.ErrorMessage();
+    sdl::TtfTextMeasurer& measurer = *created.Value();
+    const float before = measurer.Metrics().Advance("中文字", 32, false, false);
+
+    std::filesystem::copy_file(whole, face, std::filesystem::copy_options::overwrite_existing);
+    measurer.ReopenFonts();
+    const float after = measurer.Metrics().Advance("中文字", 32, false, false);
+    EXPECT_NEAR(after, 3 * 32.0f, 2.0f) << "measured with the whole face";
+    EXPECT_GT(std::abs(after - before), 4.0f) << "the face opened before had no CJK glyphs";
 }
 
 } // namespace

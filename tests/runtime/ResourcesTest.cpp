@@ -216,6 +216,39 @@ TEST_F(ResourcesTest, PictureAddedLaterIsFound)
     EXPECT_NE(resources.LoadPicture("Sprite/Role/Late"), nullptr);
 }
 
+// The page starts before a story's pictures and clips are fetched: the screens and the tables'
+// records are built from what the front end says is coming, and the file that then arrives is
+// the one they hold.
+TEST_F(ResourcesTest, FileComingLaterIsTakenAsThereWithTheSizeGiven)
+{
+    Write("Story/Story.json", "{}");   // the title's part is there
+    resources.ExpectLater({{"Sprite/Role/我.png", 300, 420}, {"Audio/BGM/主题.ogg", 0, 0}});
+    auto picture = resources.LoadPicture("Sprite/Role/我");
+    auto clip = resources.LoadAudio("Audio/BGM/主题");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 300);
+    EXPECT_EQ(picture->height, 420);
+    EXPECT_EQ(picture->file, Root() / "Sprite/Role/我.png");
+    EXPECT_TRUE(picture->comesLater);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->file, Root() / "Audio/BGM/主题.ogg");
+    EXPECT_TRUE(clip->comesLater);
+    EXPECT_TRUE(capture->Lines().empty());
+    // Not a name that leaves the root because it is expected: the root's rule comes first.
+    resources.ExpectLater({{"../outside.png", 1, 1}});
+    EXPECT_EQ(resources.LoadPicture("../outside"), nullptr);
+}
+
+TEST_F(ResourcesTest, FileThatHasArrivedIsReadFromDisk)
+{
+    resources.ExpectLater({{"Sprite/Place/教室.png", 999, 999}});
+    Write("Sprite/Place/教室.png", PngHeader(16, 9));
+    auto picture = resources.LoadPicture("Sprite/Place/教室");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 16);
+    EXPECT_EQ(picture->height, 9);
+}
+
 TEST_F(ResourcesTest, BrokenPictureGivesNoneAndOneErrorLine)
 {
     fs::path file = Write("Sprite/Role/Broken.png", "not a picture at all");

@@ -5,7 +5,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { gunzipSync } from 'node:zlib';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 import {
@@ -44,6 +44,10 @@ const PHONE_LANDSCAPE = { width: 844, height: 390 };
 const PHONE_PORTRAIT = { width: 390, height: 844 };
 const PIXEL_RATIO = 3;
 const MOST_GZIPPED_BYTES = 6 * 1024 * 1024;
+// What a phone's first visit may bring over the wire before the title is drawn: the module, the
+// title's part of the content and the title's face of one language. Everything of all four
+// stories, with the three whole faces, was 5.74 MB.
+const MOST_BYTES_BEFORE_TITLE = 1500000;
 // How long a wait for the page to show something lasts before the test takes it as not coming.
 // Every wait ends as soon as the thing is shown, so this is spent only on a failure: it is far past
 // what a page on two busy cores with software WebGL needs, so that a slow machine is slow, not red.
@@ -183,8 +187,8 @@ async function waitForBlackScreenLifted(phone) {
 
 // Returns when the first frame was drawn, in milliseconds since the navigation began, as the page
 // itself measured it.
-async function loadTitle(phone) {
-  await phone.page.goto(server.url);
+async function loadTitle(phone, url = server.url) {
+  await phone.page.goto(url);
   await phone.page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
                                    null, { timeout: PATIENT });
   const { failure, firstFrameAt } = await phone.page.evaluate(() => window.storyplayer);
@@ -270,7 +274,8 @@ describe('the page', () => {
     for (const file of fonts)
       console.log(`fonts/${file.name}: ${file.raw} bytes, ${file.gzipped} gzipped`);
     assert.deepEqual(fonts.map((file) => file.name), ['ja.otf', 'zh-cn.otf', 'zh-tw.otf']);
-    // A first visit downloads every file of the folder and the three font subsets, one a language.
+    // Every file of the folder and the three font subsets, one a language: what the offline copy
+    // keeps besides the packs (a first visit waits only for part of it, below).
     const everything = [...files, ...fonts];
     const total = everything.reduce((sum, file) => sum + file.gzipped, 0);
     const raw = everything.reduce((sum, file) => sum + file.raw, 0);
@@ -299,16 +304,27 @@ describe('served by make serve-web', () => {
   before(async () => { host = await startPageHost(); });
   after(() => host?.stop());
 
-  test('each file goes out as its gzipped copy, with Content-Encoding, to a browser that takes it', async () => {
-    for (const name of ['storyplayer.wasm', 'storyplayer.data', 'index.html', 'fonts/ja.otf']) {
+  // What the browser takes, and the copy it gets: Brotli where it takes br, gzip where it takes
+  // only that, the file itself otherwise.
+  const ENCODINGS = [
+    { accepts: 'gzip, deflate, br', sent: 'br', decode: brotliDecompressSync },
+    { accepts: 'br;q=1.0, gzip;q=0.5', sent: 'br', decode: brotliDecompressSync },
+    { accepts: 'gzip, deflate', sent: 'gzip', decode: gunzipSync },
+    { accepts: 'gzip, br;q=0', sent: 'gzip', decode: gunzipSync },
+    { accepts: '', sent: undefined, decode: (body) => body },
+  ];
+  test('each file goes out as its best compressed copy the browser takes, with Content-Encoding', async () => {
+    for (const name of ['storyplayer.wasm', 'storyplayer.data', 'index.html', 'fonts/ja.otf', 'fonts/title/ja.otf',
+                        'packs/story-1.pack']) {
       const raw = await readFile(`${PAGE_FOLDER}/${name}`);
-      const compressed = await rawGet(`${host.url}${name}`, { 'Accept-Encoding': 'gzip, deflate, br' });
-      assert.equal(compressed.headers['content-encoding'], 'gzip', name);
-      assert.ok(compressed.body.length < raw.length, `${name}: ${compressed.body.length} bytes sent of ${raw.length}`);
-      assert.ok(gunzipSync(compressed.body).equals(raw), `${name}: the copy is not the file`);
-      const plain = await rawGet(`${host.url}${name}`, {});
-      assert.equal(plain.headers['content-encoding'], undefined, name);
-      assert.ok(plain.body.equals(raw), name);
+      for (const row of ENCODINGS) {
+        const answer = await rawGet(`${host.url}${name}`, row.accepts ? { 'Accept-Encoding': row.accepts } : {});
+        assert.equal(answer.headers['content-encoding'], row.sent, `${name}, ${row.accepts}`);
+        assert.ok(row.decode(answer.body).equals(raw), `${name}, ${row.accepts}: the copy is not the file`);
+      }
+      const brotli = await rawGet(`${host.url}${name}`, { 'Accept-Encoding': 'br' });
+      const gzip = await rawGet(`${host.url}${name}`, { 'Accept-Encoding': 'gzip' });
+      assert.ok(brotli.body.length <= gzip.body.length, `${name}: ${brotli.body.length} bytes in Brotli, ${gzip.body.length} gzipped`);
     }
   });
 
@@ -317,10 +333,12 @@ describe('served by make serve-web', () => {
                                                hasTouch: true, locale: 'zh-CN' });
     try {
       const page = await context.newPage();
-      const { failure, firstFrameAt, sent } = await firstVisit(page, host.url);
+      const { failure, firstFrameAt, sent, byFile } = await firstVisit(page, host.url);
       assert.equal(failure, null);
       console.log(`first visit at 9 Mbit/s and 150 ms: ${sent} bytes before the title, drawn ${Math.round(firstFrameAt)} ms after navigation`);
-      assert.ok(sent > 0);
+      console.log(`  of them: ${JSON.stringify(byFile)}`);
+      assert.ok(sent <= MOST_BYTES_BEFORE_TITLE, `${sent} bytes came before the title, more than ${MOST_BYTES_BEFORE_TITLE}`);
+      assert.ok(!Object.keys(byFile).some((name) => name.startsWith('packs/')), 'a story\'s pack came before the title');
     } finally {
       await context.close();
     }
@@ -328,7 +346,7 @@ describe('served by make serve-web', () => {
 });
 
 describe('on a slow connection', () => {
-  test('the page shows its title and a loading bar with the size of the data and the fonts', async () => {
+  test('the page shows its title and a loading bar with the size of the data and the title\'s face', async () => {
     const context = await browser.newContext({ viewport: PHONE_PORTRAIT, isMobile: true, hasTouch: true });
     try {
       const page = await context.newPage();
@@ -343,8 +361,10 @@ describe('on a slow connection', () => {
       assert.equal(await page.title(), '我的作文本 · My Essay Book');
       const width = await page.evaluate(() => parseFloat(document.getElementById('progress-bar').style.width));
       assert.ok(width >= 0 && width < 100, `the bar stands at ${width}%`);
+      // The browser's language here is English, drawn in the Simplified Chinese face.
       const awaited = [...(await pageSizes()).filter((file) => file.name === 'storyplayer.data'),
-                       ...(await pageSizes(`${PAGE_FOLDER}/fonts`))].reduce((sum, file) => sum + file.raw, 0);
+                       ...(await pageSizes(`${PAGE_FOLDER}/fonts/title`)).filter((file) => file.name === 'zh-cn.otf')]
+        .reduce((sum, file) => sum + file.raw, 0);
       assert.match(await page.textContent('#status-text'), new RegExp(`of ${(awaited / 1048576).toFixed(1)} MB`));
       await navigation;
     } finally {
@@ -759,6 +779,51 @@ describe('in a desktop browser', () => {
   });
 });
 
+describe('a story whose files come after the title', () => {
+  // The page fetches the stories' packs after the title's first frame; a story started before its
+  // pack is there holds the black with a note in the player's language, and goes on by itself.
+  test('starts once its pack arrives, after a note that it is loading', async () => {
+    const slow = await startServer(undefined, { hold: /^\/packs\/story-1\.pack$/ });
+    const phone = await openPhone(PHONE_PORTRAIT);
+    try {
+      await loadTitle(phone, slow.url);
+      assert.ok(!(await phone.page.evaluate(() => window.storyplayer.packs)).includes('story-1'));
+      await tap(phone, START_BUTTON);
+      await phone.page.waitForFunction(() => window.storyplayer.storyNote !== null, null, { timeout: PATIENT });
+      assert.equal(await phone.page.textContent('#story-note'), '正在加载故事…');
+      assert.equal(await phone.page.isVisible('#story-note'), true);
+      await phone.page.screenshot({ path: `${tmpdir()}/storyplayer-web-story-loading.png` });
+      slow.release();
+      await waitForContent(phone, DIALOGUE_TEXT, 'the first line after the story\'s pack came');
+      assert.equal(await phone.page.isVisible('#story-note'), false);
+      assert.deepEqual(phone.errors, []);
+    } finally {
+      await phone.context.close();
+      await slow.close();
+    }
+  });
+
+  test('a pack that fails is said with its reason, and a tap on the note fetches it again', async () => {
+    const failing = await startServer(undefined, { refuse: /^\/packs\/story-1\.pack$/ });
+    const phone = await openPhone(PHONE_LANDSCAPE);
+    try {
+      await loadTitle(phone, failing.url);
+      await tap(phone, START_BUTTON);
+      await phone.page.waitForFunction(() => /packs\/story-1\.pack answered 404/.test(window.storyplayer.storyNote || ''), null,
+                                       { timeout: PATIENT });
+      assert.match(await phone.page.textContent('#story-note'), /^故事无法加载（packs\/story-1\.pack answered 404）。点按此处重试。$/);
+      assert.equal(await phone.page.evaluate(() => window.storyplayer.failure), null, 'the game goes on waiting');
+      failing.refuse = null;
+      await phone.page.click('#story-note');
+      await waitForContent(phone, DIALOGUE_TEXT, 'the first line after the pack was fetched again');
+      assert.equal(await phone.page.isVisible('#story-note'), false);
+    } finally {
+      await phone.context.close();
+      await failing.close();
+    }
+  });
+});
+
 describe('the page\'s own words', () => {
   // Each language as the game chooses it from the browser's language, with the page's `lang`;
   // a host without the fonts brings up one of the page's messages.
@@ -796,7 +861,7 @@ describe('when the host fails', () => {
       await page.goto(failing.url);
       await page.waitForFunction(() => window.storyplayer && window.storyplayer.failure, null, { timeout: PATIENT });
       const text = await page.textContent('#status-text');
-      assert.match(text, /font could not be loaded \(fonts\/zh-cn\.otf answered 404\)/);
+      assert.match(text, /font could not be loaded \(fonts\/title\/zh-cn\.otf answered 404\)/);
       assert.equal(await page.evaluate(() => window.storyplayer.started), false);
     } finally {
       await context.close();

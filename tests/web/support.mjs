@@ -8,7 +8,8 @@ import { readFile, readdir, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { gzipSync, inflateSync } from 'node:zlib';
 
-export const PAGE_FOLDER = resolve(new URL('../../build-web', import.meta.url).pathname);
+// Another build's page folder can be measured or played with STORYPLAYER_PAGE_FOLDER.
+export const PAGE_FOLDER = resolve(process.env.STORYPLAYER_PAGE_FOLDER || new URL('../../build-web', import.meta.url).pathname);
 export const CHROMIUM = process.env.STORYPLAYER_CHROMIUM || '/usr/bin/chromium';
 
 const TYPES = {
@@ -19,20 +20,26 @@ const TYPES = {
   '.data': 'application/octet-stream',
   '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
 };
 
 // Serves the folder as a static host would, gzipped when the browser asks for it. Requests are
 // counted, so a test can tell that a page came from the service worker's copy.
-// `refuse` names paths the server answers with 404, as a host missing some files would.
-export async function startServer(folder = PAGE_FOLDER, { refuse = null } = {}) {
+// `refuse` names paths the server answers with 404, as a host missing some files would; it may be
+// changed while the server runs (server.refuse = ...). `hold` names paths whose answers wait until
+// server.release() is called, as a slow connection's would.
+export async function startServer(folder = PAGE_FOLDER, { refuse = null, hold = null } = {}) {
   const requests = [];
+  const control = { refuse, hold, held: [] };
   // Compressed once per file, as a static host keeps its gzipped copies.
   const compressed = new Map();
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = normalize(join(folder, path.endsWith('/') ? path + 'index.html' : path));
     requests.push(path);
-    if (refuse && refuse.test(path)) {
+    if (control.hold && control.hold.test(path))
+      await new Promise((release) => control.held.push(release));
+    if (control.refuse && control.refuse.test(path)) {
       response.writeHead(404).end();
       return;
     }
@@ -57,12 +64,12 @@ export async function startServer(folder = PAGE_FOLDER, { refuse = null } = {}) 
     headers['Content-Length'] = body.length;
     response.writeHead(200, headers).end(body);
   });
-  for (const sub of ['', 'fonts']) {
+  for (const sub of ['', 'fonts', 'fonts/title']) {
     let names = [];
     try { names = await readdir(join(folder, sub)); } catch { continue; }
     for (const name of names) {
       const file = join(folder, sub, name);
-      if ((await stat(file)).isFile() && !name.endsWith('.gz'))
+      if ((await stat(file)).isFile() && !/\.(gz|br)$/.test(name))
         compressed.set(file, gzipSync(await readFile(file)));
     }
   }
@@ -71,6 +78,9 @@ export async function startServer(folder = PAGE_FOLDER, { refuse = null } = {}) 
   return {
     url: `http://127.0.0.1:${port}/`,
     requests,
+    set refuse(pattern) { control.refuse = pattern; },
+    // Lets every held answer go, and answers the later ones at once.
+    release() { control.hold = null; for (const release of control.held.splice(0)) release(); },
     close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(done); }),
   };
 }
@@ -80,8 +90,8 @@ export async function pageSizes(folder = PAGE_FOLDER) {
   const files = [];
   for (const name of (await readdir(folder)).sort()) {
     const path = join(folder, name);
-    // A file's gzipped copy (FILE.gz) is what a host sends in its place, not a file of its own.
-    if (!(await stat(path)).isFile() || name.endsWith('.gz'))
+    // A file's compressed copies (FILE.gz, FILE.br) are what a host sends in its place, not files of their own.
+    if (!(await stat(path)).isFile() || /\.(gz|br)$/.test(name))
       continue;
     const bytes = await readFile(path);
     files.push({ name, raw: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length });
@@ -246,21 +256,35 @@ export async function measureRest(phone, seconds = 3) {
 }
 
 // A first visit to url on an emulated phone's network, 9 Mbit/s down with 150 ms of latency: the
-// bytes the page received (as they came over the wire) up to its title's first frame, and when
-// that frame was drawn after the navigation began.
+// bytes the page received (as they came over the wire) up to its title's first frame, each file's
+// share of them, and when that frame was drawn after the navigation began.
 export async function firstVisit(page, url, { latency = 150, bitsPerSecond = 9e6 } = {}) {
   const network = await page.context().newCDPSession(page);
   await network.send('Network.enable');
   await network.send('Network.emulateNetworkConditions',
                      { offline: false, latency, downloadThroughput: bitsPerSecond / 8, uploadThroughput: bitsPerSecond / 24 });
-  let received = 0;
-  network.on('Network.dataReceived', (event) => { received += event.encodedDataLength; });
-  network.on('Network.responseReceived', (event) => { received += event.response.encodedDataLength || 0; });
+  // By request: the bytes seen so far (headers and body chunks), then, once it has finished, the
+  // total Chromium gives for it, which also holds what no chunk event told (the page's own HTML).
+  const names = new Map();
+  const seen = new Map();
+  const add = (requestId, bytes) => seen.set(requestId, (seen.get(requestId) || 0) + bytes);
+  network.on('Network.requestWillBeSent', (event) => {
+    names.set(event.requestId, new URL(event.request.url).pathname.replace(/^\//, '') || 'index.html');
+  });
+  network.on('Network.dataReceived', (event) => add(event.requestId, event.encodedDataLength));
+  network.on('Network.responseReceived', (event) => add(event.requestId, event.response.encodedDataLength || 0));
+  network.on('Network.loadingFinished', (event) => seen.set(event.requestId, Math.max(seen.get(event.requestId) || 0, event.encodedDataLength)));
   await page.goto(url);
   await page.waitForFunction(() => window.storyplayer && (window.storyplayer.firstFrameAt || window.storyplayer.failure),
                              null, { timeout: 60000, polling: 'raf' });
-  const sent = received;
+  const files = new Map();
+  for (const [requestId, bytes] of seen) {
+    const name = names.get(requestId) || '?';
+    files.set(name, (files.get(name) || 0) + bytes);
+  }
+  const sent = [...files.values()].reduce((sum, bytes) => sum + bytes, 0);
+  const byFile = Object.fromEntries([...files].sort((a, b) => b[1] - a[1]));
   const { failure, firstFrameAt } = await page.evaluate(() => window.storyplayer);
   await network.detach();
-  return { failure, firstFrameAt, sent };
+  return { failure, firstFrameAt, sent, byFile };
 }

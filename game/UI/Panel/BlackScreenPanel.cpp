@@ -10,6 +10,7 @@
 #include "game/UI/Panel/MainUI.h"
 #include "game/UI/UIManager.h"
 #include "runtime/Log.h"
+#include "runtime/Platform.h"
 #include "runtime/Scene.h"
 #include "runtime/ScreenObject.h"
 #include "runtime/Tween.h"
@@ -62,6 +63,7 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnBegin()
     co_await FadeTo(image, rt::Colour::Black(), kFadeSeconds);
 
     co_await rt::WaitSeconds{2};
+    co_await WaitForStoryContent();
 
     UIManager::I->OnIntoGame();
     ShowDialogueScreen();
@@ -91,6 +93,7 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnContinue()
     co_await FadeAlphaTo(text, 1, kFadeSeconds);
 
     co_await rt::WaitSeconds{3};
+    co_await WaitForStoryContent();
 
     FadeAlpha(text, 0, kFadeSeconds);
     co_await FadeAlphaTo(image, 0, kFadeSeconds);
@@ -118,6 +121,25 @@ rt::Routine BlackScreenPanel::FadeInAndFadeOut_OnEnd()
     co_await FadeAlphaTo(image, 0, kFadeSeconds);
 
     Object().Hide();
+}
+
+rt::Routine BlackScreenPanel::WaitForStoryContent()
+{
+    const rt::Platform* platform = GetScene().GetServices().platform;
+    const Recorder* record = DataPool::I->CurrentRecord();
+    if (platform == nullptr || record == nullptr)
+        co_return;
+    const int storyNumber = record->stotyIndex + 1;
+    if (platform->IsStoryContentHere(storyNumber))
+        co_return;
+    GetLog().Info("The files of story " + std::to_string(storyNumber) + " are not there yet; waiting for them");
+    platform->WaitForStoryContent(storyNumber);
+    // Asked at intervals rather than each frame: the files come from outside the screen, which
+    // rests meanwhile, and a condition alone would rest with it.
+    while (!platform->IsStoryContentHere(storyNumber))
+        co_await rt::WaitSeconds{kStoryContentPollSeconds};
+    platform->WaitForStoryContent(0);
+    GetLog().Info("The files of story " + std::to_string(storyNumber) + " are there");
 }
 
 // --- The line shown over the black

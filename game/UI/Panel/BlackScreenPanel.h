@@ -26,12 +26,19 @@ public:
     rt::Label* text = nullptr;
 
     // --- The transitions; the screen must be shown first (UIManager does that)
+    // Into a story: the music fades out, the black and the story's title come up, and behind
+    // them the dialogue screen takes the place of the title and starts the story.
     void StoryBegin();
+    // From one story to the next: the black over the story that ended, the music out, the next
+    // story's title, then the dialogue screen starts it.
     void StoryContinue();
+    // At the end of the game: the black with the closing line, then the title screen behind it.
     void StoryEnd();
 
     // --- The line shown over the black
+    // Writes the closing line over the black (the three main stories only) and reads it aloud.
     void StoryConclusion();
+    // Writes the current story's title over the black and reads it aloud.
     void SetStoryTextInfo();
 
     // Interface ids of the stories' titles, by story index, and the list position (not the id)
@@ -40,13 +47,19 @@ public:
     static constexpr size_t kConclusionRowPosition = 14;
     // Every colour fade of the transitions lasts this long.
     static constexpr float kFadeSeconds = 1;
+    // How often a story waiting for its files asks whether they have come.
+    static constexpr float kStoryContentPollSeconds = 0.25f;
 
 private:
     // The words over the black, read aloud as they are written there.
     void SayText();
+    // The routines of StoryBegin, StoryContinue and StoryEnd.
     rt::Routine FadeInAndFadeOut_OnBegin();
     rt::Routine FadeInAndFadeOut_OnContinue();
     rt::Routine FadeInAndFadeOut_OnEnd();
+    // Holds the black until the files of the story about to start are there (the page fetches
+    // them after the title); the player is told while it holds, and the story then goes on.
+    rt::Routine WaitForStoryContent();
 
     // --- Colour operations of the routines
     // Only the alpha changes, at once.
@@ -59,5 +72,6 @@ private:
     // the time, so a transition keeps its length.
     rt::Routine FadeTo(rt::Graphic* graphic, rt::Colour target, float seconds);
     rt::Routine FadeAlphaTo(rt::Graphic* graphic, float alpha, float seconds);
+    // Shows or hides the words over the black.
     void SetTextShown(bool shown);
 };

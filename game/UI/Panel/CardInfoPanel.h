@@ -25,8 +25,10 @@ public:
     // Places the panel at a screen point raised by 0.15 of the view's height, then moves it the
     // least way that keeps it inside the screen and clear of the buttons.
     void RefreshPos(rt::Vec3 pointerPos);
+    // Writes the card's name and description, and reads them aloud in place of the line.
     void ShowCardInfo(const std::string& name, const std::string& info);
 
 private:
+    // Moves the panel the least way that keeps it inside keepInside and clear of keepClearOf.
     void KeepOnScreen();
 };

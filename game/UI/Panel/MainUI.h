@@ -27,7 +27,7 @@ class ScreenObject;
 
 class MainUI : public SingletonBase<MainUI> {
 public:
-    // --- Given by the layout
+    // --- Given by the layout; every one lives as long as the scene
     rt::Picture* dialogueBackground = nullptr;   // its object carries the Button that advances
     rt::Picture* pointer = nullptr;
     rt::Label* talker = nullptr;
@@ -51,38 +51,69 @@ public:
     rt::ScreenObject* formalPos = nullptr;
 
     // --- The dialogue box and the typewriter
+    // A role's line: the role card shown, its name as the talker, the text typed and voiced.
     void ShowDialogue();
+    // The click on the dialogue box: closes an open card panel, then, once the line is released
+    // and no card is entering, goes on to the next line.
     void OnClick_NextDialogue();
+    // The typewriter's routine: types text, then releases the click and readies auto-play.
     rt::Routine DialogueTextAni(std::string text);
+    // Puts the dialogue back at its full font size, before a line is typed.
     void RefreshDialogueLength();
+    // Lowers the font size by one step while the typed text outgrows the box.
     void AdjustDialogueOverLength();
+    // Shows the pointer that says a click goes on.
     void ShowPointer();
+    // Hides it again.
     void HidePointer();
+    // Sets the typing pace for the current language (Chinese slower than Latin and kana).
     void RefreshTypewriterSpeed();
+    // Hides both card frames and empties the dialogue box.
     void ClearDialogue();
+    // Hides the dialogue box, the essay page and the essay text: the screen before any story.
     void Init();
+    // Shows the dialogue box empty, with auto-play off and the click held, for a story to start.
     void OnStart();
+    // Enters the recorded story at its recorded chapter and shows its first line.
     void StartStory();
 
     // --- Line presentations
+    // A narration: no card frame, the text typed and voiced.
     void ShowNarration();
+    // A chapter heading: its title, the wide space and the row's text typed; saves the chapter.
     void ShowChapterRow();
+    // Whether the current line has no text in the current language.
     bool IsEmptyInfo() const;
+    // A line of action only: nothing typed, the click released when the empty typing ends.
     void ShowActionEmptyInfo();
+    // A place's line: the place card shown, its name above the text typed and voiced.
     void ShowPlaceInfo();
+    // The role frame's picture.
     void ShowRole(const std::shared_ptr<const rt::Image>& image);
+    // The place frame's picture.
     void ShowPlace(const std::shared_ptr<const rt::Image>& image);
+    // The emote frame's picture, by the emote's name; an unknown name changes nothing.
     void ShowEmoji(const std::string& name);
+    // Shows the essay panel and slides its page up from beginPos to formalPos.
     void ShowEssayImage();
+    // Hides the essay panel.
     void HideEssayImage();
+    // Opens the essay's whole text over the page, and reads it aloud.
     void ShowEssayText();
+    // Closes it.
     void HideEssayText();
 
     // --- Auto-play, history button and wheel
+    // Gives the auto-play button its face for auto-play off.
     void InitAutoPlayButton();
+    // Switches auto-play on or off, and the button's face with it.
     void OnClick_AutoPlay();
+    // Switches auto-play off.
     void CloseAutoPlay();
+    // Opens the history with the record of the lines so far.
     void OnClick_Memory();
+    // Opens the history when the wheel turns forward over the screen, unless it is
+    // open already or the black screen is up.
     void ScrollWheelEvent();
 
     // --- For tests and tools
@@ -116,6 +147,7 @@ protected:
     void FrameStep() override;
 
 private:
+    // Empties the box and types text into it, stopping the run of the line before.
     void StartTypewriter(std::string text);
     // The line as heard: who speaks (or the place, or the chapter), then what is said.
     void VoiceLine(const std::string& speaker, const std::string& text);

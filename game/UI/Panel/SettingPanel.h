@@ -25,12 +25,18 @@ public:
     rt::Toggle* emojiToggle = nullptr;
     rt::Toggle* selfVoicingToggle = nullptr;
 
+    // The language before (or after) the current one in the list, stopping at its ends; the
+    // panel's texts are written again in it.
     void OnChangelanguage_Left();
     void OnChangelanguage_Right();
-    // Value-change handlers of the sliders and the toggle, attached by the layout.
+    // Value-change handlers of the sliders and the toggles, attached by the layout.
+    // The music's volume, and the level later fades rise to.
     void OnChangeBGM();
+    // The sound effects' volume.
     void OnChangeSound();
+    // Whether emotes are shown over the speakers.
     void OnChangeEmoji();
+    // Reading aloud on or off.
     void OnChangeSelfVoicing();
 
 protected:
@@ -40,7 +46,9 @@ protected:
     void StartStep() override;
 
 private:
+    // Writes the panel's shown labels again in the current language.
     void RefreshPanel();
+    // Shows the current language's own name between the arrows.
     void RefreshLanguageText();
     // The handler of exitButton: closing over the history rebuilds it, over the title refreshes
     // the title's captions.

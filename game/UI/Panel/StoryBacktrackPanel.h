@@ -12,16 +12,21 @@ class ScreenObject;
 
 class StoryBacktrackPanel : public rt::Behaviour {
 public:
-    // --- Given by the layout
+    // --- Given by the layout; all live as long as the scene. The rows made from the template
+    // are textParent's children, held by no field.
     rt::ScreenObject* textParent = nullptr;
     rt::ScreenObject* storyBacktrackTextTemplate = nullptr;   // a template; copies carry a StoryBacktrackTextSlip
     rt::Button* backToMainPageBtn = nullptr;
     rt::Button* settingBtn = nullptr;
     rt::Button* exitButton = nullptr;
 
+    // Rebuilds the rows from TheatreMgr's record, one copy of the template each, newest first.
     void ShowStoryBacktrack();
+    // Writes the screen's shown labels again in the current language.
     void RefreshMultilingualismText();
+    // Back to the title: the table is cleared, nothing is saved.
     void OnClick_BackToMainPage();
+    // Opens the settings over the history.
     void OnClick_Setting();
 
 protected:

@@ -15,7 +15,8 @@ class ScrollView;
 
 class StoryPanel : public rt::Behaviour {
 public:
-    // --- Given by the layout
+    // --- Given by the layout; all live as long as the scene. The chapter buttons made from the
+    // templates are chapterButtonsParent's children, held by no field.
     std::vector<rt::Button*> stories;
     rt::Button* exitButton = nullptr;
     rt::ScrollView* scrollView = nullptr;
@@ -24,8 +25,12 @@ public:
     rt::ScreenObject* chapterButtonTemplate = nullptr;   // a template
     rt::ScreenObject* exitButtonTemplate = nullptr;      // a template
 
+    // The press of a story's button: its chapter list, one button per chapter made from the
+    // template, then a button back to the stories.
     void OnClick_IntoStory(int storyIndex);
+    // Into that story at that chapter, under the black; the record changes in memory only.
     void IntoGame(int storyIndex, int chapterIndex);
+    // Back from the chapter list to the list of stories.
     void OnClick_ExitStory();
 
 protected:
@@ -35,6 +40,7 @@ protected:
     void StartStep() override;
 
 private:
+    // The story list, with only the stories the progress offers.
     void ShowStories();
     // The handler of exitButton: the title under the panel is in front again.
     void OnClick_Exit();

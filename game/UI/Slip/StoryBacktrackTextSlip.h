@@ -24,9 +24,13 @@ public:
     rt::Label* placeName = nullptr;
     rt::Label* dialogue = nullptr;   // a rich-text label
 
+    // The role style: the speaker's name and emote above the line.
     void ShowRole(const std::string& name, const std::string& emoji, const std::string& info);
+    // The place style: the place's name above the line.
     void ShowPlace(const std::string& name, const std::string& info);
+    // The chapter style: the title, the wide space and the row's text, without a name plate.
     void ShowChapterRow(const std::string& name, const std::string& info);
+    // Lowers the font size step by step, down to the floor, until the text fits its box.
     void AdjustDialogueOverLength();
 
     // The fitting loop never goes below this size; a text that fits at the template's size is

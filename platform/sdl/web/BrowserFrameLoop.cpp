@@ -45,6 +45,7 @@ void Wake(void* = nullptr)
 }
 
 // Any input on the page may change the game: the loop runs again from the next display frame.
+// So may a file the page fetched after the title (the title's song that can now play).
 EM_BOOL WakeOnKey(int, const EmscriptenKeyboardEvent*, void*)
 {
     Wake();
@@ -180,3 +181,9 @@ void RunBrowserFrameLoop(FrameCallbacks callbacks, double stepSeconds, int mostS
 }
 
 } // namespace sdl::web
+
+// The page calls this when a file it fetched in the background has arrived.
+extern "C" EMSCRIPTEN_KEEPALIVE void storyplayer_wake()
+{
+    sdl::web::Wake();
+}

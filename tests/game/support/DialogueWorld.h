@@ -194,7 +194,7 @@ public:
     bool IsPointerShown() const { return mainUI->pointer->Object().IsShownSelf(); }
     const std::shared_ptr<const rt::Image>& AutoPlayFace() const { return autoPlayFace->picture; }
     std::shared_ptr<const rt::Image> Picture(std::string_view path) { return resources.LoadPicture(path); }
-    RoleCard* FirstRoleCard() const { return theatreMgr->tableRoleCards.empty() ? nullptr : theatreMgr->tableRoleCards.front(); }
+    RoleCard* FirstRoleCard() const { return theatreMgr->tableRoleCards.empty() ? nullptr : theatreMgr->tableRoleCards.front().Get(); }
 
     // --- What the layout built
     rt::Button* dialogueBox = nullptr;

@@ -1,6 +1,5 @@
 #include "platform/sdl/AlsaMessages.h"
 
-#ifndef __EMSCRIPTEN__
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -11,18 +10,10 @@
 extern "C" {
 #include <alsa/error.h>
 }
-#endif
 
 #include "runtime/Log.h"
 
 namespace sdl {
-
-#ifdef __EMSCRIPTEN__
-
-AlsaMessagesToLog::AlsaMessagesToLog(rt::Log& log) : m_log(&log) {}
-AlsaMessagesToLog::~AlsaMessagesToLog() = default;
-
-#else
 
 namespace {
 
@@ -71,7 +62,5 @@ AlsaMessagesToLog::~AlsaMessagesToLog()
     if (alsaLog.compare_exchange_strong(mine, nullptr))
         snd_lib_error_set_handler(nullptr);
 }
-
-#endif
 
 } // namespace sdl

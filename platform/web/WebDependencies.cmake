@@ -52,8 +52,8 @@ storyplayer_prefix_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a SDL2::SDL2)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# Two gaps of this emscripten's libc++ (see the headers in cmake/web-compat/).
-include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/cmake/web-compat)
-add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/web-compat/floating_from_chars.h")
+# Two gaps of this emscripten's libc++ (see the headers in platform/web/compat/).
+include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/platform/web/compat)
+add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/platform/web/compat/floating_from_chars.h")
 # Our warning flags are g++'s; clang names this one differently.
 add_compile_options(-Wno-unknown-warning-option)

@@ -4,7 +4,7 @@
 // would quietly pick the deleted bool overload and fail to compile. These overloads read numbers
 // the way from_chars does (no leading blanks or '+', no hexadecimal without being asked, the
 // "C" locale, which is the only one a page has) on top of strtod. Forced into every file of the
-// browser build only (cmake/WebDependencies.cmake).
+// browser build only (platform/web/WebDependencies.cmake).
 
 #include <cerrno>
 #include <charconv>
