@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -152,8 +153,12 @@ rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface)
         bookTitle.SetLocalPosition({(kBookTitle.x + kBookTitle.width / 2) * zoom, (kBookTitle.y + kBookTitle.height / 2) * zoom, 0});
     });
     rt::Label& bookLabel = layout::AddInterfaceLabel(bookTitle, interface_text::EssayTitle, kBookTitleFontSize, palette::Pencil);
-    // Scaled with the picture: on a tall screen the book lies beyond the screen's edge.
-    layout::SizeText(bookLabel, [](const rt::ScreenShape& shape) { return sizes::Text(shape, kBookTitleFontSize); });
+    // Scaled with the picture: on a tall screen the book lies beyond the screen's edge. The
+    // smallest text is the smallest as it stands on the screen, after the picture's zoom.
+    layout::SizeText(bookLabel, [&background](const rt::ScreenShape& shape) {
+        const float zoom = background.Size().y / kPictureSize.y;
+        return std::max(kBookTitleFontSize, std::ceil(sizes::SmallestText(shape) / zoom));
+    });
 
     rt::ScreenObject& gameTitle = layout::Area(screen, "Title", [](const rt::ScreenShape& shape) { return For(shape).title; });
     rt::Label& titleLabel = layout::AddInterfaceLabel(gameTitle, interface_text::GameTitle, kWide.titleFontSize, palette::Ink);
