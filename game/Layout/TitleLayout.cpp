@@ -87,6 +87,11 @@ TitleArrangement For(const rt::ScreenShape& shape)
         return Tall(shape);
     TitleArrangement wide = kWide;
     wide.noteFontSize = sizes::Text(shape, wide.noteFontSize);
+    if (shape.isSmall) {
+        // A phone held sideways: buttons a finger's height, the column reaching lower.
+        wide.buttonSize.y = sizes::kPhoneTouch;
+        wide.buttonStep = sizes::kPhoneTouch + 8;
+    }
     return wide;
 }
 
