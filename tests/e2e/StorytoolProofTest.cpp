@@ -58,12 +58,12 @@ TEST_F(StorytoolProof, EveryShippedTextFitsItsFrameInEveryLanguage)
     std::vector<std::string> lines = OutputLines(result.output);
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(ProblemLines(result.output).empty()) << result.output;
-    ASSERT_GE(lines.size(), 2u);
-    const std::string& count = lines[lines.size() - 2];
+    ASSERT_GE(lines.size(), 3u);
+    const std::string& count = lines[lines.size() - 3];
     EXPECT_TRUE(count.starts_with("all ")) << result.output;
     EXPECT_TRUE(count.ends_with(" texts fit their frames")) << result.output;
+    EXPECT_EQ(lines[lines.size() - 2], "nothing under the sizes its screen needs") << result.output;
     EXPECT_EQ(lines.back(), "no typographic faults") << result.output;
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "nothing under the sizes its screen needs"), lines.end()) << result.output;
     // Each screen says what it gave, so a screen that gives nothing shows.
     for (const char* screen : {"interface labels: ", "dialogue screen: ", "cards on the table: ", "card panel: ", "history: ",
                                "story selection: ", "black screen: "})
