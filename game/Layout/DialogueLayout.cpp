@@ -126,6 +126,15 @@ DialogueArrangement For(const rt::ScreenShape& shape)
 {
     DialogueArrangement at = shape.IsPortrait() ? Tall(shape) : kWide;
     if (shape.isSmall && !shape.IsPortrait()) {
+        // A phone held sideways: a taller, wider box, so that the longest lines keep the story's
+        // size on a phone, the name tag, the emote and the buttons over its top edge.
+        at.dialogueBox = {100, 16, 1720, 436};
+        at.dialogueText = {420, 32, 1300, 376};
+        at.nameTag = {432, 412, 360, 80};
+        at.emoji = {342, 446, 120, 120};
+        at.pointer = {1744, 40, 56, 56};
+        at.autoPlayButton = {1560, 472, 96, 96};
+        at.historyButton = {1672, 472, 96, 96};
         // The panel grows to hold the description at the phone's size.
         at.cardInfoPanelSize = {760, 400};
         at.cardName = {40, 300, 680, 72};
