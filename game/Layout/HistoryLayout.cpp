@@ -91,8 +91,15 @@ HistoryArrangement For(const rt::ScreenShape& shape)
     at.placeFontSize = sizes::Text(shape, at.placeFontSize);
     at.dialogueFontSize = sizes::Text(shape, at.dialogueFontSize);
     at.smallestFontSize = sizes::Text(shape, at.smallestFontSize);
-    if (shape.isSmall && !shape.IsPortrait())
+    if (shape.isSmall && !shape.IsPortrait()) {
         at.bottomButtonSize.y = sizes::kPhoneTouch;
+        // Rows tall enough for the longest lines and the emote at the phone's size.
+        at.rowSize = {1400, 232};
+        at.nameTag = {0, 150, 288, 64};
+        at.emojiName = {0, 76, 288, 64};
+        at.placeName = {0, 150, 288, 64};
+        at.dialogue = {320, 14, 1060, 206};
+    }
     return at;
 }
 
