@@ -91,6 +91,9 @@ TitleArrangement For(const rt::ScreenShape& shape)
         // A phone held sideways: buttons a finger's height, the column reaching lower.
         wide.buttonSize.y = sizes::kPhoneTouch;
         wide.buttonStep = sizes::kPhoneTouch + 8;
+        // Two lines of a note at the phone's size: its place reaches the screen's top edge.
+        wide.saveNote.y = 978;
+        wide.saveNote.height = 100;
     }
     return wide;
 }
