@@ -166,15 +166,18 @@ struct PageWords {
     float fontSize;   // on the screen
     bool printed;     // printed on the paper, or written by the pupil
     rt::TextAlignment alignment;
+    // On a tall screen's page, the share of the size it takes: a Japanese opening keeps its
+    // phrases whole on the page's lines there, and needs two more of them.
+    float tallShare = 1;
 };
 constexpr PageWords kEssayPageWords[] = {
     {"Heading", interface_text::EssayHeading, {80, 40, 420, 126}, 28, true, rt::TextAlignment::Left},
     {"ClassCaption", interface_text::EssayClassCaption, {440, 26, 600, 72}, 14, true, rt::TextAlignment::BottomRight},
     {"Class", interface_text::EssayClass, {610, 30, 920, 70}, 15, false, rt::TextAlignment::Bottom},
     {"NameCaption", interface_text::EssayNameCaption, {440, 72, 600, 116}, 14, true, rt::TextAlignment::BottomRight},
-    {"Pupil", interface_text::EssayPupil, {610, 74, 920, 114}, 15, false, rt::TextAlignment::Bottom},
+    {"Pupil", interface_text::EssayPupil, {600, 74, 930, 114}, 15, false, rt::TextAlignment::Bottom},
     {"Title", interface_text::EssayTitle, {80, 193, 920, 269}, 25, false, rt::TextAlignment::Centre},
-    {"Opening", interface_text::EssayOpening, {110, 284, 890, 1100}, 22, false, rt::TextAlignment::TopLeft},
+    {"Opening", interface_text::EssayOpening, {110, 284, 890, 1140}, 22, false, rt::TextAlignment::TopLeft, 0.9f},
 };
 rt::Picture& AddSlicedPicture(rt::ScreenObject& object, std::string_view path, float border)
 {
@@ -202,7 +205,8 @@ void WriteOnEssayPage(rt::ScreenObject& page)
         // Never under the shape's smallest text: a box too low for it grows away from the line
         // its words stand on (up for words written on a line, down for the opening's first line).
         auto fontSize = [&words, scale](const rt::ScreenShape& shape) {
-            return sizes::Text(shape, words.fontSize * scale() * kEssayPagePixels / kWideEssayPageWidth);
+            const float share = shape.IsPortrait() ? words.tallShare : 1;
+            return sizes::Text(shape, words.fontSize * scale() * kEssayPagePixels / kWideEssayPageWidth * share);
         };
         rt::ScreenObject& object = layout::Area(page, words.name, [&words, scale, fontSize](const rt::ScreenShape& shape) {
             const float s = scale();
