@@ -95,12 +95,12 @@ DialogueArrangement Tall(const rt::ScreenShape& shape)
     const float width = shape.size.x, height = shape.size.y;
     const float table = height - kTallDialogueArea;
     DialogueArrangement at = kWide;
-    at.dialogueBox = {20, 20, width - 40, 520};
-    at.dialogueText = {64, 60, width - 128, 400};
-    at.portrait = {40, 470, 240, 336};
-    at.placePicture = {30, 520, 280, 200};
-    at.nameTag = {310, 500, 360, 80};
-    at.emoji = {220, 700, 110, 110};
+    at.dialogueBox = {20, 20, width - 40, 530};
+    at.dialogueText = {64, 40, width - 128, 440};
+    at.portrait = {40, 480, 240, 336};
+    at.placePicture = {30, 530, 280, 200};
+    at.nameTag = {310, 510, 360, 80};
+    at.emoji = {220, 710, 110, 110};
     at.pointer = {width - 110, 36, 56, 56};
     at.autoPlayButton = {width - 280, 600, 110, 110};
     at.historyButton = {width - 150, 600, 110, 110};
