@@ -51,9 +51,10 @@ std::vector<std::string> ProblemLines(const std::string& output)
     return problems;
 }
 
+// The wide screen's arrangement; the tall one's below.
 TEST_F(StorytoolProof, EveryShippedTextFitsItsFrameInEveryLanguage)
 {
-    ProgramResult result = Proof(e2e::SourceDataFolder());
+    ProgramResult result = Proof(e2e::SourceDataFolder(), {"--arrangement", "landscape"});
     EXPECT_EQ(result.exitStatus, 0) << result.output << result.errors;
     std::vector<std::string> lines = OutputLines(result.output);
     ASSERT_FALSE(lines.empty());
@@ -71,9 +72,18 @@ TEST_F(StorytoolProof, EveryShippedTextFitsItsFrameInEveryLanguage)
             << screen << "is not counted in\n" << result.output;
 }
 
-// Off until a phone's dialogue box (held sideways), history rows and essay page, the long role
-// names on its cards and its scrollbars hold the phone's sizes: `storytool proof --phone` names
-// each of them.
+// Off until the longest role names fit a tall screen's name plate at a size that still reads
+// there: `storytool proof --arrangement portrait` names them.
+TEST_F(StorytoolProof, DISABLED_EveryShippedTextFitsItsFrameInTheTallArrangement)
+{
+    ProgramResult result = Proof(e2e::SourceDataFolder(), {"--arrangement", "portrait"});
+    EXPECT_EQ(result.exitStatus, 0) << result.output << result.errors;
+    EXPECT_TRUE(ProblemLines(result.output).empty()) << result.output;
+}
+
+// Off until a phone's dialogue box, essay page, book title and scrollbars, the long role names on
+// its cards and the long place names in its history hold the phone's sizes: `storytool proof
+// --phone` names each of them.
 TEST_F(StorytoolProof, DISABLED_EveryShippedTextAndControlIsAsLargeAsAPhoneNeedsHeldEitherWay)
 {
     ProgramResult result = Proof(e2e::SourceDataFolder(), {"--phone"});
@@ -126,7 +136,7 @@ TEST_F(StorytoolProof, EachTextTooLongForItsFrameGetsOneLineInTheLanguageThatOve
 // lines break between their title and their date, in the four languages' own ways.
 TEST_F(StorytoolProof, ShowsEachTextAsItIsBroken)
 {
-    ProgramResult result = Proof(e2e::SourceDataFolder(), {"--show-breaks", "--language", "English"});
+    ProgramResult result = Proof(e2e::SourceDataFolder(), {"--show-breaks", "--language", "English", "--arrangement", "landscape"});
     EXPECT_EQ(result.exitStatus, 0) << result.errors;
     const std::vector<std::string> lines = OutputLines(result.output);
     auto text = [&](const std::string& where) {
@@ -154,7 +164,7 @@ TEST_F(StorytoolProof, ALineThatFitsOnlyWithItsPunctuationCompressedIsOneLine)
     languages["Story_01"][86]["Japanese"] = line;
     e2e::WriteFile(table, languages.dump(2));
 
-    ProgramResult result = Proof(data, {"--show-breaks", "--language", "Japanese"});
+    ProgramResult result = Proof(data, {"--show-breaks", "--language", "Japanese", "--arrangement", "landscape"});
     EXPECT_EQ(result.exitStatus, 0) << result.output << result.errors;
     const std::vector<std::string> lines = OutputLines(result.output);
     auto found = std::find(lines.begin(), lines.end(), "== dialogue box Story_01[86].Japanese");
@@ -195,8 +205,8 @@ TEST_F(StorytoolProof, OneLanguageIsProofedAlone)
     languages["RoleInfo"][0]["TraChinese"] = Repeated("我叫林朵朵，三年級二班的女生。", 14);
     e2e::WriteFile(table, languages.dump(2));
 
-    EXPECT_EQ(Proof(data, {"--language", "English"}).exitStatus, 0);
-    EXPECT_EQ(Proof(data, {"--language", "TraChinese"}).exitStatus, 1);
+    EXPECT_EQ(Proof(data, {"--language", "English", "--arrangement", "landscape"}).exitStatus, 0);
+    EXPECT_EQ(Proof(data, {"--language", "TraChinese", "--arrangement", "landscape"}).exitStatus, 1);
 }
 
 } // namespace
