@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include "game/DataPool.h"
 #include "game/LanguageMgr.h"
 #include "game/Layout/PlayScreen.h"
+#include "game/Layout/ScreenSizes.h"
 #include "game/Model/Card.h"
 #include "game/TheatreMgr.h"
 #include "game/UI/FitText.h"
@@ -23,6 +25,7 @@
 #include "game/UI/Panel/StoryPanel.h"
 #include "game/UI/Slip/StoryBacktrackTextSlip.h"
 #include "game/UI/UIManager.h"
+#include "runtime/Camera.h"
 #include "runtime/KeyValueStore.h"
 #include "runtime/Log.h"
 #include "runtime/Platform.h"
@@ -30,7 +33,11 @@
 #include "runtime/Scene.h"
 #include "runtime/text/TextMarkup.h"
 #include "runtime/text/TextMeasurer.h"
+#include "runtime/pointer/PointerReceiver.h"
 #include "runtime/text/Utf8.h"
+#include "runtime/widgets/Canvas.h"
+#include "runtime/widgets/Graphic.h"
+#include "runtime/widgets/GroupFader.h"
 #include "runtime/widgets/Label.h"
 #include "runtime/widgets/Picture.h"
 #include "runtime/widgets/ScrollView.h"
@@ -106,13 +113,58 @@ rt::Rect ScreenArea(const rt::ScreenObject& object)
 void ShowTile(const ProofSetup& setup, rt::Scene& scene, const char* sheet, int languageIndex, const rt::ScreenObject& frame)
 {
     if (setup.onTileShown)
-        setup.onTileShown(scene, ProofTile{sheet, LanguageColumnName(languageIndex), ScreenArea(frame)});
+        setup.onTileShown(scene, ProofTile{sheet, LanguageColumnName(languageIndex), ArrangementName(setup.shape), ScreenArea(frame)});
 }
+
+// What a shape needs besides the fit (ScreenSizes.h): the smallest font sizes, in logical
+// pixels; how tall a card's name must stand on the screen, in pixels of the window it is seen
+// in; the side of the smallest touch area. Zero where the shape asks nothing.
+struct SizeRules {
+    float text = 0;
+    float storyText = 0;
+    float readableHeight = 0;
+    float windowPixelsPerLogical = 1;
+    float touch = 0;
+    const char* windowPixels = "px";   // how the report calls the window's pixels
+    const char* whoNeeds = "";         // "a phone needs"
+
+    bool ChecksAnything() const { return text > 0 || readableHeight > 0 || touch > 0; }
+};
+
+SizeRules RulesFor(const rt::ScreenShape& shape)
+{
+    constexpr float kReadableHeight = 12;   // pixels of the default window, CSS pixels of a phone
+    if (shape.isSmall)
+        return {sizes::kPhoneText, sizes::kPhoneStoryText, kReadableHeight, 1 / sizes::kLogicalPerPhonePoint,
+                sizes::kPhoneTouch, "CSS px", "a phone needs"};
+    if (!shape.IsPortrait())
+        // The default 1280x720 window shows the 1920x1080 screen at two thirds.
+        return {sizes::kDesktopText, sizes::kDesktopText, kReadableHeight, kReadableHeight / sizes::kDesktopText, 0, "px",
+                "the default window needs"};
+    // A tall screen that is not held in the hand: its text sizes are the phone's by the
+    // layout's own rule, and only the fit is the proof's to check there.
+    return {};
+}
+
+// "30", "33.2": a size as the report gives it.
+std::string Pixels(float size)
+{
+    const long tenths = std::lround(size * 10);
+    return std::to_string(tenths / 10) + (tenths % 10 != 0 ? "." + std::to_string(tenths % 10) : "");
+}
+
+// What a text is, for the size it needs.
+enum class TextKind {
+    Plain,
+    StoryLine,   // the story's lines in the dialogue box
+    OnTable,     // lies on a card on the table: measured by its height on the screen instead
+};
 
 class Checker {
 public:
-    Checker(ProofReport& report, int languageIndex, bool keepBreaks)
-        : m_report(report), m_languageIndex(languageIndex), m_keepBreaks(keepBreaks)
+    Checker(ProofReport& report, int languageIndex, bool keepBreaks, const rt::ScreenShape& shape)
+        : m_report(report), m_languageIndex(languageIndex), m_keepBreaks(keepBreaks), m_rules(RulesFor(shape)),
+          m_arrangement(ArrangementSuffix(shape))
     {
     }
 
@@ -145,8 +197,9 @@ public:
     }
 
     // Fits the label the way the game does (its FitText, if any) and reports what still does
-    // not fit its frame, once per entry and language.
-    void Check(rt::Label& label, const std::string& entry, const std::string& frame)
+    // not fit its frame, once per entry and language, and a font size under what the shape
+    // needs, once per entry, language and frame.
+    void Check(rt::Label& label, const std::string& entry, const std::string& frame, TextKind kind = TextKind::Plain)
     {
         if (FitText* fit = label.Object().Get<FitText>())
             fit->Fit();
@@ -155,6 +208,8 @@ public:
             ++m_report.screens[m_screen].texts;
         const std::string key = entry + "." + LanguageColumnName(m_languageIndex);
         CheckSetting(label, key, frame);
+        if (kind != TextKind::OnTable)
+            CheckFontSize(label, key, frame, kind == TextKind::StoryLine ? m_rules.storyText : m_rules.text);
         TextOverflow overflow = OverflowOf(label);
         if (IsScrolled(label))
             overflow.bottom = 0;
@@ -165,12 +220,66 @@ public:
         const bool below = overflow.bottom > 0.5f;
         const long pixels = std::lround(std::ceil(below ? overflow.bottom : overflow.right));
         m_report.problems.push_back(std::string(kTable) + ": " + key + ": " + std::to_string(pixels) + " px past the " +
-                                    (below ? "bottom" : "right edge") + " of the " + frame);
+                                    (below ? "bottom" : "right edge") + " of the " + frame + m_arrangement);
+    }
+
+    // How tall the label's text, as fitted, stands on the screen when its card lies at each of
+    // `places`, through the main camera; the lowest is reported when it is under what the shape
+    // needs. The card is moved there and back.
+    void CheckHeightOnTable(rt::Label& label, rt::ScreenObject& card, const std::vector<rt::ScreenObject*>& places,
+                            const std::string& entry, const std::string& frame)
+    {
+        const rt::Camera* camera = rt::Camera::Main(label.GetScene());
+        if (m_rules.readableHeight <= 0 || label.text.empty() || camera == nullptr)
+            return;
+        const rt::Vec3 standing = card.WorldPosition();
+        float lowest = -1;
+        std::string lowestPlace;
+        for (rt::ScreenObject* place : places) {
+            card.SetWorldPosition(place->WorldPosition());
+            const rt::Mat4 world = label.Object().WorldMatrix();
+            const rt::Vec3 top = camera->WorldToScreenPoint(world.TransformPoint({0, label.fontSize / 2, 0}));
+            const rt::Vec3 bottom = camera->WorldToScreenPoint(world.TransformPoint({0, -label.fontSize / 2, 0}));
+            const float height = std::hypot(top.x - bottom.x, top.y - bottom.y) * m_rules.windowPixelsPerLogical;
+            if (lowest < 0 || height < lowest) {
+                lowest = height;
+                lowestPlace = place->Name();
+            }
+        }
+        card.SetWorldPosition(standing);
+        const std::string key = entry + "." + LanguageColumnName(m_languageIndex);
+        if (lowest < 0 || lowest + 0.05f >= m_rules.readableHeight || !m_shortOnes.insert(frame + " " + key).second)
+            return;
+        m_report.shortfalls.push_back(std::string(kTable) + ": " + key + ": " + Pixels(lowest) + " " + m_rules.windowPixels +
+                                      " high on the screen on the " + frame + " at " + lowestPlace + ", under the " +
+                                      Pixels(m_rules.readableHeight) + " " + m_rules.windowPixels + " " + m_rules.whoNeeds +
+                                      m_arrangement);
     }
 
     int LanguageIndex() const { return m_languageIndex; }
 
+    static std::string ArrangementSuffix(const rt::ScreenShape& shape)
+    {
+        const std::string name = ArrangementName(shape);
+        return name == "landscape" ? "" : " (" + name + ")";
+    }
+
 private:
+    // The font size the label's text is laid out at on the screen, its scale and its parents'
+    // counted in.
+    void CheckFontSize(const rt::Label& label, const std::string& key, const std::string& frame, float needed)
+    {
+        if (needed <= 0 || label.text.empty())
+            return;
+        const rt::ScreenObject& object = label.Object();
+        const float scale = object.HasRect() && object.Size().y > 0 ? ScreenArea(object).height / object.Size().y : 1;
+        const float size = label.fontSize * scale;
+        if (size + 0.05f >= needed || !m_shortOnes.insert(frame + " " + key).second)
+            return;
+        m_report.shortfalls.push_back(std::string(kTable) + ": " + key + ": " + Pixels(size) + " px text in the " + frame +
+                                      ", under the " + Pixels(needed) + " px " + m_rules.whoNeeds + m_arrangement);
+    }
+
     // How the text is broken into lines in its frame: kept for the author, and read as a
     // typesetter would read it.
     void CheckSetting(const rt::Label& label, const std::string& key, const std::string& frame)
@@ -205,7 +314,7 @@ private:
             }
         }
         if (m_keepBreaks)
-            m_report.breaks.push_back({frame + " " + key, allLines});
+            m_report.breaks.push_back({frame + " " + key + m_arrangement, allLines});
         if (width <= 0)
             return;
 
@@ -230,15 +339,19 @@ private:
             faults.push_back(std::to_string(layout.lines.size()) + " lines where filling each line takes " +
                              std::to_string(greedyLines));
         for (const std::string& fault : faults)
-            m_report.typographicFaults.push_back(std::string(kTable) + ": " + key + ": " + fault + " in the " + frame);
+            m_report.typographicFaults.push_back(std::string(kTable) + ": " + key + ": " + fault + " in the " + frame +
+                                                 m_arrangement);
     }
 
     ProofReport& m_report;
     int m_languageIndex;
     bool m_keepBreaks;
+    SizeRules m_rules;
+    std::string m_arrangement;   // what a line ends in: "" or " (portrait)"
     std::set<std::string> m_set;   // the texts whose setting was read
     size_t m_screen = static_cast<size_t>(-1);
     std::set<std::string> m_reported;
+    std::set<std::string> m_shortOnes;   // the texts reported too small, by frame
 };
 
 // The row of the interface list whose text, in the language of the moment, is `text`.
@@ -304,7 +417,7 @@ void CheckDialogue(Checker& checker)
                     DataPool::IsChapterRow(story->second[position]))
                     text = LanguageMgr::I->GetChapterText(story->second[position].name) + MainUI::kChapterTitleSeparator + text;
                 TypeLine(*dialogue, text);
-                checker.Check(*dialogue->dialogue, Entry(StoryArray(storyNumber), position), "dialogue box");
+                checker.Check(*dialogue->dialogue, Entry(StoryArray(storyNumber), position), "dialogue box", TextKind::StoryLine);
             }
         }
         dialogue->dialogue->text.clear();
@@ -333,9 +446,11 @@ void CheckTableCards(Checker& checker)
     TheatreMgr* theatre = TheatreMgr::I;
     if (!checker.Require(theatre, "TheatreMgr", "the cards' names on the table"))
         return;
-    for (auto [type, cardTemplate, field, frame] :
-         {std::tuple{content::kRoleNameText, theatre->roleCardTemplate, "TheatreMgr.roleCardTemplate", "role card's name plate"},
-          std::tuple{content::kPlaceNameText, theatre->placeCardTemplate, "TheatreMgr.placeCardTemplate", "place card's ribbon"}}) {
+    for (auto [type, cardTemplate, field, frame, places] :
+         {std::tuple{content::kRoleNameText, theatre->roleCardTemplate, "TheatreMgr.roleCardTemplate", "role card's name plate",
+                     &theatre->roleCardPoses},
+          std::tuple{content::kPlaceNameText, theatre->placeCardTemplate, "TheatreMgr.placeCardTemplate", "place card's ribbon",
+                     &theatre->placeCardPoses}}) {
         const std::string unchecked = std::string("the ") + CardArray(type) + " texts on the cards";
         if (!checker.Require(cardTemplate, field, unchecked))
             continue;
@@ -345,7 +460,8 @@ void CheckTableCards(Checker& checker)
         const auto& rows = LanguageMgr::I->CardLanguages[type];
         for (size_t position = 0; position < rows.size(); ++position) {
             card->nameLabel->SetText(Column(rows[position], checker.LanguageIndex()));
-            checker.Check(*card->nameLabel, Entry(CardArray(type), position), frame);
+            checker.Check(*card->nameLabel, Entry(CardArray(type), position), frame, TextKind::OnTable);
+            checker.CheckHeightOnTable(*card->nameLabel, *cardTemplate, *places, Entry(CardArray(type), position), frame);
         }
         card->nameLabel->SetText("");
     }
@@ -594,6 +710,134 @@ void CheckBlackScreen(rt::Scene& scene, Checker& checker)
     record.stotyIndex = savedStory;
 }
 
+bool TakesPress(const rt::ScreenObject& object)
+{
+    for (const auto& behaviour : object.Behaviours())
+        if (auto* receiver = dynamic_cast<const rt::PointerReceiver*>(behaviour.get()); receiver && receiver->TakesPress())
+            return true;
+    return false;
+}
+
+bool TakesPointer(const rt::ScreenObject& object)
+{
+    for (rt::Graphic* graphic : object.GetAll<rt::Graphic>())
+        if (graphic->raycastTarget)
+            return true;
+    return false;
+}
+
+bool LetsPointerThrough(const rt::ScreenObject& object)
+{
+    for (rt::GroupFader* fader : object.GetAll<rt::GroupFader>())
+        if (!fader->blocksPointer)
+            return true;
+    return false;
+}
+
+bool OnWorldCanvas(const rt::ScreenObject& object)
+{
+    for (const rt::ScreenObject* above = &object; above != nullptr; above = above->Parent())
+        if (const auto* canvas = above->Get<rt::Canvas>())
+            return canvas->space == rt::Canvas::Space::World;
+    return false;
+}
+
+// The area of the screen an object's rectangle covers: on a world canvas as the main camera sees
+// it, the box around its corners.
+rt::Rect SeenArea(const rt::ScreenObject& object)
+{
+    if (!OnWorldCanvas(object))
+        return ScreenArea(object);
+    const rt::Camera* camera = rt::Camera::Main(object.GetScene());
+    if (camera == nullptr)
+        return {};
+    float left = 0, right = 0, bottom = 0, top = 0;
+    bool first = true;
+    for (const rt::Vec3& corner : object.WorldCorners()) {
+        const rt::Vec3 seen = camera->WorldToScreenPoint(corner);
+        left = first ? seen.x : std::min(left, seen.x);
+        right = first ? seen.x : std::max(right, seen.x);
+        bottom = first ? seen.y : std::min(bottom, seen.y);
+        top = first ? seen.y : std::max(top, seen.y);
+        first = false;
+    }
+    return {left, bottom, right - left, top - bottom};
+}
+
+// The largest area that takes the pointer for `control`: its own rectangle or one of its
+// children's (an invisible touch area, a picture) that carries a graphic the pointer hits and
+// has no control of its own nearer. The one whose shorter side is longest.
+rt::Vec2 TouchAreaOf(const rt::ScreenObject& control)
+{
+    rt::Vec2 best{0, 0};
+    auto consider = [&best](const rt::ScreenObject& object) {
+        if (!object.HasRect() || !TakesPointer(object))
+            return;
+        const rt::Rect area = SeenArea(object);
+        const float shorter = std::min(area.width, area.height);
+        if (shorter > std::min(best.x, best.y) ||
+            (shorter == std::min(best.x, best.y) && area.width * area.height > best.x * best.y))
+            best = {area.width, area.height};
+    };
+    auto walk = [&consider](auto& self, const rt::ScreenObject& object) -> void {
+        consider(object);
+        for (const rt::ScreenObject* child : object.Children())
+            if (child->IsShownSelf() && !child->IsDestroyPending() && !LetsPointerThrough(*child) && !TakesPress(*child))
+                self(self, *child);
+    };
+    walk(walk, control);
+    return best;
+}
+
+// Every control that takes a press, shown or not (most screens are hidden until opened), as it
+// offers itself to a finger. A card is measured lying at each place of its kind on the table,
+// where a player presses it; a template of the interface stands for every copy made of it.
+void CheckControls(rt::Scene& scene, const rt::ScreenShape& shape, ProofReport& report)
+{
+    const SizeRules rules = RulesFor(shape);
+    if (rules.touch <= 0)
+        return;
+    const std::string arrangement = Checker::ArrangementSuffix(shape);
+    std::map<const rt::ScreenObject*, const std::vector<rt::ScreenObject*>*> cardPlaces;
+    if (TheatreMgr* theatre = TheatreMgr::I) {
+        if (theatre->roleCardTemplate != nullptr)
+            cardPlaces[theatre->roleCardTemplate] = &theatre->roleCardPoses;
+        if (theatre->placeCardTemplate != nullptr)
+            cardPlaces[theatre->placeCardTemplate] = &theatre->placeCardPoses;
+    }
+    std::set<std::string> reported;
+    for (rt::PointerReceiver* receiver : scene.FindAll<rt::PointerReceiver>(/*includeHidden=*/true)) {
+        const auto* behaviour = dynamic_cast<const rt::Behaviour*>(receiver);
+        if (behaviour == nullptr || !receiver->TakesPress())
+            continue;
+        rt::ScreenObject& control = const_cast<rt::ScreenObject&>(behaviour->Object());
+        rt::Vec2 offered = TouchAreaOf(control);
+        std::string where;
+        if (auto places = cardPlaces.find(&control); places != cardPlaces.end() && !places->second->empty()) {
+            const rt::Vec3 standing = control.WorldPosition();
+            bool first = true;
+            for (rt::ScreenObject* place : *places->second) {
+                control.SetWorldPosition(place->WorldPosition());
+                const rt::Vec2 there = TouchAreaOf(control);
+                if (first || std::min(there.x, there.y) < std::min(offered.x, offered.y)) {
+                    offered = there;
+                    where = " at " + place->Name();
+                }
+                first = false;
+            }
+            control.SetWorldPosition(standing);
+        }
+        if (offered.x + 0.5f >= rules.touch && offered.y + 0.5f >= rules.touch)
+            continue;
+        const std::string path = PathOf(control);
+        if (!reported.insert(path).second)
+            continue;
+        report.shortfalls.push_back(path + where + ": a touch area of " + Pixels(offered.x) + "x" + Pixels(offered.y) +
+                                    " px, under the " + Pixels(rules.touch) + "x" + Pixels(rules.touch) +
+                                    " px a finger needs on a phone" + arrangement);
+    }
+}
+
 void Show(rt::ScreenObject* screen, bool shown)
 {
     if (screen != nullptr)
@@ -601,6 +845,40 @@ void Show(rt::ScreenObject* screen, bool shown)
 }
 
 } // namespace
+
+std::string ArrangementName(const rt::ScreenShape& shape)
+{
+    if (shape.isSmall)
+        return shape.IsPortrait() ? "phone upright" : "phone sideways";
+    return shape.IsPortrait() ? "portrait" : "landscape";
+}
+
+void AddProofReport(ProofReport& report, ProofReport more)
+{
+    if (report.failure.empty())
+        report.failure = std::move(more.failure);
+    auto append = [](std::vector<std::string>& into, std::vector<std::string>& from) {
+        into.insert(into.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    };
+    append(report.problems, more.problems);
+    append(report.typographicFaults, more.typographicFaults);
+    append(report.shortfalls, more.shortfalls);
+    report.sizesChecked = report.sizesChecked || more.sizesChecked;
+    report.breaks.insert(report.breaks.end(), std::make_move_iterator(more.breaks.begin()),
+                         std::make_move_iterator(more.breaks.end()));
+    report.textsChecked += more.textsChecked;
+    for (const ProofScreenCount& screen : more.screens) {
+        auto found = std::find_if(report.screens.begin(), report.screens.end(),
+                                  [&](const ProofScreenCount& count) { return count.screen == screen.screen; });
+        if (found == report.screens.end())
+            report.screens.push_back(screen);
+        else
+            found->texts += screen.texts;
+    }
+    for (const std::string& unchecked : more.unchecked)
+        if (std::find(report.unchecked.begin(), report.unchecked.end(), unchecked) == report.unchecked.end())
+            report.unchecked.push_back(unchecked);
+}
 
 std::string LanguageColumnName(int languageIndex)
 {
@@ -622,12 +900,15 @@ ProofReport ProofTexts(const ProofSetup& setup)
     rt::MemoryKeyValueStore store;
     rt::Platform platform(setup.contentFolder, rt::SystemLanguage::ChineseSimplified);
     rt::Scene scene(rt::Services{&log, &resources, &store, &platform, setup.measurer});
+    scene.GetInput().SetShape(setup.shape);
     scene.Load(setup.layout ? setup.layout : PlayScreenLayout());
     scene.Step(kFrameTime);
     if (platform.Failure()) {
         report.failure = *platform.Failure();
         return report;
     }
+    report.sizesChecked = RulesFor(setup.shape).ChecksAnything();
+    CheckControls(scene, setup.shape, report);
 
     std::vector<int> languages = setup.languageIndex ? std::vector<int>{*setup.languageIndex} : std::vector<int>{};
     if (!setup.languageIndex)
@@ -635,7 +916,7 @@ ProofReport ProofTexts(const ProofSetup& setup)
             languages.push_back(languageIndex);
     for (int languageIndex : languages) {
         LanguageMgr::I->languageIndex = languageIndex;
-        Checker checker(report, languageIndex, setup.keepBreaks);
+        Checker checker(report, languageIndex, setup.keepBreaks, setup.shape);
 
         CheckInterfaceLabels(scene, checker);
         CheckDialogue(checker);
@@ -688,6 +969,8 @@ int PrintProofReport(const ProofReport& report, std::ostream& output, std::ostre
     }
     for (const std::string& problem : report.problems)
         output << problem << "\n";
+    for (const std::string& shortfall : report.shortfalls)
+        output << shortfall << "\n";
     for (const std::string& fault : report.typographicFaults)
         output << fault << "\n";
     // What each screen gave, so that a screen that gave nothing, or less than before, shows.
@@ -700,6 +983,12 @@ int PrintProofReport(const ProofReport& report, std::ostream& output, std::ostre
     else
         output << report.problems.size() << (report.problems.size() == 1 ? " text does" : " texts do") << " not fit of "
                << report.textsChecked << " checked\n";
+    if (report.unchecked.empty() && report.sizesChecked)
+        output << (report.shortfalls.empty() ? std::string("nothing under the sizes its screen needs")
+                                             : std::to_string(report.shortfalls.size()) +
+                                                   (report.shortfalls.size() == 1 ? " text or control" : " texts or controls") +
+                                                   " under the sizes their screen needs")
+               << "\n";
     if (report.unchecked.empty())
         output << (report.typographicFaults.empty() ? std::string("no typographic faults")
                                                     : std::to_string(report.typographicFaults.size()) +
@@ -710,5 +999,5 @@ int PrintProofReport(const ProofReport& report, std::ostream& output, std::ostre
         errors << "storytool proof: " << unchecked << "\n";
     if (!report.unchecked.empty())
         return 2;
-    return report.problems.empty() && report.typographicFaults.empty() ? 0 : 1;
+    return report.problems.empty() && report.typographicFaults.empty() && report.shortfalls.empty() ? 0 : 1;
 }

@@ -10,6 +10,11 @@
 // The proof finds its frames by the fields of the play screen's objects (MainUI.dialogue, the
 // card templates' name labels ...). A field it reads and does not find is a fault of the proof
 // itself, never a reason to check less and still say that everything fits.
+//
+// The play screen is laid out for one shape of the screen (rt::ScreenShape) at a time, and what
+// is checked besides the fit follows the shape: on the wide desktop screen no text under the 12
+// pixels of the default window; on a phone no text, card name or touch area under the phone's
+// sizes (game/Layout/ScreenSizes.h). A tall screen that is not a phone is checked for fit only.
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +25,7 @@
 
 #include "runtime/Math.h"
 #include "runtime/ScreenObject.h"
+#include "runtime/ScreenShape.h"
 
 namespace rt {
 class Log;
@@ -35,8 +41,10 @@ struct ProofSetup {
     std::optional<int> languageIndex;
     // The play screen to proof; the game's own (PlayScreenLayout()) when empty.
     rt::Builder layout;
+    // The shape the play screen is laid out for: the wide desktop screen unless told.
+    rt::ScreenShape shape;
     // Called with the play screen showing one text in its frame, for a proofreader's contact
-    // sheet: the tile is that frame's area of the 1920x1080 screen. None: no tiles are shown.
+    // sheet: the tile is that frame's area of the shape's screen. None: no tiles are shown.
     std::function<void(rt::Scene&, const struct ProofTile&)> onTileShown;
     // Keep every text's lines as they are broken (ProofReport::breaks), for an author to read.
     bool keepBreaks = false;
@@ -47,6 +55,7 @@ struct ProofSetup {
 struct ProofTile {
     std::string sheet;
     std::string language;   // the column's name: "English"
+    std::string arrangement;   // ArrangementName of the shape: "landscape"
     rt::Rect area;          // screen pixels from the bottom-left corner, y up
 };
 
@@ -67,6 +76,12 @@ struct ProofReport {
     // What a typesetter would send back, in a text that fits: "Story/Multilingualism.json:
     // Story_01[52].English: a lone last word \"sunny.\" in the dialogue box".
     std::vector<std::string> typographicFaults;
+    // A text or a control smaller than its shape needs: "Story/Multilingualism.json:
+    // Interface[3].English: 30 px text in the label TitlePanel/Start, under the 34 px a phone
+    // needs (phone upright)", "SettingPanel/Back: a touch area of 96x96 px, under the 124x124 px
+    // a finger needs on a phone (phone sideways)".
+    std::vector<std::string> shortfalls;
+    bool sizesChecked = false;   // whether some shape had sizes to check
     std::vector<ProofBrokenText> breaks;   // with keepBreaks
     int textsChecked = 0;
     std::vector<ProofScreenCount> screens;   // in the order they were proofed
@@ -78,12 +93,22 @@ struct ProofReport {
 
 ProofReport ProofTexts(const ProofSetup& setup);
 
+// The report of one more shape added to `report`: its lines after the ones there, its counts
+// added to theirs.
+void AddProofReport(ProofReport& report, ProofReport more);
+
+// How the reports name the arrangement of a shape: "landscape" (the wide desktop screen),
+// "portrait" (a tall one), "phone upright" or "phone sideways". A line about the landscape one
+// carries no name; any other ends in it: "... (portrait)".
+std::string ArrangementName(const rt::ScreenShape& shape);
+
 // The report as `storytool proof` prints it: on `output` each text's lines when they were kept
 // (a line "== " and where the text stands, then each line indented by two spaces), a line for
 // each text that does not fit and for each typographic fault, a line for each screen with the
-// texts it gave, and the closing count; on `errors` a line for each thing that could not be
-// checked. The exit status: 0 when every text was checked, fits and is well set, 1 when some
-// text does not fit or has a typographic fault, 2 when the content could not be read or
+// texts it gave, and the closing counts; on `errors` a line for each thing that could not be
+// checked. The exit status: 0 when every text was checked, fits, is well set and is as large as
+// its shape needs (and every control too), 1 when some text does not fit, has a typographic
+// fault or is too small, or a control is, 2 when the content could not be read or
 // something could not be checked.
 int PrintProofReport(const ProofReport& report, std::ostream& output, std::ostream& errors);
 

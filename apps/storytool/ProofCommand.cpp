@@ -28,8 +28,34 @@ struct ProofOptions {
     std::optional<std::filesystem::path> logFile;
     std::optional<std::filesystem::path> shotsFolder;
     std::optional<std::string> language;
+    std::optional<std::string> arrangement;
+    bool phone = false;
     bool showBreaks = false;
 };
+
+// A shape to proof, and the window (CSS pixels on a phone) it is seen in.
+struct ProofShape {
+    rt::ScreenShape shape;
+    rt::Vec2 window;
+};
+
+// The wide desktop window; a phone's screen held upright, not as a phone but as a tall screen, so
+// that its arrangement is proofed for fit; a phone held upright and sideways.
+std::vector<ProofShape> ShapesToProof(const ProofOptions& options)
+{
+    constexpr rt::Vec2 kDesktopWindow{1920, 1080};
+    constexpr rt::Vec2 kPhoneUpright{390, 844};
+    constexpr rt::Vec2 kPhoneSideways{844, 390};
+    std::vector<ProofShape> shapes;
+    if (!options.arrangement || *options.arrangement == "landscape")
+        shapes.push_back({rt::ShapeForWindow(kDesktopWindow), kDesktopWindow});
+    if (!options.arrangement || *options.arrangement == "portrait")
+        shapes.push_back({{rt::ShapeForWindow(kPhoneUpright).size, false}, kPhoneUpright});
+    if (options.phone)
+        for (rt::Vec2 window : {kPhoneUpright, kPhoneSideways})
+            shapes.push_back({rt::ShapeForWindow(window), window});
+    return shapes;
+}
 
 // The tiles of one contact sheet, cut from frames of the real screen, laid out in rows.
 class ContactSheet {
@@ -65,7 +91,7 @@ private:
     std::vector<sdl::PixelImage> m_tiles;
 };
 
-// The area of the 1920x1080 frame (y up from the bottom) with a margin, cut out.
+// The area of the frame (y up from the bottom) with a margin, cut out.
 sdl::PixelImage CutOut(const sdl::PixelImage& frame, const rt::Rect& area)
 {
     constexpr int kMargin = 8;
@@ -100,6 +126,10 @@ int RunProof(const ProofOptions& options)
             return 2;
         }
     }
+    if (options.arrangement && *options.arrangement != "landscape" && *options.arrangement != "portrait") {
+        std::cerr << "storytool proof: --arrangement " << *options.arrangement << " is neither landscape nor portrait\n";
+        return 2;
+    }
     auto content = apps::FindContentFolder(options.dataFolder, "/proc/self/exe");
     if (!content) {
         std::cerr << "storytool proof: " << content.ErrorMessage() << "\n";
@@ -111,10 +141,10 @@ int RunProof(const ProofOptions& options)
         return 2;
     }
 
-    // The proof is only worth its name with the real fonts: no stand-in here.
-    std::unique_ptr<sdl::Frontend> frontend;
+    // The proof is only worth its name with the real fonts: no stand-in here. A contact sheet
+    // is drawn on a screen of each shape's own size.
+    std::map<std::string, std::unique_ptr<sdl::Frontend>> frontends;   // by arrangement
     std::unique_ptr<sdl::TtfTextMeasurer> measurer;
-    rt::TextMeasurer* textMeasurer = nullptr;
     if (options.shotsFolder) {
         std::error_code error;
         std::filesystem::create_directories(*options.shotsFolder, error);
@@ -123,13 +153,6 @@ int RunProof(const ProofOptions& options)
                       << error.message() << "\n";
             return 2;
         }
-        auto created = sdl::Frontend::Create({.headless = true, .offscreenRendering = true}, log);
-        if (!created) {
-            std::cerr << "storytool proof: " << created.ErrorMessage() << "\n";
-            return 2;
-        }
-        frontend = std::move(created.Value());
-        textMeasurer = &frontend->Measurer();
     } else {
         auto created = sdl::TtfTextMeasurer::Create();
         if (!created) {
@@ -137,30 +160,53 @@ int RunProof(const ProofOptions& options)
             return 2;
         }
         measurer = std::move(created.Value());
-        textMeasurer = measurer.get();
     }
 
-    ProofSetup setup;
-    setup.contentFolder = content.Value();
-    setup.measurer = textMeasurer;
-    setup.log = &log;
-    setup.languageIndex = languageIndex;
-    setup.keepBreaks = options.showBreaks;
     int shotFailures = 0;
-    std::map<std::string, ContactSheet> sheets;   // by "sheet-language"
-    if (frontend)
-        setup.onTileShown = [&](rt::Scene& scene, const ProofTile& tile) {
-            frontend->Draw(scene);
-            auto frame = frontend->CaptureFrame();
-            if (!frame) {
-                std::cerr << "storytool proof: " << frame.ErrorMessage() << "\n";
-                ++shotFailures;
-                return;
+    std::map<std::string, ContactSheet> sheets;   // by "sheet-language" and the arrangement
+    ProofReport report;
+    for (const ProofShape& shape : ShapesToProof(options)) {
+        ProofSetup setup;
+        setup.contentFolder = content.Value();
+        setup.log = &log;
+        setup.languageIndex = languageIndex;
+        setup.keepBreaks = options.showBreaks;
+        setup.shape = shape.shape;
+        setup.measurer = measurer.get();
+        const std::string arrangement = ArrangementName(shape.shape);
+        if (options.shotsFolder) {
+            auto created = sdl::Frontend::Create({.headless = true,
+                                                  .windowWidth = int(shape.window.x),
+                                                  .windowHeight = int(shape.window.y),
+                                                  .offscreenRendering = true},
+                                                 log);
+            if (!created) {
+                std::cerr << "storytool proof: " << created.ErrorMessage() << "\n";
+                return 2;
             }
-            sheets[tile.sheet + "-" + tile.language].Add(CutOut(frame.Value(), tile.area));
-        };
-
-    ProofReport report = ProofTexts(setup);
+            sdl::Frontend* frontend = created.Value().get();
+            frontends[arrangement] = std::move(created.Value());
+            setup.measurer = &frontend->Measurer();
+            setup.onTileShown = [&, frontend](rt::Scene& scene, const ProofTile& tile) {
+                frontend->Draw(scene);
+                auto frame = frontend->CaptureFrame();
+                if (!frame) {
+                    std::cerr << "storytool proof: " << frame.ErrorMessage() << "\n";
+                    ++shotFailures;
+                    return;
+                }
+                // The landscape sheets keep the names they always had.
+                std::string name = tile.sheet + "-" + tile.language;
+                if (tile.arrangement != "landscape")
+                    name += "-" + tile.arrangement;
+                std::replace(name.begin(), name.end(), ' ', '-');
+                sheets[name].Add(CutOut(frame.Value(), tile.area));
+            };
+        }
+        AddProofReport(report, ProofTexts(setup));
+        if (!report.failure.empty())
+            break;
+    }
     for (const auto& [name, sheet] : sheets)
         if (auto saved = sdl::SavePng(sheet.Compose(), *options.shotsFolder / (name + ".png")); !saved) {
             std::cerr << "storytool proof: " << saved.ErrorMessage() << "\n";
@@ -179,6 +225,10 @@ Command AddProofCommand(CLI::App& program)
         program.add_subcommand("proof", "lay out every text a player sees and report what does not fit or is badly set");
     command->add_option("--data", options->dataFolder, "the content folder (the one holding _Project/Resources)");
     command->add_option("--language", options->language, "only this language: SimChinese, TraChinese, English or Japanese");
+    command->add_option("--arrangement", options->arrangement,
+                        "only this arrangement of the screen: landscape (a wide window) or portrait (a tall one); both by default");
+    command->add_flag("--phone", options->phone,
+                      "also proof a phone held upright and sideways, and what is too small to read or to touch there");
     command->add_option("--shots", options->shotsFolder, "write a contact sheet of each screen in each language into DIR (PNG)");
     command->add_flag("--show-breaks", options->showBreaks, "print each text as it is broken into lines in its frame");
     command->add_option("--log", options->logFile, "write the diagnostic log to FILE");

@@ -95,12 +95,12 @@ DialogueArrangement Tall(const rt::ScreenShape& shape)
     const float width = shape.size.x, height = shape.size.y;
     const float table = height - kTallDialogueArea;
     DialogueArrangement at = kWide;
-    at.dialogueBox = {20, 20, width - 40, 520};
-    at.dialogueText = {64, 60, width - 128, 400};
-    at.portrait = {40, 470, 240, 336};
-    at.placePicture = {30, 520, 280, 200};
-    at.nameTag = {310, 500, 360, 80};
-    at.emoji = {220, 700, 110, 110};
+    at.dialogueBox = {20, 20, width - 40, 530};
+    at.dialogueText = {64, 40, width - 128, 440};
+    at.portrait = {40, 480, 240, 336};
+    at.placePicture = {30, 530, 280, 200};
+    at.nameTag = {310, 510, 360, 80};
+    at.emoji = {220, 710, 110, 110};
     at.pointer = {width - 110, 36, 56, 56};
     at.autoPlayButton = {width - 280, 600, 110, 110};
     at.historyButton = {width - 150, 600, 110, 110};
@@ -126,6 +126,15 @@ DialogueArrangement For(const rt::ScreenShape& shape)
 {
     DialogueArrangement at = shape.IsPortrait() ? Tall(shape) : kWide;
     if (shape.isSmall && !shape.IsPortrait()) {
+        // A phone held sideways: a taller, wider box, so that the longest lines keep the story's
+        // size on a phone, the name tag, the emote and the buttons over its top edge.
+        at.dialogueBox = {100, 16, 1720, 436};
+        at.dialogueText = {420, 32, 1300, 376};
+        at.nameTag = {432, 412, 360, 80};
+        at.emoji = {342, 446, 120, 120};
+        at.pointer = {1744, 40, 56, 56};
+        at.autoPlayButton = {1560, 472, 96, 96};
+        at.historyButton = {1672, 472, 96, 96};
         // The panel grows to hold the description at the phone's size.
         at.cardInfoPanelSize = {760, 400};
         at.cardName = {40, 300, 680, 72};
@@ -157,15 +166,18 @@ struct PageWords {
     float fontSize;   // on the screen
     bool printed;     // printed on the paper, or written by the pupil
     rt::TextAlignment alignment;
+    // On a tall screen's page, the share of the size it takes: a Japanese opening keeps its
+    // phrases whole on the page's lines there, and needs two more of them.
+    float tallShare = 1;
 };
 constexpr PageWords kEssayPageWords[] = {
     {"Heading", interface_text::EssayHeading, {80, 40, 420, 126}, 28, true, rt::TextAlignment::Left},
     {"ClassCaption", interface_text::EssayClassCaption, {440, 26, 600, 72}, 14, true, rt::TextAlignment::BottomRight},
     {"Class", interface_text::EssayClass, {610, 30, 920, 70}, 15, false, rt::TextAlignment::Bottom},
     {"NameCaption", interface_text::EssayNameCaption, {440, 72, 600, 116}, 14, true, rt::TextAlignment::BottomRight},
-    {"Pupil", interface_text::EssayPupil, {610, 74, 920, 114}, 15, false, rt::TextAlignment::Bottom},
+    {"Pupil", interface_text::EssayPupil, {600, 74, 930, 114}, 15, false, rt::TextAlignment::Bottom},
     {"Title", interface_text::EssayTitle, {80, 193, 920, 269}, 25, false, rt::TextAlignment::Centre},
-    {"Opening", interface_text::EssayOpening, {110, 284, 890, 1100}, 22, false, rt::TextAlignment::TopLeft},
+    {"Opening", interface_text::EssayOpening, {110, 284, 890, 1140}, 22, false, rt::TextAlignment::TopLeft, 0.9f},
 };
 rt::Picture& AddSlicedPicture(rt::ScreenObject& object, std::string_view path, float border)
 {
@@ -193,7 +205,8 @@ void WriteOnEssayPage(rt::ScreenObject& page)
         // Never under the shape's smallest text: a box too low for it grows away from the line
         // its words stand on (up for words written on a line, down for the opening's first line).
         auto fontSize = [&words, scale](const rt::ScreenShape& shape) {
-            return sizes::Text(shape, words.fontSize * scale() * kEssayPagePixels / kWideEssayPageWidth);
+            const float share = shape.IsPortrait() ? words.tallShare : 1;
+            return sizes::Text(shape, words.fontSize * scale() * kEssayPagePixels / kWideEssayPageWidth * share);
         };
         rt::ScreenObject& object = layout::Area(page, words.name, [&words, scale, fontSize](const rt::ScreenShape& shape) {
             const float s = scale();

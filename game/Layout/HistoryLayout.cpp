@@ -79,11 +79,11 @@ HistoryArrangement For(const rt::ScreenShape& shape)
         at.bottomButtonY = 48;
         at.list = {40, 220, at.panel.width - 80, at.panel.height - 220 - 220};
         // The list's viewport leaves room for its scrollbar.
-        at.rowSize = {at.list.width - 72, 300};
-        at.nameTag = {0, 226, 288, 64};
-        at.emojiName = {304, 232, at.rowSize.x - 304, 52};
-        at.placeName = {0, 226, at.rowSize.x, 64};
-        at.dialogue = {0, 14, at.rowSize.x, 200};
+        at.rowSize = {at.list.width - 72, 350};
+        at.nameTag = {0, 276, 288, 64};
+        at.emojiName = {304, 282, at.rowSize.x - 304, 52};
+        at.placeName = {0, 276, at.rowSize.x, 64};
+        at.dialogue = {0, 14, at.rowSize.x, 250};
         at.dialogueFontSize = 36;
     }
     at.nameFontSize = sizes::Text(shape, at.nameFontSize);
@@ -91,8 +91,15 @@ HistoryArrangement For(const rt::ScreenShape& shape)
     at.placeFontSize = sizes::Text(shape, at.placeFontSize);
     at.dialogueFontSize = sizes::Text(shape, at.dialogueFontSize);
     at.smallestFontSize = sizes::Text(shape, at.smallestFontSize);
-    if (shape.isSmall && !shape.IsPortrait())
+    if (shape.isSmall && !shape.IsPortrait()) {
         at.bottomButtonSize.y = sizes::kPhoneTouch;
+        // Rows tall enough for the longest lines and the emote at the phone's size.
+        at.rowSize = {1400, 232};
+        at.nameTag = {0, 150, 288, 64};
+        at.emojiName = {0, 76, 288, 64};
+        at.placeName = {0, 150, 288, 64};
+        at.dialogue = {320, 14, 1060, 206};
+    }
     return at;
 }
 

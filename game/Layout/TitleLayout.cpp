@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -86,6 +87,14 @@ TitleArrangement For(const rt::ScreenShape& shape)
         return Tall(shape);
     TitleArrangement wide = kWide;
     wide.noteFontSize = sizes::Text(shape, wide.noteFontSize);
+    if (shape.isSmall) {
+        // A phone held sideways: buttons a finger's height, the column reaching lower.
+        wide.buttonSize.y = sizes::kPhoneTouch;
+        wide.buttonStep = sizes::kPhoneTouch + 8;
+        // Two lines of a note at the phone's size: its place reaches the screen's top edge.
+        wide.saveNote.y = 978;
+        wide.saveNote.height = 100;
+    }
     return wide;
 }
 
@@ -152,8 +161,12 @@ rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface)
         bookTitle.SetLocalPosition({(kBookTitle.x + kBookTitle.width / 2) * zoom, (kBookTitle.y + kBookTitle.height / 2) * zoom, 0});
     });
     rt::Label& bookLabel = layout::AddInterfaceLabel(bookTitle, interface_text::EssayTitle, kBookTitleFontSize, palette::Pencil);
-    // Scaled with the picture: on a tall screen the book lies beyond the screen's edge.
-    layout::SizeText(bookLabel, [](const rt::ScreenShape& shape) { return sizes::Text(shape, kBookTitleFontSize); });
+    // Scaled with the picture: on a tall screen the book lies beyond the screen's edge. The
+    // smallest text is the smallest as it stands on the screen, after the picture's zoom.
+    layout::SizeText(bookLabel, [&background](const rt::ScreenShape& shape) {
+        const float zoom = background.Size().y / kPictureSize.y;
+        return std::max(kBookTitleFontSize, std::ceil(sizes::SmallestText(shape) / zoom));
+    });
 
     rt::ScreenObject& gameTitle = layout::Area(screen, "Title", [](const rt::ScreenShape& shape) { return For(shape).title; });
     rt::Label& titleLabel = layout::AddInterfaceLabel(gameTitle, interface_text::GameTitle, kWide.titleFontSize, palette::Ink);

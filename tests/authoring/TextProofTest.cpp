@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "authoring/TextProof.h"
+#include "game/Layout/LayoutTools.h"
 #include "game/Layout/PlayScreen.h"
 #include "game/TheatreMgr.h"
 #include "game/UI/Panel/BlackScreenPanel.h"
@@ -26,8 +27,10 @@
 #include "game/UI/Panel/MainUI.h"
 #include "game/UI/Panel/StoryBacktrackPanel.h"
 #include "game/UI/Panel/StoryPanel.h"
+#include "runtime/ScreenShape.h"
 #include "runtime/TemporaryFolder.h"
 #include "runtime/text/TextMeasurer.h"
+#include "runtime/widgets/Button.h"
 
 namespace {
 
@@ -69,13 +72,15 @@ json ReadJson(const std::filesystem::path& file)
 class TextProof : public ::testing::Test {
 protected:
     // The English column of the shipped content, on the play screen `layout` builds.
-    ProofReport Proof(const std::filesystem::path& content = kShippedContent, rt::Builder layout = {})
+    ProofReport Proof(const std::filesystem::path& content = kShippedContent, rt::Builder layout = {},
+                      rt::ScreenShape shape = {})
     {
         ProofSetup setup;
         setup.contentFolder = content;
         setup.measurer = &measurer;
         setup.languageIndex = kEnglish;
         setup.layout = std::move(layout);
+        setup.shape = shape;
         return ProofTexts(setup);
     }
 
@@ -234,6 +239,109 @@ TEST_P(TextProofOfALayoutWithoutAField, FailsWithExitStatusTwoNamingTheField)
 
 INSTANTIATE_TEST_SUITE_P(Fields, TextProofOfALayoutWithoutAField, ::testing::ValuesIn(kRemovedFields),
                          [](const ::testing::TestParamInfo<RemovedField>& field) { return std::string(field.param.name); });
+
+// The play screen with a few objects of its own on the interface, under "Fixture": "Start"
+// (Interface[0], 100 px wide in English at 40 px) in a frame 300 px wide on a wide screen and
+// 60 px on a tall one; the same text at 20 px and at 16 px, which a phone cannot read and the
+// second not the default window either; a button of 80x80 px, too small for a finger, and one
+// as small that has a touch area around it.
+rt::Builder FixtureLayout()
+{
+    return [](rt::ScreenObject& root) {
+        PlayScreenLayout()(root);
+        rt::ScreenObject* interface = nullptr;
+        for (rt::ScreenObject* child : root.Children())
+            if (child->Name() == "Interface")
+                interface = child;
+        if (interface == nullptr)
+            throw std::logic_error("the play screen has no interface");
+        rt::ScreenObject& fixture = layout::Area(*interface, "Fixture", rt::Rect{0, 0, 1080, 1080});
+        auto addLabel = [&fixture](const char* name, layout::Placement area, float fontSize) {
+            rt::Label& label = layout::AddInterfaceLabel(layout::Area(fixture, name, std::move(area)), 1, fontSize,
+                                                         rt::Colour::White());
+            label.wrap = false;
+        };
+        addLabel("Squeezed", [](const rt::ScreenShape& shape) { return rt::Rect{0, 0, shape.IsPortrait() ? 60.0f : 300.0f, 80}; }, 40);
+        addLabel("Small", rt::Rect{0, 100, 400, 80}, 20);
+        addLabel("Tiny", rt::Rect{0, 200, 400, 80}, 16);
+        for (const char* name : {"Button", "TouchedButton"}) {
+            rt::ScreenObject& button = layout::Area(fixture, name, rt::Rect{0, 300, 80, 80});
+            layout::AddPlainRectangle(button, rt::Colour::White());
+            button.Add<rt::Button>();
+            if (std::string(name) == "TouchedButton")
+                layout::AddTouchArea(button);
+        }
+    };
+}
+
+struct ShapeCase {
+    const char* name;
+    rt::ScreenShape shape;
+    std::vector<std::string> fixtureLines;   // what the proof says of the fixture, in any order
+};
+
+void PrintTo(const ShapeCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const rt::ScreenShape kPhoneUpright = rt::ShapeForWindow({390, 844});
+const rt::ScreenShape kPhoneSideways = rt::ShapeForWindow({844, 390});
+
+const ShapeCase kShapeCases[] = {
+    {"Landscape",
+     rt::ShapeForWindow({1920, 1080}),
+     {"Story/Multilingualism.json: Interface[0].English: 16 px text in the label Fixture/Tiny, under the 18 px the default window needs"}},
+    {"Portrait",
+     {kPhoneUpright.size, false},
+     {"Story/Multilingualism.json: Interface[0].English: 40 px past the right edge of the label Fixture/Squeezed (portrait)"}},
+    {"PhoneUpright",
+     kPhoneUpright,
+     {"Story/Multilingualism.json: Interface[0].English: 40 px past the right edge of the label Fixture/Squeezed (phone upright)",
+      "Story/Multilingualism.json: Interface[0].English: 20 px text in the label Fixture/Small, under the 34 px a phone needs (phone upright)",
+      "Story/Multilingualism.json: Interface[0].English: 16 px text in the label Fixture/Tiny, under the 34 px a phone needs (phone upright)",
+      "Fixture/Button: a touch area of 80x80 px, under the 124x124 px a finger needs on a phone (phone upright)"}},
+    {"PhoneSideways",
+     kPhoneSideways,
+     {"Story/Multilingualism.json: Interface[0].English: 20 px text in the label Fixture/Small, under the 34 px a phone needs (phone sideways)",
+      "Story/Multilingualism.json: Interface[0].English: 16 px text in the label Fixture/Tiny, under the 34 px a phone needs (phone sideways)",
+      "Fixture/Button: a touch area of 80x80 px, under the 124x124 px a finger needs on a phone (phone sideways)"}},
+};
+
+class TextProofOfAShape : public TextProof, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(TextProofOfAShape, ReportsWhatDoesNotFitOrIsTooSmallOnThatShapeNamingIt)
+{
+    const ShapeCase& row = GetParam();
+    ProofReport report = Proof(kShippedContent, FixtureLayout(), row.shape);
+    ASSERT_TRUE(report.failure.empty()) << report.failure;
+    EXPECT_TRUE(report.unchecked.empty()) << report.unchecked.front();
+    std::vector<std::string> fixtureLines;
+    for (const auto* lines : {&report.problems, &report.shortfalls})
+        for (const std::string& line : *lines)
+            if (line.find("Fixture/") != std::string::npos)
+                fixtureLines.push_back(line);
+    std::vector<std::string> expected = row.fixtureLines;
+    std::sort(fixtureLines.begin(), fixtureLines.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(fixtureLines, expected);
+
+    Printed printed = Print(report);
+    EXPECT_EQ(printed.status, 1);
+    for (const std::string& line : expected)
+        EXPECT_NE(printed.output.find(line + "\n"), std::string::npos) << line << "\nis not printed in\n" << printed.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TextProofOfAShape, ::testing::ValuesIn(kShapeCases),
+                         [](const ::testing::TestParamInfo<ShapeCase>& shape) { return std::string(shape.param.name); });
+
+TEST(ArrangementName, NamesEachShapeAsTheReportDoes)
+{
+    EXPECT_EQ(ArrangementName(rt::ShapeForWindow({1920, 1080})), "landscape");
+    EXPECT_EQ(ArrangementName({rt::ShapeForWindow({390, 844}).size, false}), "portrait");
+    EXPECT_EQ(ArrangementName(rt::ShapeForWindow({390, 844})), "phone upright");
+    EXPECT_EQ(ArrangementName(rt::ShapeForWindow({844, 390})), "phone sideways");
+}
 
 TEST_F(TextProof, AContentFolderThatDoesNotReadIsAFailureWithExitStatusTwo)
 {
