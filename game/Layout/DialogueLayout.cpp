@@ -57,6 +57,7 @@ struct DialogueArrangement {
     rt::Rect cardInfo;
     float cardNameFontSize, smallestCardNameFontSize;
     float cardInfoFontSize, smallestCardInfoFontSize;
+    float dialogueFontSize;   // what each line starts at
 };
 
 constexpr float kEssayPagePixels = 1000;
@@ -88,6 +89,7 @@ constexpr DialogueArrangement kWide{
     .smallestCardNameFontSize = 26,
     .cardInfoFontSize = 30,
     .smallestCardInfoFontSize = 20,
+    .dialogueFontSize = MainUI::kDialogueFontSize,
 };
 
 DialogueArrangement Tall(const rt::ScreenShape& shape)
@@ -96,7 +98,7 @@ DialogueArrangement Tall(const rt::ScreenShape& shape)
     const float table = height - kTallDialogueArea;
     DialogueArrangement at = kWide;
     at.dialogueBox = {20, 20, width - 40, 530};
-    at.dialogueText = {64, 40, width - 128, 440};
+    at.dialogueText = {40, 28, width - 80, 452};
     at.portrait = {40, 480, 240, 336};
     at.placePicture = {30, 530, 280, 200};
     at.nameTag = {310, 510, 360, 80};
@@ -125,11 +127,12 @@ DialogueArrangement Tall(const rt::ScreenShape& shape)
 DialogueArrangement For(const rt::ScreenShape& shape)
 {
     DialogueArrangement at = shape.IsPortrait() ? Tall(shape) : kWide;
+    at.dialogueFontSize = shape.isSmall || shape.IsPortrait() ? sizes::kPhoneStoryText + MainUI::kOverLengthFontStep : MainUI::kDialogueFontSize;
     if (shape.isSmall && !shape.IsPortrait()) {
         // A phone held sideways: a taller, wider box, so that the longest lines keep the story's
         // size on a phone, the name tag, the emote and the buttons over its top edge.
         at.dialogueBox = {100, 16, 1720, 436};
-        at.dialogueText = {420, 32, 1300, 376};
+        at.dialogueText = {420, 24, 1340, 384};
         at.nameTag = {432, 412, 360, 80};
         at.emoji = {342, 446, 120, 120};
         at.pointer = {1744, 40, 56, 56};
@@ -139,6 +142,13 @@ DialogueArrangement For(const rt::ScreenShape& shape)
         at.cardInfoPanelSize = {760, 400};
         at.cardName = {40, 300, 680, 72};
         at.cardInfo = {40, 32, 680, 256};
+        // The essay page as tall as the screen, so that its words can stand at the phone's
+        // size on it; it lies over the dialogue box, which a tap still reaches through it.
+        at.essayShade = {0, 0, 1920, 1080};
+        const float pageWidth = std::round(1080 * kEssayPagePicture.x / kEssayPagePicture.y);
+        at.essayPage = {std::round((1920 - pageWidth) / 2), 0, pageWidth, 1080};
+        at.essayStartY = -1140;
+        at.readButton = {1480, 480, 360, 132};
     }
     at.essayFontSize = sizes::Text(shape, at.essayFontSize);
     at.cardNameFontSize = sizes::Text(shape, at.cardNameFontSize);
@@ -169,13 +179,16 @@ struct PageWords {
     // On a tall screen's page, the share of the size it takes: a Japanese opening keeps its
     // phrases whole on the page's lines there, and needs two more of them.
     float tallShare = 1;
+    // On a phone's page, where the box's right edge goes instead (0: where it is): the pupil's
+    // name in Japanese needs the line to the page's margin at the phone's size.
+    float phoneRight = 0;
 };
 constexpr PageWords kEssayPageWords[] = {
     {"Heading", interface_text::EssayHeading, {80, 40, 420, 126}, 28, true, rt::TextAlignment::Left},
     {"ClassCaption", interface_text::EssayClassCaption, {440, 26, 600, 72}, 14, true, rt::TextAlignment::BottomRight},
     {"Class", interface_text::EssayClass, {610, 30, 920, 70}, 15, false, rt::TextAlignment::Bottom},
     {"NameCaption", interface_text::EssayNameCaption, {440, 72, 600, 116}, 14, true, rt::TextAlignment::BottomRight},
-    {"Pupil", interface_text::EssayPupil, {600, 74, 930, 114}, 15, false, rt::TextAlignment::Bottom},
+    {"Pupil", interface_text::EssayPupil, {600, 74, 930, 114}, 15, false, rt::TextAlignment::Bottom, 1, 985},
     {"Title", interface_text::EssayTitle, {80, 193, 920, 269}, 25, false, rt::TextAlignment::Centre},
     {"Opening", interface_text::EssayOpening, {110, 284, 890, 1140}, 22, false, rt::TextAlignment::TopLeft, 0.9f},
 };
@@ -210,7 +223,8 @@ void WriteOnEssayPage(rt::ScreenObject& page)
         };
         rt::ScreenObject& object = layout::Area(page, words.name, [&words, scale, fontSize](const rt::ScreenShape& shape) {
             const float s = scale();
-            rt::Rect area{words.box.left * s, (kEssayPagePicture.y - words.box.bottom) * s, (words.box.right - words.box.left) * s,
+            const float right = shape.isSmall && words.phoneRight > 0 ? words.phoneRight : words.box.right;
+            rt::Rect area{words.box.left * s, (kEssayPagePicture.y - words.box.bottom) * s, (right - words.box.left) * s,
                           (words.box.bottom - words.box.top) * s};
             constexpr float kLineRoom = 1.5f;   // a line of the CJK faces, with what the font draws past it
             const float grown = std::max(area.height, fontSize(shape) * kLineRoom) - area.height;
@@ -302,6 +316,7 @@ rt::ScreenObject& BuildDialogueScreen(rt::ScreenObject& interface)
     rt::ScreenObject& text = layout::OnScreen(box, "Dialogue", At(&DialogueArrangement::dialogueText));
     dialogue.dialogue = &layout::AddLabel(text, "", MainUI::kDialogueFontSize, palette::Ink, rt::TextAlignment::TopLeft);
     dialogue.dialogue->richText = true;
+    layout::Arrange(text, [&dialogue](const rt::ScreenShape& shape) { dialogue.dialogueFontSize = For(shape).dialogueFontSize; });
     dialogue.dialogue->lineSpacing = 1.1f;
 
     rt::ScreenObject& roleGroup = box.CreateChild("RoleGroup");

@@ -97,7 +97,8 @@ HistoryArrangement For(const rt::ScreenShape& shape)
         at.rowSize = {1400, 232};
         at.nameTag = {0, 150, 288, 64};
         at.emojiName = {0, 76, 288, 64};
-        at.placeName = {0, 150, 288, 64};
+        // A long place takes two lines of the row's left column.
+        at.placeName = {0, 110, 300, 104};
         at.dialogue = {320, 14, 1060, 206};
     }
     return at;

@@ -166,6 +166,9 @@ ScrolledList AddScrolledList(rt::ScreenObject& parent, std::string name, layout:
     });
     layout::AddPlainRectangle(bar, kTrackColour);
     list.scrollbar = &bar.Add<rt::Scrollbar>();
+    // On a phone a finger drags the list itself; a bar a finger's width would cover the rows.
+    rt::Scrollbar& scrollbar = *list.scrollbar;
+    layout::Arrange(bar, [&scrollbar](const rt::ScreenShape& shape) { scrollbar.interactable = !shape.isSmall; });
     rt::ScreenObject& handle = layout::Area(bar, "Handle", {0, 0, kScrollbarWidth, 0});
     layout::AddPlainRectangle(handle, kHandleColour);
     list.scrollbar->handleRect = &handle;

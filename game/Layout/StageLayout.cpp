@@ -67,18 +67,23 @@ constexpr float kNameSizeStep = 2;
 // camera closer: the name is written larger than its plate (`scale` times, about its middle),
 // and shrinks only a little for a long name. The role's name may then reach past the card's
 // sides, as far as halfway to the next resting place; a place's ribbon name likewise.
+// A long name that does not fit the plate at that size takes two lines, reaching as far above
+// and below the plate's middle.
 struct NameOnShape {
     float scale;
     float smallestFontSize;
+    float lines;
 };
 NameOnShape NameFor(const NamePlate& plate, const rt::ScreenShape& shape)
 {
     if (shape.IsPortrait())
-        return {plate.uprightScale, plate.phoneSmallestFontSize};
+        return {plate.uprightScale, plate.phoneSmallestFontSize, 2};
     if (shape.isSmall)
-        return {plate.sidewaysPhoneScale, plate.phoneSmallestFontSize};
-    return {1, plate.smallestFontSize};
+        return {plate.sidewaysPhoneScale, plate.phoneSmallestFontSize, 2};
+    return {1, plate.smallestFontSize, 1};
 }
+// A line of the CJK faces with what the font draws past it, in font sizes.
+constexpr float kNameLineHeight = 1.5f;
 
 // By night the table darkens fully and the cards only by a share, so that the faces on the role
 // cards stay readable; the places, the backdrop of the scene, keep more of the night.
@@ -151,6 +156,8 @@ void BuildCard(rt::ScreenObject& card, rt::Vec2 size, const NamePlate& plate, fl
     layout::Arrange(name, [&name, &fit, &plate, unitsPerPixel](const rt::ScreenShape& shape) {
         const NameOnShape written = NameFor(plate, shape);
         name.SetLocalScale({unitsPerPixel * written.scale, unitsPerPixel * written.scale, 1});
+        const float height = written.lines > 1 ? written.lines * kNameLineHeight * written.smallestFontSize : plate.size.y;
+        name.SetRect({plate.size.x, std::max(plate.size.y, height)}, {0.5f, 0.5f});
         fit.smallestFontSize = written.smallestFontSize;
     });
     kind.nameLabel = &label;

@@ -155,8 +155,12 @@ rt::ScreenObject& BuildTitleScreen(rt::ScreenObject& interface)
     rt::ScreenObject& bookTitle = background.CreateChild("BookTitle");
     bookTitle.SetRect({kBookTitle.width, kBookTitle.height}, {0.5f, 0.5f});
     bookTitle.SetLocalRotation({0, 0, kBookTitleSlope});
-    layout::Arrange(bookTitle, [&bookTitle, &background](const rt::ScreenShape&) {
+    layout::Arrange(bookTitle, [&bookTitle, &background](const rt::ScreenShape& shape) {
         const float zoom = background.Size().y / kPictureSize.y;
+        // On a phone the title takes two of the page's rows and its width, about the first row.
+        const rt::Vec2 box = shape.isSmall ? rt::Vec2{kBookTitle.width + 40, 2 * 1.55f * sizes::kPhoneText}
+                                           : rt::Vec2{kBookTitle.width, kBookTitle.height};
+        bookTitle.SetRect(box, {0.5f, 0.5f});
         bookTitle.SetLocalScale({zoom, zoom, 1});
         bookTitle.SetLocalPosition({(kBookTitle.x + kBookTitle.width / 2) * zoom, (kBookTitle.y + kBookTitle.height / 2) * zoom, 0});
     });

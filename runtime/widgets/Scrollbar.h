@@ -35,6 +35,9 @@ public:
 
     void PointerDown(const PointerEvent& event) override;
     void Drag(const PointerEvent& event) override;
+    // A scrollbar that is not interactable only shows where the view is: a press on it goes to
+    // what lies beneath (the list it shows, which a drag scrolls).
+    bool TakesPress() const override { return interactable; }
 
 protected:
     void FrameStep() override;

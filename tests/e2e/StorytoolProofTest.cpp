@@ -72,19 +72,14 @@ TEST_F(StorytoolProof, EveryShippedTextFitsItsFrameInEveryLanguage)
             << screen << "is not counted in\n" << result.output;
 }
 
-// Off until the longest role names fit a tall screen's name plate at a size that still reads
-// there: `storytool proof --arrangement portrait` names them.
-TEST_F(StorytoolProof, DISABLED_EveryShippedTextFitsItsFrameInTheTallArrangement)
+TEST_F(StorytoolProof, EveryShippedTextFitsItsFrameInTheTallArrangement)
 {
     ProgramResult result = Proof(e2e::SourceDataFolder(), {"--arrangement", "portrait"});
     EXPECT_EQ(result.exitStatus, 0) << result.output << result.errors;
     EXPECT_TRUE(ProblemLines(result.output).empty()) << result.output;
 }
 
-// Off until a phone's dialogue box, essay page, book title and scrollbars, the long role names on
-// its cards and the long place names in its history hold the phone's sizes: `storytool proof
-// --phone` names each of them.
-TEST_F(StorytoolProof, DISABLED_EveryShippedTextAndControlIsAsLargeAsAPhoneNeedsHeldEitherWay)
+TEST_F(StorytoolProof, EveryShippedTextAndControlIsAsLargeAsAPhoneNeedsHeldEitherWay)
 {
     ProgramResult result = Proof(e2e::SourceDataFolder(), {"--phone"});
     EXPECT_EQ(result.exitStatus, 0) << result.output << result.errors;

@@ -155,7 +155,7 @@ rt::Routine MainUI::DialogueTextAni(std::string text)
 void MainUI::RefreshDialogueLength()
 {
     if (dialogue != nullptr)
-        dialogue->fontSize = kDialogueFontSize;
+        dialogue->fontSize = dialogueFontSize;
 }
 
 void MainUI::AdjustDialogueOverLength()

@@ -129,6 +129,9 @@ public:
     // The smallest font size the over-length reduction goes down to: a text that fits at the
     // full size is never touched, and a very long one stays readable.
     static constexpr float kDialogueFontSize = 50;
+    // The size each line starts at; the layout raises it on a phone, so that a line one step
+    // too long still stands at the phone's size for the story.
+    float dialogueFontSize = kDialogueFontSize;
     static constexpr float kMinimumDialogueFontSize = 20;
     // How much one over-length step lowers the font size.
     static constexpr float kOverLengthFontStep = 5;
