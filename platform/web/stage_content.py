@@ -86,7 +86,8 @@ def main():
             continue
         target_folder = staging / source.parent.relative_to(source_root)
         target_folder.mkdir(parents=True, exist_ok=True)
-        if source.suffix.lower() == ".png":
+        # A JPEG of the content (the title's background) is made again at the page's quality.
+        if source.suffix.lower() in (".png", ".jpg", ".jpeg"):
             stage_picture(source, target_folder)
         else:
             shutil.copyfile(source, target_folder / source.name)
