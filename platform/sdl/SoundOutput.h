@@ -4,7 +4,7 @@
 // channels that each play one decoded sound, mixed together at their volumes into the device's
 // buffers. AudioMirror and MusicStream play through it and nothing else does.
 //
-// Two implementations sit behind it: on the desktop SoundOutput.cpp mixes itself in an SDL audio
+// Two implementations sit behind it: on the desktop desktop/SoundOutput.cpp mixes itself in an SDL audio
 // callback and decodes with ClipDecoder (libvorbisfile), which keeps SDL_mixer and the MIDI
 // synthesizer and codecs it links out of the game's start; the page's web/BrowserSoundOutput.cpp
 // hands everything to the SDL_mixer it is built with (Ogg Vorbis only). The CMake of platform/sdl

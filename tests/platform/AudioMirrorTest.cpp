@@ -198,12 +198,12 @@ TEST_F(AudioMirrorTest, AMusicWhoseFileComesLaterStartsWhenItArrives)
     music->loop = true;
     music->Play();
     mirror->Sync(scene);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(sdl::sound::IsMusicPlaying(), false);
     EXPECT_TRUE(capture->Texts().empty()) << ::testing::PrintToString(capture->Texts());
 
     WriteTone(later->file, 9);
     mirror->Sync(scene);
-    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the file is there: the music plays";
+    EXPECT_EQ(sdl::sound::IsMusicPlaying(), true) << "the file is there: the music plays";
     EXPECT_TRUE(capture->Texts().empty()) << ::testing::PrintToString(capture->Texts());
 
     music->Stop();
@@ -219,7 +219,7 @@ TEST_F(AudioMirrorTest, AMusicWhoseFileComesLaterStartsWhenItArrives)
     mirror->Sync(scene);
     WriteTone(stopped->file, 9);
     mirror->Sync(scene);
-    EXPECT_EQ(Mix_PlayingMusic(), 0) << "stopped before its file came";
+    EXPECT_EQ(sdl::sound::IsMusicPlaying(), false) << "stopped before its file came";
 
     // One the front end never said would come, whose file has gone, is reported as before.
     auto vanished = std::make_shared<rt::AudioClip>();
