@@ -7,8 +7,8 @@ JOBS ?= $(shell nproc)
 
 # Debian packages the build, the game and the tests need.
 DEBIAN_PACKAGES := g++ cmake ninja-build pkg-config \
-	libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libjpeg62-turbo-dev libharfbuzz-dev \
-	libfontconfig-dev libasound2-dev libogg-dev fonts-noto-cjk \
+	libsdl2-dev libsdl2-ttf-dev libpng-dev libjpeg62-turbo-dev libharfbuzz-dev \
+	libfontconfig-dev libasound2-dev libogg-dev libvorbis-dev fonts-noto-cjk \
 	nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libcli11-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev \
 	xvfb xauth xdotool x11-utils imagemagick \

@@ -1,8 +1,8 @@
 #pragma once
 
 // Lint's answer to whether the game would take a picture or clip, given by the SDL front end the
-// game plays with: pictures through its one decoding function, clips through SDL_mixer opened as
-// the game opens them (platform/sdl/ClipFileCheck.h).
+// game plays with: pictures through its one decoding function, clips through the decoder the
+// game plays them with (platform/sdl/ClipFileCheck.h).
 
 #include <memory>
 #include <string>
@@ -15,8 +15,7 @@ namespace storytool {
 class FrontEndFileCheck : public ContentFileCheck {
 public:
     FrontEndFileCheck();
-    // SDL's reason when the mixer did not open even on the dummy driver: clips are then only
-    // checked to be regular files.
+    // Why the clip check could not be set up: clips are then only checked to be regular files.
     const std::string& ClipProblem() const { return m_clipProblem; }
 
     std::optional<std::string> WhyPictureIsRefused(const std::filesystem::path& file) override;

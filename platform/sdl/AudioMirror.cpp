@@ -1,7 +1,6 @@
 #include "platform/sdl/AudioMirror.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "platform/sdl/SoundOutput.h"
 #include "runtime/Log.h"
 #include "runtime/Scene.h"
 
@@ -20,9 +20,9 @@ constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kSamplesPerBuffer = 1024;
 
-void FreeChunk(void* chunk)
+void FreeSound(void* sound)
 {
-    Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+    sound::FreeSound(static_cast<sound::Sound*>(sound));
 }
 
 // Drivers put line breaks and their own prefixes in messages; the log wants one line.
@@ -45,13 +45,9 @@ std::unique_ptr<AudioMirror> AudioMirror::Open(rt::Log& log)
     };
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return silent(SDL_GetError());
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kSamplesPerBuffer) != 0) {
-        std::string reason = Mix_GetError();
-        if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
-            Mix_Quit();
+    if (rt::Status opened = sound::OpenOutput(kFrequency, kOutputChannels, kSamplesPerBuffer); !opened) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return silent(reason);
+        return silent(opened.ErrorMessage());
     }
     return std::unique_ptr<AudioMirror>(new AudioMirror(log, true, std::move(alsaMessages)));
 }
@@ -61,14 +57,11 @@ AudioMirror::~AudioMirror()
     if (!m_device)
         return;
     for (auto& [address, mirrored] : m_channels)
-        Mix_HaltChannel(mirrored.mixerChannel);
-    // Samples and the music's decoder go before the mixer they were made for.
+        sound::HaltChannel(mirrored.mixerChannel);
+    // Samples and the music's decoder go before the output they were made for.
     m_music.Halt();
-    m_chunks.FreeAll();
-    Mix_CloseAudio();
-    // Other front ends of the process may still have the mixer open.
-    if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0)
-        Mix_Quit();
+    m_sounds.FreeAll();
+    sound::CloseOutput();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -91,7 +84,7 @@ bool AudioMirror::IsStreaming(const rt::AudioChannel& channel) const
 
 void AudioMirror::SyncChannel(rt::AudioChannel& channel, Mirrored& mirrored)
 {
-    int volume = static_cast<int>(std::lround(channel.HeardVolume() * MIX_MAX_VOLUME));
+    int volume = static_cast<int>(std::lround(channel.HeardVolume() * sound::kMaxVolume));
     if (volume != mirrored.volume)
         SetVolume(mirrored, volume);
 
@@ -130,7 +123,7 @@ void AudioMirror::SetVolume(Mirrored& mirrored, int volume)
     if (&mirrored == m_musicPlayer)
         m_music.SetVolume(volume);
     else
-        Mix_Volume(mirrored.mixerChannel, volume);
+        sound::SetChannelVolume(mirrored.mixerChannel, volume);
 }
 
 void AudioMirror::Start(rt::AudioChannel& channel, Mirrored& mirrored)
@@ -173,13 +166,14 @@ bool AudioMirror::StartMusic(const rt::AudioClip& clip, Mirrored& mirrored)
 
 bool AudioMirror::StartSound(const rt::AudioClip& clip, Mirrored& mirrored)
 {
-    auto* chunk = static_cast<Mix_Chunk*>(ChunkOf(clip));
-    if (!chunk)
+    auto* decoded = static_cast<sound::Sound*>(SoundOf(clip));
+    if (!decoded)
         return false;
-    if (Mix_PlayChannel(mirrored.mixerChannel, chunk, 0) != -1)
+    rt::Status played = sound::PlayOnChannel(mirrored.mixerChannel, decoded);
+    if (played)
         return true;
-    m_log.Error("The sound " + clip.name + " could not be played: " + Mix_GetError());
-    Mix_HaltChannel(mirrored.mixerChannel);
+    m_log.Error("The sound " + clip.name + " could not be played: " + OneLine(played.ErrorMessage()));
+    sound::HaltChannel(mirrored.mixerChannel);
     return false;
 }
 
@@ -187,7 +181,7 @@ bool AudioMirror::IsSounding(const Mirrored& mirrored) const
 {
     if (&mirrored == m_musicPlayer)
         return m_music.IsPlaying();
-    return Mix_Playing(mirrored.mixerChannel) != 0;
+    return sound::IsChannelPlaying(mirrored.mixerChannel);
 }
 
 void AudioMirror::Halt(Mirrored& mirrored)
@@ -196,7 +190,7 @@ void AudioMirror::Halt(Mirrored& mirrored)
         m_music.Halt();
         m_musicPlayer = nullptr;
     } else if (mirrored.playing) {
-        Mix_HaltChannel(mirrored.mixerChannel);
+        sound::HaltChannel(mirrored.mixerChannel);
     }
     mirrored.playing = false;
     mirrored.clip = nullptr;
@@ -213,7 +207,7 @@ void AudioMirror::ForgetGoneChannels(const std::vector<rt::AudioChannel*>& prese
             continue;
         }
         Halt(entry->second);
-        Mix_HaltChannel(entry->second.mixerChannel);
+        sound::HaltChannel(entry->second.mixerChannel);
         m_freeMixerChannels.push_back(entry->second.mixerChannel);
         entry = m_channels.erase(entry);
     }
@@ -238,34 +232,35 @@ int AudioMirror::TakeMixerChannel()
         return channel;
     }
     int channel = m_mixerChannelCount++;
-    if (Mix_AllocateChannels(-1) < m_mixerChannelCount)
-        Mix_AllocateChannels(std::max(m_mixerChannelCount, 2 * Mix_AllocateChannels(-1)));
+    if (sound::ChannelCount() < m_mixerChannelCount)
+        sound::ReserveChannels(std::max(m_mixerChannelCount, 2 * sound::ChannelCount()));
     return channel;
 }
 
-void* AudioMirror::ChunkOf(const rt::AudioClip& clip)
+void* AudioMirror::SoundOf(const rt::AudioClip& clip)
 {
-    if (BackendHandle* handle = m_chunks.Find(clip.backendData))
+    if (BackendHandle* handle = m_sounds.Find(clip.backendData))
         return handle->Data();
-    Mix_Chunk* chunk = nullptr;
+    sound::Sound* decoded = nullptr;
     // Refused or not, the verdict is kept: the log has it once and the file is not read again.
-    if (std::optional<std::string> tooLong = WhyTooLongForASound(clip))
+    if (std::optional<std::string> tooLong = WhyTooLongForASound(clip)) {
         m_log.Error("The sound " + clip.name + " is not played: " + *tooLong);
-    else if (!(chunk = Mix_LoadWAV(clip.file.c_str())))
+    } else if (auto loaded = sound::LoadSound(clip.file)) {
+        decoded = *loaded;
+    } else {
         m_log.Error("The sound " + clip.name + " could not be loaded from " + clip.file.string() + ": " +
-                    OneLine(Mix_GetError()));
-    m_chunks.Store(clip.backendData, chunk, &FreeChunk);
-    return chunk;
+                    OneLine(loaded.ErrorMessage()));
+    }
+    m_sounds.Store(clip.backendData, decoded, &FreeSound);
+    return decoded;
 }
 
 std::optional<std::string> AudioMirror::WhyTooLongForASound(const rt::AudioClip& clip)
 {
-    // Opened as music, a file gives its length from its headers, before anything is decoded.
-    Mix_Music* probe = Mix_LoadMUS(clip.file.c_str());
-    if (!probe)
+    rt::Result<double> told = sound::ClipSeconds(clip.file);
+    if (!told)
         return std::nullopt;   // then it does not decode as a sound either, and says why there
-    const double seconds = Mix_MusicDuration(probe);
-    Mix_FreeMusic(probe);
+    const double seconds = *told;
     if (seconds > kLongestSoundSeconds) {
         char length[32];
         std::snprintf(length, sizeof length, "%.1f", seconds);

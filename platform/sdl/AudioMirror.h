@@ -1,7 +1,7 @@
 #pragma once
 
-// Plays the play screen's sound: every AudioChannel of the scene is mirrored onto the mixer
-// once a frame. The runtime's channel says what should be heard (clip, volume, a new Play,
+// Plays the play screen's sound: every AudioChannel of the scene is mirrored onto the sound
+// output (SoundOutput.h) once a frame. The runtime's channel says what should be heard (clip, volume, a new Play,
 // Stop); the mixer says when a one-shot clip has finished, and the mirror passes that back with
 // ClipEnded(). Without a sound device it logs one line and mirrors nothing, and the channels
 // keep their state as they do headless; what libasound says while it looks for one goes to the
@@ -81,7 +81,7 @@ private:
     void ForgetGoneChannels(const std::vector<rt::AudioChannel*>& present);
     Mirrored& Track(rt::AudioChannel& channel);
     int TakeMixerChannel();
-    void* ChunkOf(const rt::AudioClip& clip);
+    void* SoundOf(const rt::AudioClip& clip);
     // Why the clip is too long to be decoded whole, or nothing when it is not.
     std::optional<std::string> WhyTooLongForASound(const rt::AudioClip& clip);
 
@@ -93,7 +93,7 @@ private:
     std::unordered_map<const rt::AudioChannel*, Mirrored> m_channels;
     std::vector<int> m_freeMixerChannels;
     int m_mixerChannelCount = 0;
-    BackendHandleOwner m_chunks;
+    BackendHandleOwner m_sounds;
     MusicStream m_music;
     Mirrored* m_musicPlayer = nullptr;   // the channel the music stream plays for; not owned
 };

@@ -1,11 +1,11 @@
 #pragma once
 
 // Whether the front end would play a clip file, for lint (the game itself opens its clips in
-// AudioMirror). SDL_mixer opens the file as the game does, music as a stream and a sound decoded
-// whole, on SDL's dummy audio driver, so that no sound card is needed or woken. SDL_mixer plays
-// an Ogg file that was cut short up to the cut without a word, so an Ogg file's pages are walked
-// to its end as well: every page whole with its checksum right, and every stream closed by its
-// last page. Desktop only: the page carries no authors' tools.
+// AudioMirror). The file is read with the game's own decoder (ClipDecoder), music by its headers
+// as the stream opens it and a sound decoded whole; no sound device is needed or woken. The
+// decoder plays an Ogg file that was cut short up to the cut without a word, so an Ogg file's
+// pages are walked to its end as well: every page whole with its checksum right, and every
+// stream closed by its last page. Desktop only: the page carries no authors' tools.
 
 #include <cstdio>
 #include <filesystem>
@@ -19,7 +19,7 @@ namespace sdl {
 
 class ClipFileCheck {
 public:
-    // Fails with SDL's reason when not even the dummy driver opens.
+    // Needs no device, and so does not fail on the desktop; a Result for the tools that ask.
     static rt::Result<std::unique_ptr<ClipFileCheck>> Open();
     ~ClipFileCheck();
     ClipFileCheck(const ClipFileCheck&) = delete;

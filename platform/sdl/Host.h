@@ -6,11 +6,12 @@
 //
 //   platform/sdl/          shared by both; the one thing it asks of the host is below
 //   platform/sdl/desktop/  the desktop's own: fontconfig, ALSA, speech-dispatcher, the picture
-//                          formats read with libpng and libjpeg-turbo, the clip check of the
-//                          authors' tools, the frame loop
+//                          formats read with libpng and libjpeg-turbo, the clips decoded with
+//                          libvorbisfile and mixed, the clip check of the authors' tools, the
+//                          frame loop
 //   platform/sdl/web/      the page's own (Browser*: the frame loop, storage, speech, fonts,
-//                          pictures through SDL_image); the rest of web/ is plain C++, built and
-//                          tested on the desktop too
+//                          pictures through SDL_image, sound through SDL_mixer); the rest of
+//                          web/ is plain C++, built and tested on the desktop too
 //   apps/storyplayer/      Host.h, defined by DesktopHost.cpp or PageHost.cpp: the program's
 //   platform/web/          the page itself and its build (WebDependencies.cmake, WebPage.cmake)
 //

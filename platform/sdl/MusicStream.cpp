@@ -1,13 +1,12 @@
 #include "platform/sdl/MusicStream.h"
 
-#include <SDL_mixer.h>
+#include "platform/sdl/SoundOutput.h"
 
 namespace sdl {
 
-void MusicStream::Closer::operator()(void* music) const
+void MusicStream::Closer::operator()(sound::Music* music) const
 {
-    // Freeing the playing music halts it first.
-    Mix_FreeMusic(static_cast<Mix_Music*>(music));
+    sound::FreeMusic(music);
 }
 
 MusicStream::MusicStream() = default;
@@ -17,14 +16,13 @@ MusicStream::~MusicStream() = default;
 rt::Status MusicStream::Play(const std::filesystem::path& file, bool loop)
 {
     Halt();
-    // Mix_LoadMUS reads only the file's headers; the samples come as they are played.
-    m_music.reset(Mix_LoadMUS(file.c_str()));
-    if (!m_music)
-        return rt::Error{Mix_GetError()};
-    if (Mix_PlayMusic(static_cast<Mix_Music*>(m_music.get()), loop ? -1 : 1) != 0) {
-        std::string reason = Mix_GetError();
+    auto opened = sound::OpenMusic(file);
+    if (!opened)
+        return rt::Error{opened.ErrorMessage()};
+    m_music.reset(*opened);
+    if (rt::Status played = sound::PlayMusic(m_music.get(), loop); !played) {
         m_music.reset();
-        return rt::Error{reason};
+        return played;
     }
     return rt::Ok{};
 }
@@ -36,12 +34,12 @@ void MusicStream::Halt()
 
 bool MusicStream::IsPlaying() const
 {
-    return m_music && Mix_PlayingMusic() != 0;
+    return m_music && sound::IsMusicPlaying();
 }
 
 void MusicStream::SetVolume(int volume)
 {
-    Mix_VolumeMusic(volume);
+    sound::SetMusicVolume(volume);
 }
 
 } // namespace sdl

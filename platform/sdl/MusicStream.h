@@ -6,8 +6,8 @@
 // pause and through the same resampler, so nothing at the seam is cut or padded; an Ogg file's
 // LOOPSTART and LOOPLENGTH comments say where its loop lies (make_audio.py writes them).
 //
-// SDL_mixer has a single music stream with a single volume: one clip at a time plays on it,
-// and opening another one ends the first.
+// The sound output has a single music stream with a single volume (SoundOutput.h): one clip at a
+// time plays on it, and opening another one ends the first.
 
 #include <filesystem>
 #include <memory>
@@ -16,6 +16,10 @@
 #include "runtime/Result.h"
 
 namespace sdl {
+
+namespace sound {
+struct Music;
+}
 
 class MusicStream {
 public:
@@ -30,14 +34,14 @@ public:
     void Halt();
     bool IsPlaying() const;
 
-    // --- Volume, 0 to MIX_MAX_VOLUME
+    // --- Volume, 0 to sound::kMaxVolume
     void SetVolume(int volume);
 
 private:
     struct Closer {
-        void operator()(void* music) const;
+        void operator()(sound::Music* music) const;
     };
-    std::unique_ptr<void, Closer> m_music;
+    std::unique_ptr<sound::Music, Closer> m_music;
 };
 
 } // namespace sdl

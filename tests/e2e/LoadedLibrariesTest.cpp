@@ -35,6 +35,16 @@ const UnusedLibrary kUnused[] = {
     {"libwebp.so.7", "SDL_image's WebP reader"},
     {"libjbig.so.0", "libtiff's JBIG reader"},
     {"libLerc.so.4", "libtiff's LERC reader"},
+    // The content's clips are Ogg Vorbis files, read with libvorbisfile and mixed by the game.
+    {"libSDL2_mixer-2.0.so.0", "SDL_mixer, a player of a dozen formats"},
+    {"libfluidsynth.so.3", "SDL_mixer's MIDI synthesizer"},
+    {"libjack.so.0", "fluidsynth's JACK output"},
+    {"libreadline.so.8", "fluidsynth's shell (GPL-3, which the tar archive would have to carry)"},
+    {"libdb-5.3.so", "libinstpatch, the sound fonts' reader fluidsynth links"},
+    {"libinstpatch-1.0.so.2", "fluidsynth's sound fonts' reader"},
+    {"libmodplug.so.1", "SDL_mixer's tracker modules"},
+    {"libopusfile.so.0", "SDL_mixer's Opus reader"},
+    {"libgomp.so.1", "fluidsynth's threads"},
 };
 
 TEST(LoadedLibraries, ThePlayerAndTheToolsLoadNoReaderOfAFormatTheContentNeverHolds)

@@ -241,11 +241,13 @@ TEST_F(DebianPackage, DependsOnTheLibrariesItLinksAndNotOnTheSystemsFonts)
 {
     ProgramResult depends = RunTool("dpkg-deb", {"--field", kDebianPackage.string(), "Depends"});
     ASSERT_EQ(depends.exitStatus, 0) << depends.errors;
-    for (const char* library : {"libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libpng16-16", "libjpeg62-turbo", "libsdl2-mixer-2.0-0",
+    for (const char* library : {"libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libpng16-16", "libjpeg62-turbo", "libvorbisfile3",
                                 "libsqlite3-0", "libfontconfig1", "libc6"})
         EXPECT_NE(depends.output.find(library), std::string::npos) << library << " in " << depends.output;
-    // The pictures are read without SDL_image: a dependency on it would install it for nothing.
-    EXPECT_EQ(depends.output.find("libsdl2-image"), std::string::npos) << depends.output;
+    // The pictures are read without SDL_image and the clips without SDL_mixer: a dependency on
+    // either would install it, and SDL_mixer's MIDI synthesizer, for nothing.
+    for (const char* library : {"libsdl2-image", "libsdl2-mixer", "libfluidsynth"})
+        EXPECT_EQ(depends.output.find(library), std::string::npos) << library << " in " << depends.output;
     EXPECT_EQ(depends.output.find("fonts-noto-cjk"), std::string::npos) << depends.output;
 }
 
@@ -353,8 +355,12 @@ TEST_F(Archive, EveryLibraryIsCarriedOrTheBaseSystems)
         }
     }
     for (const char* library : {"libsqlite3.so.0", "libSDL2-2.0.so.0", "libSDL2_ttf-2.0.so.0", "libpng16.so.16", "libjpeg.so.62",
-                                "libSDL2_mixer-2.0.so.0", "libspdlog.so.1.10", "libfontconfig.so.1"})
+                                "libvorbisfile.so.3", "libspdlog.so.1.10", "libfontconfig.so.1"})
         EXPECT_TRUE(carried.count(library)) << library << " is carried";
+    // SDL_mixer's MIDI synthesizer and what it brought: readline is GPL-3, and none is ever called.
+    for (const char* library : {"libSDL2_mixer-2.0.so.0", "libfluidsynth.so.3", "libreadline.so.8", "libdb-5.3.so",
+                                "libinstpatch-1.0.so.2", "libjack.so.0"})
+        EXPECT_FALSE(std::filesystem::exists(libraries / library)) << library << " is carried";
 
     // And the programs start so, with nothing but the base system outside the archive.
     for (std::string program : {"storyplayer", "storytool"}) {
@@ -369,6 +375,8 @@ TEST_F(Archive, CarriesTheLicenceOfEveryLibrary)
     ASSERT_EQ(game.unpacked.exitStatus, 0) << game.unpacked.errors;
     std::filesystem::path documents = game.prefix / "share" / "doc" / "storyplayer";
     std::string list = e2e::ReadFile(documents / "libraries.txt");
+    for (const char* package : {"libreadline8", "libdb5.3", "libfluidsynth3"})
+        EXPECT_EQ(list.find("\t" + std::string(package) + "\t"), std::string::npos) << package << " in libraries.txt:\n" << list;
     for (const auto& entry : std::filesystem::directory_iterator(game.prefix / "lib")) {
         std::smatch row;
         std::string name = entry.path().filename().string();

@@ -1,11 +1,9 @@
-// Mirroring the scene's audio channels onto SDL_mixer, on SDL's dummy sound device, which plays
-// in real time without a sound card.
+// Mirroring the scene's audio channels onto the sound output, on SDL's dummy sound device, which
+// plays in real time without a sound card.
 
 #include "platform/sdl/AudioMirror.h"
 
 #include <gtest/gtest.h>
-
-#include <SDL2/SDL_mixer.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer's allocator counts for itself; g++ ships its library without the header.
@@ -23,6 +21,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <vector>
 
 #include "PlatformTestSupport.h"
+#include "platform/sdl/SoundOutput.h"
 #include "runtime/AudioChannel.h"
 #include "runtime/Log.h"
 #include "runtime/Scene.h"
@@ -95,8 +94,8 @@ void CountFinished(int)
 std::vector<int> SoundingMixerChannels()
 {
     std::vector<int> sounding;
-    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
-        if (Mix_Playing(channel))
+    for (int channel = 0; channel < sdl::sound::ChannelCount(); ++channel)
+        if (sdl::sound::IsChannelPlaying(channel))
             sounding.push_back(channel);
     return sounding;
 }
@@ -108,7 +107,7 @@ protected:
         log.AddSink(capture);
         mirror = sdl::AudioMirror::Open(log);
         ASSERT_TRUE(mirror->HasDevice()) << ::testing::PrintToString(capture->Texts());
-        Mix_ChannelFinished(&CountFinished);
+        sdl::sound::SetChannelFinished(&CountFinished);
         finishedPlays = 0;
         longClip = Tone("Long", 9);
         shortClip = Tone("Short", 0.05);
@@ -120,8 +119,8 @@ protected:
     }
     void TearDown() override
     {
-        if (Mix_QuerySpec(nullptr, nullptr, nullptr))
-            Mix_ChannelFinished(nullptr);
+        if (sdl::sound::OpenedOutput())
+            sdl::sound::SetChannelFinished(nullptr);
     }
 
     std::shared_ptr<const rt::AudioClip> Clip(const std::string& name, const std::string& bytes)
@@ -174,12 +173,12 @@ TEST_F(AudioMirrorTest, PlayStartsTheClipAndStopHaltsIt)
     sound->SetClip(longClip);
     sound->Play();
     mirror->Sync(scene);
-    EXPECT_EQ(Mix_PlayingMusic(), 1) << "a looping channel plays on the music stream";
+    EXPECT_EQ(sdl::sound::IsMusicPlaying(), true) << "a looping channel plays on the music stream";
     EXPECT_EQ(SoundingMixerChannels().size(), 1u) << "a one-shot channel on a mixer channel of its own";
 
     music->Stop();
     mirror->Sync(scene);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(sdl::sound::IsMusicPlaying(), false);
     EXPECT_EQ(SoundingMixerChannels().size(), 1u);
     sound->Stop();
     mirror->Sync(scene);
@@ -199,12 +198,12 @@ TEST_F(AudioMirrorTest, AMusicWhoseFileComesLaterStartsWhenItArrives)
     music->loop = true;
     music->Play();
     mirror->Sync(scene);
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(sdl::sound::IsMusicPlaying(), false);
     EXPECT_TRUE(capture->Texts().empty()) << ::testing::PrintToString(capture->Texts());
 
     WriteTone(later->file, 9);
     mirror->Sync(scene);
-    EXPECT_EQ(Mix_PlayingMusic(), 1) << "the file is there: the music plays";
+    EXPECT_EQ(sdl::sound::IsMusicPlaying(), true) << "the file is there: the music plays";
     EXPECT_TRUE(capture->Texts().empty()) << ::testing::PrintToString(capture->Texts());
 
     music->Stop();
@@ -220,7 +219,7 @@ TEST_F(AudioMirrorTest, AMusicWhoseFileComesLaterStartsWhenItArrives)
     mirror->Sync(scene);
     WriteTone(stopped->file, 9);
     mirror->Sync(scene);
-    EXPECT_EQ(Mix_PlayingMusic(), 0) << "stopped before its file came";
+    EXPECT_EQ(sdl::sound::IsMusicPlaying(), false) << "stopped before its file came";
 
     // One the front end never said would come, whose file has gone, is reported as before.
     auto vanished = std::make_shared<rt::AudioClip>();
@@ -245,7 +244,7 @@ TEST_F(AudioMirrorTest, AMusicIsStreamedFromItsFileSoATenMinutePieceCostsWhatATw
         mirror->Sync(scene);
         cost.push_back(HeapInUse() - before);
         EXPECT_TRUE(mirror->IsStreaming(*music));
-        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_EQ(sdl::sound::IsMusicPlaying(), true);
         EXPECT_TRUE(SoundingMixerChannels().empty()) << "no decoded samples on a mixer channel";
         EXPECT_LT(cost.back(), kPlayingCostBound);
     }
@@ -259,12 +258,12 @@ TEST_F(AudioMirrorTest, TheMusicStreamsVolumeFollowsTheLoopingChannelsVolume)
     music->SetVolume(0.5f);
     music->Play();
     mirror->Sync(scene);
-    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2) << "from its first samples";
+    EXPECT_EQ(sdl::sound::MusicVolume(), sdl::sound::kMaxVolume / 2) << "from its first samples";
 
     music->SetVolume(0);
     mirror->Sync(scene);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
-    EXPECT_EQ(Mix_PlayingMusic(), 1) << "silent, but still playing on";
+    EXPECT_EQ(sdl::sound::MusicVolume(), 0);
+    EXPECT_EQ(sdl::sound::IsMusicPlaying(), true) << "silent, but still playing on";
 }
 
 TEST_F(AudioMirrorTest, TheLoopingChannelStartedLastHasTheOneMusicStream)
@@ -283,12 +282,12 @@ TEST_F(AudioMirrorTest, TheLoopingChannelStartedLastHasTheOneMusicStream)
 
     EXPECT_TRUE(mirror->IsStreaming(other));
     EXPECT_FALSE(mirror->IsStreaming(*music));
-    EXPECT_EQ(Mix_VolumeMusic(-1), 96);
+    EXPECT_EQ(sdl::sound::MusicVolume(), 96);
     EXPECT_TRUE(capture->ContainsPrefix("Audio: the music Audio/Sound/Short takes the music stream from Audio/Sound/Long"))
         << ::testing::PrintToString(capture->Texts());
     music->SetVolume(1);
     mirror->Sync(scene);
-    EXPECT_EQ(Mix_VolumeMusic(-1), 96) << "the channel that lost the stream no longer sets its volume";
+    EXPECT_EQ(sdl::sound::MusicVolume(), 96) << "the channel that lost the stream no longer sets its volume";
 }
 
 TEST_F(AudioMirrorTest, TheMixerVolumeFollowsTheChannelVolume)
@@ -299,11 +298,11 @@ TEST_F(AudioMirrorTest, TheMixerVolumeFollowsTheChannelVolume)
     mirror->Sync(scene);
     auto sounding = SoundingMixerChannels();
     ASSERT_EQ(sounding.size(), 1u);
-    EXPECT_EQ(Mix_Volume(sounding[0], -1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(sdl::sound::ChannelVolume(sounding[0]), sdl::sound::kMaxVolume / 2);
 
     music->SetVolume(0);
     mirror->Sync(scene);
-    EXPECT_EQ(Mix_Volume(sounding[0], -1), 0);
+    EXPECT_EQ(sdl::sound::ChannelVolume(sounding[0]), 0);
     EXPECT_EQ(SoundingMixerChannels().size(), 1u) << "silent, but still playing on";
 }
 
@@ -350,7 +349,7 @@ TEST_F(AudioMirrorTest, AOneShotClipThatEndsIsReportedAndALoopingOneGoesOn)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     mirror->Sync(scene);
     EXPECT_TRUE(music->IsPlaying());
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(sdl::sound::IsMusicPlaying(), true);
     EXPECT_TRUE(SoundingMixerChannels().empty());
 }
 

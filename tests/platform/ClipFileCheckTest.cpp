@@ -1,4 +1,4 @@
-// Whether a clip would play whole, asked of SDL_mixer as the game opens it, for lint: the shipped
+// Whether a clip would play whole, asked of the decoder the game plays it with, for lint: the shipped
 // clips do, and each way a clip file can be broken or be no file at all is said.
 
 #include <gtest/gtest.h>

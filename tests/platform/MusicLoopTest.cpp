@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_mixer.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -15,12 +13,15 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "PlatformTestSupport.h"
 #include "platform/sdl/AudioMirror.h"
+#include "platform/sdl/ClipDecoder.h"
+#include "platform/sdl/SoundOutput.h"
 #include "runtime/AudioChannel.h"
 #include "runtime/Log.h"
 #include "runtime/Scene.h"
@@ -48,7 +49,7 @@ constexpr long kSettling = 256;
 // Counts the frames the mixer hands to the sound device and wakes the test once enough went.
 class FrameCounter {
 public:
-    static void Count(void* self, Uint8*, int bytes)
+    static void Count(void* self, uint8_t*, int bytes)
     {
         auto& counter = *static_cast<FrameCounter*>(self);
         std::lock_guard lock(counter.m_mutex);
@@ -84,27 +85,27 @@ protected:
         log.AddSink(capture);
         mirror = sdl::AudioMirror::Open(log);
         ASSERT_TRUE(mirror->HasDevice()) << ::testing::PrintToString(capture->Texts());
-        int format = 0, channels = 0;
-        ASSERT_NE(Mix_QuerySpec(&frequency, reinterpret_cast<Uint16*>(&format), &channels), 0);
-        ASSERT_EQ(static_cast<Uint16>(format), AUDIO_S16SYS);
-        ASSERT_EQ(channels, 2);
+        std::optional<sdl::sound::OutputFormat> output = sdl::sound::OpenedOutput();
+        ASSERT_TRUE(output);
+        frequency = output->frequency;
+        ASSERT_EQ(output->channels, 2);
     }
 
     // Where the file says its loop lies, in frames of the mixer's output.
     Loop LoopOf(const fs::path& file)
     {
-        std::unique_ptr<Mix_Music, decltype(&Mix_FreeMusic)> music(Mix_LoadMUS(file.c_str()), &Mix_FreeMusic);
-        if (!music)
+        auto decoder = sdl::ClipDecoder::Open(file);
+        if (!decoder)
             return {};
-        const double start = Mix_GetMusicLoopStartTime(music.get());
-        const double length = Mix_GetMusicLoopLengthTime(music.get());
-        return {start > 0 ? std::lround(start * frequency) : 0, length > 0 ? std::lround(length * frequency) : 0};
+        const sdl::ClipDecoder::Loop loop = (*decoder)->LoopTags();
+        const double scale = static_cast<double>(frequency) / (*decoder)->Rate();
+        return {std::lround(static_cast<double>(loop.start) * scale), std::lround(static_cast<double>(loop.length) * scale)};
     }
 
     // What the device was handed, left and right interleaved, once it has closed.
     std::vector<int16_t> Recording()
     {
-        Mix_SetPostMix(nullptr, nullptr);
+        sdl::sound::SetAfterMix(nullptr, nullptr);
         mirror.reset();
         std::ifstream input(recordingFile, std::ios::binary);
         std::vector<int16_t> samples(fs::file_size(recordingFile) / sizeof(int16_t));
@@ -136,7 +137,7 @@ TEST_P(MusicLoopTest, GoesOnPastItsLoopsEndAsItWentTheFirstTimeRound)
     ASSERT_GE(loop.start, kWindow + kSettling) << "its loop starts too near the file's beginning";
 
     FrameCounter counter;
-    Mix_SetPostMix(&FrameCounter::Count, &counter);
+    sdl::sound::SetAfterMix(&FrameCounter::Count, &counter);
     rt::Scene scene{rt::Services{.log = &log}};
     rt::AudioChannel* music = nullptr;
     scene.Load([&music](rt::ScreenObject& root) { music = &root.CreateChild("BGM").Add<rt::AudioChannel>(); });

@@ -816,7 +816,8 @@ describe('a story whose files come after the title', () => {
       failing.refuse = null;
       await phone.page.click('#story-note');
       await waitForContent(phone, DIALOGUE_TEXT, 'the first line after the pack was fetched again');
-      assert.equal(await phone.page.isVisible('#story-note'), false);
+      // The note goes once the page has the pack, which may be a frame after the line is drawn.
+      await phone.page.waitForSelector('#story-note', { state: 'hidden', timeout: PATIENT });
     } finally {
       await phone.context.close();
       await failing.close();

@@ -1,43 +1,22 @@
 #include "platform/sdl/ClipFileCheck.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <ogg/ogg.h>
 
 #include <cstring>
 #include <set>
+#include <vector>
 
+#include "platform/sdl/ClipDecoder.h"
 #include "runtime/RegularFile.h"
 
 namespace sdl {
 
 rt::Result<std::unique_ptr<ClipFileCheck>> ClipFileCheck::Open()
 {
-    // The dummy driver takes the mixer's output and plays nothing, whatever the environment asks.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::string reason = SDL_GetError();
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        return rt::Error{"The clips cannot be opened as the game opens them: " + reason};
-    }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::string reason = Mix_GetError();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-        return rt::Error{"The clips cannot be opened as the game opens them: " + reason};
-    }
     return std::unique_ptr<ClipFileCheck>(new ClipFileCheck());
 }
 
-ClipFileCheck::~ClipFileCheck()
-{
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-}
+ClipFileCheck::~ClipFileCheck() = default;
 
 std::optional<std::string> ClipFileCheck::WhyMusicIsRefused(const std::filesystem::path& file)
 {
@@ -55,24 +34,22 @@ std::optional<std::string> ClipFileCheck::WhyRefused(const std::filesystem::path
     if (!opened)
         return opened.ErrorMessage();
     std::FILE* input = opened.Value().get();
-    // The file stays ours: SDL reads it and closes only its own handle.
-    SDL_RWops* stream = SDL_RWFromFP(input, SDL_FALSE);
-    if (!stream)
-        return std::string("cannot be played: ") + SDL_GetError();
-    bool played = false;
-    if (asMusic) {
-        Mix_Music* music = Mix_LoadMUS_RW(stream, SDL_TRUE);
-        played = music != nullptr;
-        if (music)
-            Mix_FreeMusic(music);
-    } else {
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, SDL_TRUE);
-        played = chunk != nullptr;
-        if (chunk)
-            Mix_FreeChunk(chunk);
+    {
+        auto decoder = ClipDecoder::Read(input);
+        if (!decoder)
+            return "cannot be played: " + decoder.ErrorMessage();
+        // The game decodes a sound whole before it plays it, and music only as it plays.
+        if (!asMusic) {
+            std::vector<int16_t> samples(4096 * static_cast<size_t>((*decoder)->Channels()));
+            for (;;) {
+                rt::Result<long> read = (*decoder)->ReadFrames(samples.data(), 4096);
+                if (!read)
+                    return "cannot be played: " + read.ErrorMessage();
+                if (*read == 0)
+                    break;
+            }
+        }
     }
-    if (!played)
-        return std::string("cannot be played: ") + Mix_GetError();
 
     std::rewind(input);
     char magic[4] = {};
