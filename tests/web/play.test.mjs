@@ -56,6 +56,9 @@ const PATIENT = 180000;
 // twice the 1 % the page keeps to on an idle machine, for a loaded one. A page that steps at rest
 // keeps it busy 4 to 5 % of the time.
 const MOST_BUSY_SHARE_AT_REST = 0.02;
+// Of a core, for the renderer processes at rest: twice the 2 % a page keeps to, for a loaded
+// machine; a page that steps at rest spends 10 % and more.
+const MOST_RENDERER_SHARE_AT_REST = 0.04;
 
 let server;
 let browser;
@@ -90,7 +93,10 @@ async function openPhone(viewport) {
 async function assertAtRest(phone, what) {
   await waitForRest(phone, what);
   const rest = await measureRest(phone);
-  console.log(`${what}: main thread busy ${(rest.busyShare * 100).toFixed(2)} % at rest, ${rest.frames} animation frames asked for`);
+  console.log(`${what}: main thread busy ${(rest.busyShare * 100).toFixed(2)} % at rest, renderer processes ` +
+              `${(rest.rendererShare * 100).toFixed(2)} % of a core, ${rest.frames} animation frames asked for`);
+  assert.ok(rest.rendererShare <= MOST_RENDERER_SHARE_AT_REST,
+            `${what}: the renderer processes spent ${(rest.rendererShare * 100).toFixed(2)} % of a core at rest`);
   assert.equal(rest.frames, 0, `${what}: the page asked for ${rest.frames} animation frames at rest`);
   assert.ok(rest.busyShare <= MOST_BUSY_SHARE_AT_REST,
             `${what}: the main thread was busy ${(rest.busyShare * 100).toFixed(2)} % of the time at rest`);

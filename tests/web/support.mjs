@@ -238,21 +238,29 @@ export async function waitForRest(phone, what, timeout = 20000) {
   throw new Error(`${what}: the page still asks for animation frames after ${timeout} ms`);
 }
 
-// Over a few seconds at rest: the animation frames asked for and the share of the time the
-// page's main thread was busy (Chromium's own TaskDuration).
+// Over a few seconds at rest: the animation frames asked for, the share of the time the page's
+// main thread was busy (Chromium's own TaskDuration), and the share of a core the renderer
+// processes spent (their CPU time, as Chromium's process list gives it; every renderer of the
+// browser counts, so the figure is the page's at most).
 export async function measureRest(phone, seconds = 3) {
   const session = await phone.context.newCDPSession(phone.page);
   await session.send('Performance.enable');
+  const browserSession = await phone.context.browser().newBrowserCDPSession();
   const busy = async () => (await session.send('Performance.getMetrics')).metrics.find((metric) => metric.name === 'TaskDuration').value;
+  const rendererSeconds = async () => (await browserSession.send('SystemInfo.getProcessInfo')).processInfo
+    .filter((process) => process.type === 'renderer').reduce((sum, process) => sum + process.cpuTime, 0);
   const startBusy = await busy();
+  const startRenderer = await rendererSeconds();
   const startFrames = await phone.page.evaluate(() => window.animationFramesAsked);
   const started = Date.now();
   await phone.page.waitForTimeout(seconds * 1000);
   const busySeconds = (await busy()) - startBusy;
+  const renderer = (await rendererSeconds()) - startRenderer;
   const frames = (await phone.page.evaluate(() => window.animationFramesAsked)) - startFrames;
   const wall = (Date.now() - started) / 1000;
   await session.detach();
-  return { frames, busyShare: busySeconds / wall };
+  await browserSession.detach();
+  return { frames, busyShare: busySeconds / wall, rendererShare: renderer / wall };
 }
 
 // A first visit to url on an emulated phone's network, 9 Mbit/s down with 150 ms of latency: the
