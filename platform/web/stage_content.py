@@ -4,7 +4,7 @@ the title appears. The desktop keeps the committed files as they are.
 
 - A picture with no transparent pixel becomes a JPEG at quality 90 (the game finds pictures by
   name without extension and reads .jpg as well as .png); one as wide as the screen (the title's
-  background, the largest file the title waits for) at quality 78, a third smaller and on a
+  background, the largest file the title waits for) at quality 72, two fifths smaller and on a
   phone's screen no different. A JPEG of the content is made again at those qualities.
 - A picture with transparency over 64 KB is reduced to a palette with pngquant, kept only when
   pngquant meets its quality floor of 85 (of 100), which leaves no difference visible on a phone.
@@ -28,7 +28,7 @@ from PIL import Image
 LEFT_OUT = {"OriginalText.txt", "TempTranslation.txt"}
 PALETTE_THRESHOLD = 64 * 1024
 SCREEN_WIDE = 1280
-QUALITY, SCREEN_WIDE_QUALITY = 90, 78
+QUALITY, SCREEN_WIDE_QUALITY = 90, 72
 
 
 def is_opaque(image):

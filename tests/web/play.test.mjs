@@ -26,10 +26,13 @@ const LANGUAGE_NEXT = { x: 1392, y: 360 };
 const LANGUAGE_NAME = { x: 940, y: 316, width: 400, height: 88 };
 const SETTINGS_PANEL = { x: 400, y: 200, width: 1120, height: 680 };
 const SETTINGS_CLOSE = { x: 1480, y: 240 };
-const DIALOGUE_TEXT = { x: 480, y: 840, width: 1180, height: 180 };
+// On a phone held sideways the dialogue box is taller and its buttons stand higher (phone sizes,
+// game/Layout/DialogueLayout.cpp); a desktop window keeps the wide arrangement's.
+const DIALOGUE_TEXT = { x: 440, y: 680, width: 1300, height: 140 };
+const WINDOW_DIALOGUE_TEXT = { x: 480, y: 840, width: 1180, height: 180 };
 const DIALOGUE_CENTRE = { x: 1060, y: 930 };
 const TABLE = { x: 100, y: 60, width: 1720, height: 560 };
-const HISTORY_BUTTON = { x: 1720, y: 694 };
+const HISTORY_BUTTON = { x: 1720, y: 560 };
 const HISTORY_LIST = { x: 240, y: 220, width: 1440, height: 620 };
 // The history panel's margin left of its list: cream paper when the panel is open, wood otherwise.
 const HISTORY_MARGIN = { x: 160, y: 300, width: 40, height: 400 };
@@ -770,7 +773,7 @@ describe('in a desktop browser', () => {
       await loadTitle(desktop);
       const start = desktop.placement.toPage(START_BUTTON.x, START_BUTTON.y);
       await desktop.page.mouse.click(start.x, start.y);
-      await waitForContent(desktop, DIALOGUE_TEXT, 'the first line in the dialogue box');
+      await waitForContent(desktop, WINDOW_DIALOGUE_TEXT, 'the first line in the dialogue box');
       // The wheel opens no history under the black screen of the story's start, which lifts a
       // second after the first line appears, in game time (which the screenshots hold up).
       await waitForBlackScreenLifted(desktop);
