@@ -793,7 +793,7 @@ describe('a story whose files come after the title', () => {
   // pack is there holds the black with a note in the player's language, and goes on by itself.
   test('starts once its pack arrives, after a note that it is loading', async () => {
     const slow = await startServer(undefined, { hold: /^\/packs\/story-1\.pack$/ });
-    const phone = await openPhone(PHONE_PORTRAIT);
+    const phone = await openPhone(PHONE_LANDSCAPE);
     try {
       await loadTitle(phone, slow.url);
       assert.ok(!(await phone.page.evaluate(() => window.storyplayer.packs)).includes('story-1'));
@@ -804,7 +804,7 @@ describe('a story whose files come after the title', () => {
       await phone.page.screenshot({ path: `${tmpdir()}/storyplayer-web-story-loading.png` });
       slow.release();
       await waitForContent(phone, DIALOGUE_TEXT, 'the first line after the story\'s pack came');
-      assert.equal(await phone.page.isVisible('#story-note'), false);
+      await phone.page.waitForSelector('#story-note', { state: 'hidden', timeout: PATIENT });
       assert.deepEqual(phone.errors, []);
     } finally {
       await phone.context.close();
