@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/Layout/LayoutTools.h"
+#include "game/Layout/MenuParts.h"
 #include "game/Layout/Palette.h"
 #include "game/Layout/ScreenSizes.h"
 #include "game/Layout/Screens.h"
@@ -106,7 +107,6 @@ constexpr rt::Rect kBookTitle{190, 226, 270, 28};
 constexpr float kBookTitleFontSize = 15;
 constexpr float kBookTitleSlope = 1.4f;   // degrees
 constexpr rt::Colour kPressedTint{0.88f, 0.84f, 0.80f, 1};
-constexpr float kButtonEnds = 44;
 
 // A caption button: its face takes the pointer, the hover frame over it is shown by
 // OptionFrameButton, and the caption is drawn last so the frame never covers it.
@@ -116,17 +116,15 @@ rt::Button& AddCaptionButton(rt::ScreenObject& column, std::string name, int row
         const TitleArrangement at = For(shape);
         return rt::Rect{at.buttonLeft, at.topButtonY - at.buttonStep * float(row), at.buttonSize.x, at.buttonSize.y};
     });
-    rt::Picture& face = layout::AddPicture(object, "Sprite/UI/Button");
     // Its ends keep their shape when a tall screen stretches it.
-    face.sliceLeft = face.sliceRight = face.sliceTop = face.sliceBottom = kButtonEnds;
+    rt::Picture& face = menu_parts::AddSlicedPicture(object, "Sprite/UI/Button", menu_parts::kButtonBorder);
     auto& button = object.Add<rt::Button>();
     button.targetGraphic = &face;
     button.pressedTint = kPressedTint;
     object.Add<OptionFrameButton>();
 
-    rt::Picture& frame = layout::AddPicture(layout::Fill(object, "Frame"), "Sprite/UI/ButtonHover");
+    rt::Picture& frame = menu_parts::AddSlicedPicture(layout::Fill(object, "Frame"), "Sprite/UI/ButtonHover", menu_parts::kButtonBorder);
     frame.raycastTarget = false;
-    frame.sliceLeft = frame.sliceRight = frame.sliceTop = frame.sliceBottom = kButtonEnds;
     rt::Label& caption = layout::AddInterfaceLabel(layout::Fill(object, "Caption"), captionId, kWide.captionFontSize, palette::Ink);
     layout::SizeText(caption, [](const rt::ScreenShape& shape) { return For(shape).captionFontSize; });
     return button;
